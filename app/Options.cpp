@@ -1,0 +1,41 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+namespace app {
+
+bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
+  CLI::App cli{"Wake Rider: a jet-ski race on a sunny sea", "wakerider"};
+  cli.add_flag("--headless", options.headless,
+               "no window and no sound device; 1/60 s of game time per frame, as fast as the "
+               "CPU allows");
+  cli.add_option("--level", options.level, "build index to start in (0 start-up, 2+ levels)");
+  cli.add_option("--frames", options.frames, "stop after this many frames");
+  cli.add_option("--seed", options.seed, "seed of the random generator");
+  cli.add_option("--trace", options.tracePath,
+                 "write every game event and scene load to FILE, one JSON object per line");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << cli.help();
+    exitCode = 0;
+    return false;
+  } catch (const CLI::ParseError& e) {
+    std::string what = e.what();
+    if (auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
+    std::cerr << "wakerider: " << what << " (see --help)\n";
+    exitCode = 2;
+    return false;
+  }
+  auto fail = [&](const std::string& line) {
+    std::cerr << "wakerider: " << line << " (see --help)\n";
+    exitCode = 2;
+    return false;
+  };
+  if (options.level < 0) return fail("--level must be 0 or more");
+  if (options.frames && *options.frames <= 0) return fail("--frames must be 1 or more");
+  return true;
+}
+
+}  // namespace app

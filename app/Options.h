@@ -1,0 +1,21 @@
+#pragma once
+// The game's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  int level = 0;                    // build index to start in
+  std::optional<int64_t> frames;    // stop after this many frames
+  std::optional<uint32_t> seed;
+  std::string tracePath;
+};
+
+// Parses argv. On --help prints the usage and returns exit code 0 in `exitCode`; on a bad
+// flag or value prints one line and returns 2. Returns true when the game should run.
+bool parseOptions(int argc, char** argv, Options& options, int& exitCode);
+
+}  // namespace app

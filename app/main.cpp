@@ -1,0 +1,63 @@
+// wakerider: the game. Windowed play or a headless simulation of the same game.
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "app/Options.h"
+#include "app/TraceWriter.h"
+#include "content/BuildList.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+
+namespace {
+
+// Safety net for headless runs that nothing ends: ten minutes of game time.
+constexpr int64_t kHeadlessFrameCap = 60 * 60 * 10;
+
+int run(const app::Options& options, std::unique_ptr<app::TraceWriter>& trace) {
+  engine::Runtime runtime;
+  content::registerBuildList(runtime.scenes());
+  if (options.level >= runtime.scenes().sceneCount()) {
+    std::cerr << "wakerider: --level " << options.level << " is not in the build (0 to "
+              << runtime.scenes().sceneCount() - 1 << ")\n";
+    return 2;
+  }
+  engine::seedGlobalRandom(options.seed ? *options.seed : std::random_device{}());
+
+  if (!options.tracePath.empty()) {
+    trace = std::make_unique<app::TraceWriter>(runtime, options.tracePath);
+    if (!trace->ok()) {
+      std::cerr << "wakerider: cannot write the trace file " << options.tracePath << "\n";
+      return 1;
+    }
+    runtime.addSceneLoadedObserver([t = trace.get()](int index) { t->onSceneLoaded(index); });
+  }
+  if (!options.headless)
+    engine::log::info("windowed play is not in this build yet; running headless");
+
+  const float frameTime = 1.0f / 60.0f;
+  const int64_t frames = options.frames ? *options.frames : kHeadlessFrameCap;
+  runtime.start(options.level);
+  for (int64_t i = 0; i < frames && !runtime.quitRequested(); ++i) runtime.runFrame(frameTime);
+  runtime.shutdown();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Options options;
+  int exitCode = 0;
+  if (!app::parseOptions(argc, argv, options, exitCode)) return exitCode;
+  std::unique_ptr<app::TraceWriter> trace;
+  try {
+    exitCode = run(options, trace);
+  } catch (const std::exception& e) {
+    std::cerr << "wakerider: " << e.what() << "\n";
+    exitCode = 1;
+  }
+  trace.reset();  // flushes, also after an error
+  return exitCode;
+}

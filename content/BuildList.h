@@ -1,0 +1,9 @@
+#pragma once
+#include "engine/core/SceneManager.h"
+
+namespace content {
+
+// Fills the build list: 0 the start-up scene, 1 the playground, 2 and up the race levels.
+void registerBuildList(engine::SceneManager& scenes);
+
+}  // namespace content

@@ -1,0 +1,100 @@
+#pragma once
+// Base of every behaviour. The runtime calls the hooks below at fixed moments of the frame
+// (see FrameOrder.h); a component that is destroyed is never called again.
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+class Collider;
+class Runtime;
+struct Time;
+
+class Component : public Tracked {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const { return object_->transform(); }
+  Runtime& runtime() const { return object_->runtime(); }
+  const Time& time() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const { return live_; }
+  bool destroyPending() const { return destroyPending_; }
+
+  template <class T>
+  T* getComponent() const {
+    return object_->getComponent<T>();
+  }
+
+  // Timed routines: the routine's first pass has already run when this is called (the
+  // coroutine starts eagerly); the runtime resumes it once per frame after the updates.
+  RoutineHandle startRoutine(Routine routine);
+  void stopRoutine(RoutineHandle handle);
+  void stopAllRoutines();
+
+  // Delayed call of one of this component's own methods; dropped if it is destroyed first.
+  template <class T>
+  void callLater(void (T::*method)(), float delaySeconds) {
+    T* self = static_cast<T*>(this);
+    scheduleCall([self, method] { (self->*method)(); }, delaySeconds, methodKey(method));
+  }
+  template <class T>
+  void cancelCall(void (T::*method)()) {
+    unscheduleCalls(methodKey(method));
+  }
+  void cancelAllCalls();
+
+ protected:
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void onStart() {}
+  virtual void onUpdate() {}
+  virtual void onLateUpdate() {}
+  virtual void onFixedStep() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+ private:
+  friend class Runtime;
+  friend class SceneObject;
+  friend struct ComponentHooks;
+
+  template <class M>
+  static std::string methodKey(M method) {
+    std::string key(sizeof(M), '\0');
+    std::memcpy(key.data(), &method, sizeof(M));
+    return key;
+  }
+  void scheduleCall(std::function<void()> call, float delay, std::string key);
+  void unscheduleCalls(const std::string& key);
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;  // creation step has run
+  bool live_ = false;     // enabled and in an active hierarchy: onEnable has run
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyPending_ = false;
+  size_t registryIndex_ = 0;
+};
+
+// Lets runtime services (physics) deliver the trigger hooks.
+struct ComponentHooks {
+  static void triggerEnter(Component& c, Collider& other) { c.onTriggerEnter(other); }
+  static void triggerStay(Component& c, Collider& other) { c.onTriggerStay(other); }
+  static void triggerExit(Component& c, Collider& other) { c.onTriggerExit(other); }
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// The order of one frame. This is the one place it is written down; Runtime::runFrame
+// follows it step by step and every service hooks into one of the phases below.
+//
+//   1. Clock: game time advances by the (capped) frame time.
+//   2. Input                       services poll devices       FramePhase::Input
+//   3. Start of new components     onStart, once, before their first update
+//   4. Zero or more fixed steps, each:
+//        a. onFixedStep of every live component
+//        b. physics step                                       FramePhase::PhysicsStep
+//        c. trigger callbacks (enter, stay, exit)              FramePhase::PhysicsCallbacks
+//   5. onStart of components created during the fixed steps
+//   6. onUpdate of every live component
+//   7. Timed routines whose waits have ended resume
+//   8. Delayed calls that are due run
+//   9. Tweens advance                                          FramePhase::Tweens
+//  10. onLateUpdate of every live component
+//  11. Animation evaluation                                    FramePhase::Animation
+//  12. Camera evaluation                                       FramePhase::Cameras
+//  13. Render                                                  FramePhase::Render
+//  14. End of frame: pending destroys, then a requested scene load; FramePhase::EndOfFrame
+//      runs just before them.
+
+namespace engine {
+
+class Runtime;
+
+enum class FramePhase {
+  Input,
+  PhysicsStep,
+  PhysicsCallbacks,
+  Tweens,
+  Animation,
+  Cameras,
+  Render,
+  EndOfFrame,
+};
+
+// A runtime service (physics, tweens, audio, rendering...) driven by the frame loop.
+class RuntimeSystem {
+ public:
+  virtual ~RuntimeSystem() = default;
+  virtual void onPhase(FramePhase phase, Runtime& runtime) = 0;
+  // Called after the old scene's objects are gone and before the next scene is built.
+  virtual void onSceneUnloaded(Runtime&) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#pragma once
+// The runtime: owns the scene objects, the frame loop, the clock, routines, delayed calls
+// and the services. One runtime is current at a time (the app's, or a test's).
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/DelayedCalls.h"
+#include "engine/core/FrameOrder.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& current();
+  static bool hasCurrent();
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  SceneManager& scenes() { return scenes_; }
+  RoutineScheduler& routines() { return routines_; }
+  DelayedCalls& delayedCalls() { return calls_; }
+
+  // Loads build index `index` at once (the first scene of a run) or, during a frame, at
+  // the end of it.
+  void start(int sceneIndex);
+  void runFrame(float frameSeconds);
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  // Application quit: quit hooks, then every object is destroyed. Idempotent.
+  void shutdown();
+
+  // Objects. A new root object joins the active scene.
+  SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+  void destroy(SceneObject& object);  // at the end of the frame
+  void destroy(Component& component);
+  void keepAcrossScenes(SceneObject& object);
+  size_t rootCount() const { return roots_.size(); }
+  SceneObject* root(size_t i) const { return roots_[i].get(); }
+  SceneObject* findObject(std::string_view name) const;
+
+  template <class T>
+  T* findComponent() const {  // first in creation order on an active object
+    for (Component* c : components_)
+      if (c && !c->destroyPending_ && !c->object().destroyPending() &&
+          c->object().activeInHierarchy())
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void findComponents(std::vector<T*>& out) const {
+    for (Component* c : components_)
+      if (c && !c->destroyPending_ && !c->object().destroyPending() &&
+          c->object().activeInHierarchy())
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  }
+
+  // While a build scope is open, creation steps wait until it closes, so that a scene or a
+  // prefab is complete before any of its components runs (as after a scene load).
+  class BuildScope {
+   public:
+    explicit BuildScope(Runtime& r) : r_(r) { ++r_.buildDepth_; }
+    ~BuildScope() { r_.closeBuild(); }
+
+   private:
+    Runtime& r_;
+  };
+
+  // Services, looked up by type; driven in the order they were added.
+  template <class T, class... Args>
+  T& addSystem(Args&&... args) {
+    auto system = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *system;
+    systemsByType_[typeid(T)] = &ref;
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  template <class T>
+  T* system() const {
+    auto it = systemsByType_.find(typeid(T));
+    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // Data assets by type and name; they live as long as the runtime.
+  template <class T>
+  AssetRegistry<T>& assets() {
+    auto& slot = assets_[typeid(T)];
+    if (!slot) slot = std::make_shared<AssetRegistry<T>>();
+    return *static_cast<AssetRegistry<T>*>(slot.get());
+  }
+
+  using SceneLoadedObserver = std::function<void(int buildIndex)>;
+  void addSceneLoadedObserver(SceneLoadedObserver observer) {
+    sceneObservers_.push_back(std::move(observer));
+  }
+  using QuitHook = std::function<void()>;
+  void addQuitHook(QuitHook hook) { quitHooks_.push_back(std::move(hook)); }
+
+  size_t liveComponentCount() const { return components_.size() - holes_; }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+
+  void registerComponent(Component& c);
+  void activate(Component& c);  // creation step (once) and enable step
+  void deactivate(Component& c, bool stopRoutines);
+  void runPendingStarts();
+  void runPhase(FramePhase phase);
+  void processDestroys();
+  void performLoad(int index);
+  void closeBuild();
+  void teardown(SceneObject& object);  // disable + destroy steps, whole subtree
+  void disableTree(SceneObject& object);
+  void markDestroyPending(SceneObject& object);
+  void destroySteps(SceneObject& object);
+  void destroySteps(Component& c);
+  void unregister(Component& c);
+  std::unique_ptr<SceneObject> detach(SceneObject& object);
+  void eraseComponent(Component& c);
+
+  Time time_;
+  SceneManager scenes_;
+  RoutineScheduler routines_;
+  DelayedCalls calls_;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<Component*> components_;  // creation order; freed entries are null
+  size_t holes_ = 0;
+  std::vector<Handle<Component>> pendingStarts_;
+  std::vector<Handle<Component>> deferred_;
+  std::vector<ObjectHandle> destroyObjects_;
+  std::vector<Handle<Component>> destroyComponents_;
+  std::vector<std::unique_ptr<RuntimeSystem>> systems_;
+  std::unordered_map<std::type_index, RuntimeSystem*> systemsByType_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> assets_;
+  std::vector<SceneLoadedObserver> sceneObservers_;
+  std::vector<QuitHook> quitHooks_;
+  int buildDepth_ = 0;
+  int nextInstanceId_ = 1;
+  bool firstFrame_ = true;
+  bool quitRequested_ = false;
+  bool shutDown_ = false;
+  Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine

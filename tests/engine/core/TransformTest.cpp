@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+
+using engine::Runtime;
+namespace math = engine::math;
+
+namespace {
+void expectNear(glm::vec3 a, glm::vec3 b, const char* what) {
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f)))
+      << what << ": (" << a.x << "," << a.y << "," << a.z << ") vs (" << b.x << "," << b.y
+      << "," << b.z << ")";
+}
+}  // namespace
+
+TEST(Transform, ChildFollowsParentPositionRotationAndScale) {
+  Runtime r;
+  auto& parent = r.createObject("p");
+  auto& child = r.createObject("c", &parent);
+  parent.transform().setPosition({10, 0, 0});
+  parent.transform().setRotation(math::fromEuler(0, 90, 0));  // facing +x
+  parent.transform().setLocalScale(glm::vec3(2.0f));
+  child.transform().setLocalPosition({0, 0, 1});
+
+  expectNear(child.transform().position(), {12, 0, 0}, "one unit ahead, scaled by 2");
+  expectNear(child.transform().forward(), {1, 0, 0}, "child forward");
+  expectNear(parent.transform().right(), {0, 0, -1}, "right of a craft facing +x");
+  expectNear(parent.transform().inverseTransformPoint({12, 0, 0}), {0, 0, 1}, "inverse");
+  expectNear(parent.transform().transformDirection({0, 0, 1}), {1, 0, 0}, "direction");
+  expectNear(parent.transform().transformVector({0, 0, 1}), {2, 0, 0}, "vector has scale");
+
+  parent.transform().translate({0, 0, 1});  // along its own forward
+  expectNear(parent.transform().position(), {11, 0, 0}, "translate in self space");
+  expectNear(child.transform().position(), {13, 0, 0}, "cached world values refresh");
+}
+
+TEST(Transform, ReparentingKeepsOrResetsWorldPlacement) {
+  Runtime r;
+  auto& a = r.createObject("a");
+  a.transform().setPosition({5, 0, 0});
+  a.transform().setRotation(math::fromEuler(0, 90, 0));
+  auto& b = r.createObject("b");
+  b.transform().setPosition({5, 0, 3});
+
+  b.setParent(&a, /*keepWorld=*/true);
+  expectNear(b.transform().position(), {5, 0, 3}, "world kept");
+  expectNear(b.transform().localPosition(), {-3, 0, 0}, "local changed");
+  EXPECT_EQ(a.child(0), &b);
+
+  b.setParent(nullptr, /*keepWorld=*/false);
+  expectNear(b.transform().position(), {-3, 0, 0}, "local kept, now relative to the world");
+
+  b.setParent(&a);
+  a.setParent(&b);  // a cycle is refused
+  EXPECT_EQ(a.parent(), nullptr);
+}
+
+TEST(Transform, ChildrenKeepTheirOrder) {
+  Runtime r;
+  auto& p = r.createObject("p");
+  for (const char* n : {"c0", "c1", "c2"}) r.createObject(n, &p);
+  ASSERT_EQ(p.childCount(), 3u);
+  EXPECT_EQ(p.child(1)->name(), "c1");
+  EXPECT_EQ(p.child(2)->siblingIndex(), 2u);
+  p.child(0)->setParent(nullptr);
+  EXPECT_EQ(p.child(0)->name(), "c1");
+  EXPECT_EQ(p.child(5), nullptr);
+}
