@@ -8,8 +8,8 @@ namespace app {
 
 struct Options {
   bool headless = false;
-  int level = 0;                    // build index to start in
-  std::optional<int64_t> frames;    // stop after this many frames
+  int level = 0;                  // build index to start in
+  std::optional<int64_t> frames;  // stop after this many frames
   std::optional<uint32_t> seed;
   std::string tracePath;
 };

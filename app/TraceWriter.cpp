@@ -18,7 +18,9 @@ void TraceWriter::onEventRaised(std::string_view event, const Managers::EventPay
   write(event, runtime_.scenes().activeSceneIndex(), payload);
 }
 
-void TraceWriter::onSceneLoaded(int buildIndex) { write("SceneLoaded", buildIndex, {}); }
+void TraceWriter::onSceneLoaded(int buildIndex) {
+  write("SceneLoaded", buildIndex, {});
+}
 
 void TraceWriter::write(std::string_view event, int scene, const Managers::EventPayload& payload) {
   nlohmann::ordered_json line;

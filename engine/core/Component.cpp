@@ -8,7 +8,9 @@ Component::~Component() {
   if (object_) object_->runtime().unregister(*this);
 }
 
-const Time& Component::time() const { return runtime().time(); }
+const Time& Component::time() const {
+  return runtime().time();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -24,9 +26,13 @@ RoutineHandle Component::startRoutine(Routine routine) {
   return runtime().routines().start(*this, std::move(routine));
 }
 
-void Component::stopRoutine(RoutineHandle handle) { runtime().routines().stop(handle); }
+void Component::stopRoutine(RoutineHandle handle) {
+  runtime().routines().stop(handle);
+}
 
-void Component::stopAllRoutines() { runtime().routines().stopAllOf(*this); }
+void Component::stopAllRoutines() {
+  runtime().routines().stopAllOf(*this);
+}
 
 void Component::scheduleCall(std::function<void()> call, float delay, std::string key) {
   const Time& t = time();
@@ -34,8 +40,12 @@ void Component::scheduleCall(std::function<void()> call, float delay, std::strin
                                     std::move(key));
 }
 
-void Component::unscheduleCalls(const std::string& key) { runtime().delayedCalls().cancel(*this, key); }
+void Component::unscheduleCalls(const std::string& key) {
+  runtime().delayedCalls().cancel(*this, key);
+}
 
-void Component::cancelAllCalls() { runtime().delayedCalls().cancelAll(*this); }
+void Component::cancelAllCalls() {
+  runtime().delayedCalls().cancelAll(*this);
+}
 
 }  // namespace engine

@@ -29,7 +29,8 @@ void DelayedCalls::runDue(double now, uint64_t frame) {
   for (const Call& c : calls_)
     if (!c.cancelled && frame >= c.frame && now >= c.due - kTimeSlack) due_.push_back(c.id);
   for (uint64_t id : due_) {
-    auto it = std::find_if(calls_.begin(), calls_.end(), [id](const Call& c) { return c.id == id; });
+    auto it =
+        std::find_if(calls_.begin(), calls_.end(), [id](const Call& c) { return c.id == id; });
     if (it == calls_.end() || it->cancelled) continue;
     Call call = std::move(*it);
     calls_.erase(it);

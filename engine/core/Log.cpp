@@ -15,14 +15,22 @@ void emit(Level level, std::string_view line) {
     sink()(level, line);
     return;
   }
-  const char* prefix = level == Level::Error ? "error: " : level == Level::Warning ? "warning: " : "";
+  const char* prefix = level == Level::Error     ? "error: "
+                       : level == Level::Warning ? "warning: "
+                                                 : "";
   std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
 }
 }  // namespace
 
-void info(std::string_view line) { emit(Level::Info, line); }
-void warning(std::string_view line) { emit(Level::Warning, line); }
-void error(std::string_view line) { emit(Level::Error, line); }
+void info(std::string_view line) {
+  emit(Level::Info, line);
+}
+void warning(std::string_view line) {
+  emit(Level::Warning, line);
+}
+void error(std::string_view line) {
+  emit(Level::Error, line);
+}
 
 Sink setSink(Sink s) {
   Sink old = std::move(sink());

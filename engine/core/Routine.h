@@ -16,8 +16,8 @@ class Component;
 class Routine {
  public:
   struct promise_type {
-    double resumeAt = 0.0;      // game time at which the wait ends
-    uint64_t resumeFrame = 0;   // never resume in the frame that suspended
+    double resumeAt = 0.0;     // game time at which the wait ends
+    uint64_t resumeFrame = 0;  // never resume in the frame that suspended
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }
@@ -59,8 +59,12 @@ struct NextFrame {
   void await_suspend(Routine::Handle h) const noexcept;
   void await_resume() const noexcept {}
 };
-inline WaitSeconds wait(float seconds) { return {seconds}; }
-inline NextFrame nextFrame() { return {}; }
+inline WaitSeconds wait(float seconds) {
+  return {seconds};
+}
+inline NextFrame nextFrame() {
+  return {};
+}
 
 // Identifies a started routine; stopping an ended or stopped routine does nothing.
 struct RoutineHandle {

@@ -11,7 +11,9 @@ Runtime* gCurrent = nullptr;
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
-Runtime::Runtime() : previous_(gCurrent) { gCurrent = this; }
+Runtime::Runtime() : previous_(gCurrent) {
+  gCurrent = this;
+}
 
 Runtime::~Runtime() {
   gCurrent = this;  // hooks that run during shutdown look us up
@@ -26,7 +28,9 @@ Runtime& Runtime::current() {
   return *gCurrent;
 }
 
-bool Runtime::hasCurrent() { return gCurrent != nullptr; }
+bool Runtime::hasCurrent() {
+  return gCurrent != nullptr;
+}
 
 void Runtime::start(int sceneIndex) {
   gCurrent = this;

@@ -9,7 +9,9 @@
 namespace engine {
 
 SceneObject::SceneObject(Runtime& runtime, std::string name)
-    : runtime_(runtime), instanceId_(runtime.nextInstanceId_++), name_(std::move(name)),
+    : runtime_(runtime),
+      instanceId_(runtime.nextInstanceId_++),
+      name_(std::move(name)),
       transform_(*this) {}
 
 SceneObject::~SceneObject() {

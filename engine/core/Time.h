@@ -6,14 +6,14 @@ namespace engine {
 // The frame clock. Game time is read once per frame; inside a fixed step `deltaTime` is the
 // fixed step, as the physics sees it.
 struct Time {
-  double time = 0.0;              // [Units: s] game time at the start of this frame
-  float deltaTime = 0.0f;         // [Units: s] time since the previous frame (capped)
-  float frameDeltaTime = 0.0f;    // [Units: s] the frame's own delta, also inside fixed steps
-  float fixedDeltaTime = 0.02f;   // [Units: s] [Limit: > 0] physics step
-  double fixedTime = 0.0;         // [Units: s] game time of the last fixed step
+  double time = 0.0;             // [Units: s] game time at the start of this frame
+  float deltaTime = 0.0f;        // [Units: s] time since the previous frame (capped)
+  float frameDeltaTime = 0.0f;   // [Units: s] the frame's own delta, also inside fixed steps
+  float fixedDeltaTime = 0.02f;  // [Units: s] [Limit: > 0] physics step
+  double fixedTime = 0.0;        // [Units: s] game time of the last fixed step
   float maximumDeltaTime = 1.0f / 3.0f;  // [Units: s] a stall cannot teleport a craft
-  int targetFrameRate = 60;       // [Units: 1/s] [Limit: > 0, or -1 for unlimited]
-  uint64_t frameCount = 0;        // index of the frame running now (frames completed, between frames)
+  int targetFrameRate = 60;              // [Units: 1/s] [Limit: > 0, or -1 for unlimited]
+  uint64_t frameCount = 0;  // index of the frame running now (frames completed, between frames)
   bool inFixedStep = false;
   bool inFrame = false;
 

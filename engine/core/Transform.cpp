@@ -15,7 +15,9 @@ Transform* Transform::child(size_t index) const {
   return c ? &c->transform() : nullptr;
 }
 
-size_t Transform::childCount() const { return owner_.childCount(); }
+size_t Transform::childCount() const {
+  return owner_.childCount();
+}
 
 void Transform::setParent(Transform* parent, bool keepWorld) {
   owner_.setParent(parent ? &parent->object() : nullptr, keepWorld);
@@ -58,17 +60,25 @@ void Transform::setLocalScale(const glm::vec3& s) {
   markDirty();
 }
 
-glm::vec3 Transform::localEulerAngles() const { return math::toEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(math::fromEuler(d)); }
+glm::vec3 Transform::localEulerAngles() const {
+  return math::toEuler(localRotation_);
+}
+void Transform::setLocalEulerAngles(const glm::vec3& d) {
+  setLocalRotation(math::fromEuler(d));
+}
 
 const glm::mat4& Transform::localToWorld() const {
   refresh();
   return world_;
 }
 
-glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+glm::mat4 Transform::worldToLocal() const {
+  return glm::inverse(localToWorld());
+}
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 Transform::position() const {
+  return glm::vec3(localToWorld()[3]);
+}
 
 glm::quat Transform::rotation() const {
   refresh();
@@ -101,12 +111,22 @@ void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
   setRotation(q);
 }
 
-glm::vec3 Transform::eulerAngles() const { return math::toEuler(rotation()); }
-void Transform::setEulerAngles(const glm::vec3& d) { setRotation(math::fromEuler(d)); }
+glm::vec3 Transform::eulerAngles() const {
+  return math::toEuler(rotation());
+}
+void Transform::setEulerAngles(const glm::vec3& d) {
+  setRotation(math::fromEuler(d));
+}
 
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const {
+  return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+  return rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Transform::forward() const {
+  return rotation() * glm::vec3(0, 0, 1);
+}
 
 glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
   return glm::vec3(localToWorld() * glm::vec4(p, 1.0f));
@@ -114,7 +134,9 @@ glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
   return glm::vec3(worldToLocal() * glm::vec4(p, 1.0f));
 }
-glm::vec3 Transform::transformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::transformDirection(const glm::vec3& d) const {
+  return rotation() * d;
+}
 glm::vec3 Transform::inverseTransformDirection(const glm::vec3& d) const {
   return glm::inverse(rotation()) * d;
 }

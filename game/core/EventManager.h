@@ -13,8 +13,8 @@
 namespace Managers {
 
 // What an event carried, for observers such as the trace.
-using EventPayload = std::variant<std::monostate, bool, int, glm::vec3, engine::ObjectHandle,
-                                  SignDirection>;
+using EventPayload =
+    std::variant<std::monostate, bool, int, glm::vec3, engine::ObjectHandle, SignDirection>;
 
 class EventObserver {
  public:

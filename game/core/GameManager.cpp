@@ -9,7 +9,9 @@ void GameManager::onCreate() {
   runtime().time().targetFrameRate = 60;  // also in a duplicate, as the flow expects
 }
 
-void GameManager::onStart() { _sceneCount = runtime().scenes().sceneCount(); }
+void GameManager::onStart() {
+  _sceneCount = runtime().scenes().sceneCount();
+}
 
 int GameManager::NextLevelIndex(int current, int sceneCount) {
   if (sceneCount <= 0) return kFirstLevel;

@@ -6,12 +6,12 @@
 namespace Positioning {
 
 struct PositionTrackerSO {
-  int index = 0;                // the racer's number in the field
+  int index = 0;  // the racer's number in the field
   std::string racerName = "New Position Tracker";
-  int checkPointCount = 0;      // checkpoints entered since the level's start
-  int currentPosition = 0;      // 1 = leading, 0 = not yet ranked
-  float currentSpeed = 0.0f;    // [Units: m/s]
-  float maxSpeed = 0.0f;        // [Units: m/s]
+  int checkPointCount = 0;    // checkpoints entered since the level's start
+  int currentPosition = 0;    // 1 = leading, 0 = not yet ranked
+  float currentSpeed = 0.0f;  // [Units: m/s]
+  float maxSpeed = 0.0f;      // [Units: m/s]
 };
 
 }  // namespace Positioning

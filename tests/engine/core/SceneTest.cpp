@@ -15,11 +15,12 @@ struct Build {
   std::vector<int> loads;
   void registerScenes(Runtime& r) {
     for (int i = 0; i < 3; ++i)
-      r.scenes().add({"scene" + std::to_string(i), [this, i](Runtime& rt) {
-                        auto& root = rt.createObject("root" + std::to_string(i));
-                        root.addComponent<Recorder>(log, "s" + std::to_string(i));
-                        rt.createObject("child", &root).addComponent<Recorder>(log, "c" + std::to_string(i));
-                      }});
+      r.scenes().add(
+          {"scene" + std::to_string(i), [this, i](Runtime& rt) {
+             auto& root = rt.createObject("root" + std::to_string(i));
+             root.addComponent<Recorder>(log, "s" + std::to_string(i));
+             rt.createObject("child", &root).addComponent<Recorder>(log, "c" + std::to_string(i));
+           }});
     r.addSceneLoadedObserver([this](int index) { loads.push_back(index); });
   }
 };

@@ -11,8 +11,8 @@ namespace math = engine::math;
 namespace {
 void expectNear(glm::vec3 a, glm::vec3 b, const char* what) {
   EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f)))
-      << what << ": (" << a.x << "," << a.y << "," << a.z << ") vs (" << b.x << "," << b.y
-      << "," << b.z << ")";
+      << what << ": (" << a.x << "," << a.y << "," << a.z << ") vs (" << b.x << "," << b.y << ","
+      << b.z << ")";
 }
 }  // namespace
 

@@ -30,8 +30,8 @@ TEST(Easings, CurveValuesAtStartMiddleAndEnd) {
 
   // The two halves of the in-out curve meet without a jump.
   const float eps = 1e-3f;
-  EXPECT_NEAR(Easings::QuadEaseInOut(d / 2 - eps, b, c, d), Easings::QuadEaseInOut(d / 2 + eps, b, c, d),
-              0.02f);
+  EXPECT_NEAR(Easings::QuadEaseInOut(d / 2 - eps, b, c, d),
+              Easings::QuadEaseInOut(d / 2 + eps, b, c, d), 0.02f);
 }
 
 TEST(EasedRamp, AppliesFromTheStartValueAndStopsShortOfTheEnd) {

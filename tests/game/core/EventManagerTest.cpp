@@ -19,7 +19,8 @@ class Listener : public engine::Component {
   void ONLevelStart() {
     heard.push_back("start");
     if (subscribeDuringRaise)
-      EventManager::Instance()->ONLevelStart.subscribe(subscribeDuringRaise, &Listener::ONLevelStart);
+      EventManager::Instance()->ONLevelStart.subscribe(subscribeDuringRaise,
+                                                       &Listener::ONLevelStart);
     if (resetDuringRaise) EventManager::Instance()->NextLevelReset();
   }
   void Other() { heard.push_back("other"); }
@@ -57,7 +58,7 @@ TEST_F(Hub, DoubleSubscriptionIsCalledTwiceAndUnsubscribeRemovesOne) {
 
   hub->ONLevelStart.unsubscribe(&a, &Listener::ONLevelStart);
   hub->ONLevelStart.unsubscribe(&b, &Listener::ONLevelStart);  // not in the list: no change
-  hub->ONLevelStart.unsubscribe(&a, &Listener::Other);        // other method: no change
+  hub->ONLevelStart.unsubscribe(&a, &Listener::Other);         // other method: no change
   hub->OnONLevelStart();
   EXPECT_EQ(a.heard.size(), 3u);
 }
