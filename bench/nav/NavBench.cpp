@@ -83,6 +83,37 @@ void BM_PathAcrossCourse(benchmark::State& state) {
 }
 BENCHMARK(BM_PathAcrossCourse)->Unit(benchmark::kMicrosecond);
 
+// 10,000 paths between random points of the course, as opponents ask for them.
+void BM_TenThousandPaths(benchmark::State& state) {
+  const auto mesh = NavMesh::bake(course());
+  NavPath path;
+  path.corners.reserve(64);
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return -280.0f + 560.0f * static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (auto _ : state)
+    for (int i = 0; i < 10000; ++i) {
+      mesh->calculatePath({next(), 0, next()}, {next(), 0, next()}, path);
+      benchmark::DoNotOptimize(path.corners.data());
+    }
+}
+BENCHMARK(BM_TenThousandPaths)->Unit(benchmark::kMillisecond);
+
+// 100,000 nearest-point queries of 0.3 m, the player's per-frame check.
+void BM_HundredThousandNearestPoints(benchmark::State& state) {
+  const auto mesh = NavMesh::bake(course());
+  glm::vec3 nearest;
+  for (auto _ : state)
+    for (int i = 0; i < 100000; ++i) {
+      const float x = -250.0f + static_cast<float>(i % 500);
+      const float z = -250.0f + static_cast<float>((i / 500) % 500);
+      benchmark::DoNotOptimize(mesh->samplePosition({x, 0.2f, z}, 0.3f, nearest));
+    }
+}
+BENCHMARK(BM_HundredThousandNearestPoints)->Unit(benchmark::kMillisecond);
+
 // A ramp switched on and off: add, rebuild, remove, rebuild.
 void BM_ToggleObstacle(benchmark::State& state) {
   const auto mesh = NavMesh::bake(course());
