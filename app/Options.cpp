@@ -15,6 +15,10 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
   cli.add_option("--seed", options.seed, "seed of the random generator");
   cli.add_option("--trace", options.tracePath,
                  "write every game event and scene load to FILE, one JSON object per line");
+  cli.add_option("--audio-out", options.audioOutPath,
+                 "render the mixed sound of the run into FILE.wav (48 kHz stereo), in step with "
+                 "game time");
+  cli.add_flag("--mute", options.mute, "no sound");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -35,6 +39,8 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
   };
   if (options.level < 0) return fail("--level must be 0 or more");
   if (options.frames && *options.frames <= 0) return fail("--frames must be 1 or more");
+  if (!options.audioOutPath.empty() && options.mute)
+    return fail("--audio-out and --mute cannot be used together");
   return true;
 }
 

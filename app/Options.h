@@ -12,6 +12,8 @@ struct Options {
   std::optional<int64_t> frames;  // stop after this many frames
   std::optional<uint32_t> seed;
   std::string tracePath;
+  std::string audioOutPath;  // render the run's sound into this WAV
+  bool mute = false;
 };
 
 // Parses argv. On --help prints the usage and returns exit code 0 in `exitCode`; on a bad

@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "app/TraceWriter.h"
 #include "content/BuildList.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -24,6 +25,13 @@ int run(const app::Options& options, std::unique_ptr<app::TraceWriter>& trace) {
               << runtime.scenes().sceneCount() - 1 << ")\n";
     return 2;
   }
+  // Headless runs open no sound device; --audio-out renders the mix into a file instead.
+  using engine::audio::AudioOptions;
+  AudioOptions audioOptions = !options.audioOutPath.empty()
+                                  ? AudioOptions::file(options.audioOutPath)
+                              : options.mute || options.headless ? AudioOptions::mute()
+                                                                 : AudioOptions::speakers();
+  runtime.addSystem<engine::audio::AudioSystem>(engine::audio::AudioDevice::open(audioOptions));
   engine::seedGlobalRandom(options.seed ? *options.seed : std::random_device{}());
 
   if (!options.tracePath.empty()) {
@@ -42,6 +50,11 @@ int run(const app::Options& options, std::unique_ptr<app::TraceWriter>& trace) {
   runtime.start(options.level);
   for (int64_t i = 0; i < frames && !runtime.quitRequested(); ++i) runtime.runFrame(frameTime);
   runtime.shutdown();
+  std::string audioError;
+  if (!runtime.system<engine::audio::AudioSystem>()->device().finish(&audioError)) {
+    std::cerr << "wakerider: " << audioError << "\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -1,5 +1,8 @@
 #include "content/BuildList.h"
 
+#include "content/AudioAssets.h"
+#include "content/prefabs/AudioManagerPrefab.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -10,6 +13,9 @@ namespace {
 void addManagers(engine::Runtime& runtime) {
   runtime.createObject("EventManager").addComponent<Managers::EventManager>();
   runtime.createObject("GameManager").addComponent<Managers::GameManager>();
+  auto& audio = engine::audio::AudioSystem::of(runtime);
+  loadAudioClips(audio, assetDirectory());
+  buildAudioManager(runtime);
 }
 
 }  // namespace

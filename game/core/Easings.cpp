@@ -27,7 +27,8 @@ float Easings::ExpoEaseOut(float t, float b, float c, float d) {
 
 bool EasedRamp::step(float frameSeconds) {
   if (!(clock_ < duration_)) return false;
-  fraction_ = std::clamp(Easings::QuadEaseOut(clock_, 0.0f, 1.0f, duration_), 0.0f, 1.0f);
+  const float t = static_cast<float>(clock_);
+  fraction_ = std::clamp(Easings::QuadEaseOut(t, 0.0f, 1.0f, duration_), 0.0f, 1.0f);
   clock_ += frameSeconds;
   return true;
 }

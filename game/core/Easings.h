@@ -31,10 +31,10 @@ class EasedRamp {
   glm::vec3 lerp(const glm::vec3& a, const glm::vec3& b) const { return a + (b - a) * fraction_; }
   // Component-wise interpolation of two unit quaternions, then normalised.
   glm::quat lerp(const glm::quat& a, const glm::quat& b) const;
-  float clock() const { return clock_; }
+  float clock() const { return static_cast<float>(clock_); }
 
  private:
   float duration_;
-  float clock_ = 0.0f;
+  double clock_ = 0.0;  // summed in double so 90 frames of 1/60 s make 1.5 s, not a hair less
   float fraction_ = 0.0f;
 };

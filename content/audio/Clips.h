@@ -1,0 +1,47 @@
+// Every clip the game plays, synthesised from code (we ship no recorded samples).
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "content/audio/Synth.h"
+
+namespace content::audio {
+
+// Music (stereo). The level loop is 32 bars at 124 BPM and wraps without a seam.
+Sound musicLevel();
+Sound musicWin();
+Sound musicFail();
+
+// Effects (mono).
+Sound click();
+Sound logoShimmer();
+Sound waterLoop();
+Sound engineLoop();
+Sound lapChime();
+Sound nitroWhoosh();
+// step 0, 1, 2 = "3", "2", "1": one note, told apart by envelope and timbre.
+Sound countdownBeep(int step);
+Sound countdownGo();
+Sound kickThump();
+Sound splash();
+
+// Tempo and size of the level loop, shared with the tests.
+inline constexpr double kMusicBpm = 124.0;
+inline constexpr int kMusicBars = 32;
+// The engine loop's firing frequency at pitch 1.
+inline constexpr double kEngineHz = 90.0;
+// The count-down note (A5) and the "GO!" note (E6).
+inline constexpr double kCountdownHz = 880.0;
+inline constexpr double kGoHz = 1318.51;
+
+struct ClipRecipe {
+  std::string_view name;  // file stem: <name>.wav
+  Sound (*make)();
+  bool loops;  // played looping: the end must run into the start without a click
+};
+
+// The clips the game loads, in the order the generator writes them.
+std::span<const ClipRecipe> clipCatalogue();
+
+}  // namespace content::audio

@@ -1,0 +1,39 @@
+// Decoded sound data: what a WAV file or a synthesiser hands to the audio service.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine::audio {
+
+class AudioClip {
+ public:
+  AudioClip() = default;
+
+  // Loads PCM 8-bit, PCM 16-bit or 32-bit float WAV, mono or stereo. Anything else, or a
+  // damaged or truncated file, returns an empty clip and sets *error (if given) to one line
+  // naming the file. The clip's name is the file stem ("engine_loop" for
+  // ".../engine_loop.wav").
+  static AudioClip loadWav(const std::string& path, std::string* error);
+
+  // Interleaved samples in -1..1. Returns an empty clip if channels is not 1 or 2, the rate is
+  // not positive or the sample count is not a whole number of frames.
+  static AudioClip fromSamples(std::vector<float> interleaved, int channels, int sampleRate,
+                               std::string name = {});
+
+  const std::vector<float>& samples() const { return samples_; }
+  int channels() const { return channels_; }
+  int sampleRate() const { return sampleRate_; }
+  const std::string& name() const { return name_; }
+  std::size_t frames() const { return channels_ > 0 ? samples_.size() / channels_ : 0; }
+  double duration() const { return sampleRate_ > 0 ? double(frames()) / sampleRate_ : 0.0; }
+  bool empty() const { return samples_.empty(); }
+
+ private:
+  std::vector<float> samples_;
+  int channels_ = 0;
+  int sampleRate_ = 0;
+  std::string name_;
+};
+
+}  // namespace engine::audio

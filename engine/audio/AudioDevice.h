@@ -1,0 +1,116 @@
+// The audio service the game talks to: clips, sources with volume/pitch/loop, one-shot
+// overlays, and a choice of backend (sound card, file capture, recording, mute).
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
+
+namespace engine::audio {
+
+enum class AudioOutput {
+  Speakers,   // the default sound card; falls back to silence with one warning
+  File,       // --audio-out FILE.wav: loopback rendering in step with game time
+  Recording,  // headless runs and tests: every call logged, no device
+  Mute,       // --mute: silent, nothing logged
+};
+
+struct AudioOptions {
+  AudioOutput output = AudioOutput::Speakers;
+  std::string outPath;     // File: the WAV to write
+  std::string deviceName;  // Speakers: empty for the default device
+
+  static AudioOptions speakers(std::string device = {}) {
+    return {AudioOutput::Speakers, {}, std::move(device)};
+  }
+  static AudioOptions file(std::string path) { return {AudioOutput::File, std::move(path), {}}; }
+  static AudioOptions recording() { return {AudioOutput::Recording, {}, {}}; }
+  static AudioOptions mute() { return {AudioOutput::Mute, {}, {}}; }
+};
+
+class AudioDevice {
+ public:
+  // Never fails: if the chosen output cannot be opened the device is silent and one warning
+  // line goes to *warning (or to stderr when warning is null).
+  static AudioDevice open(const AudioOptions& options, std::string* warning = nullptr);
+  explicit AudioDevice(std::unique_ptr<AudioBackend> backend);
+  AudioDevice(AudioDevice&&) noexcept;
+  AudioDevice& operator=(AudioDevice&&) noexcept;
+  ~AudioDevice();
+
+  std::string_view backendName() const { return backend_->name(); }
+
+  // Uploads the clip once; returns kNoClip for an empty clip. The clip's name (file stem) is
+  // what the recording log shows.
+  ClipId addClip(const AudioClip& clip);
+  std::string_view clipName(ClipId clip) const;
+  double clipDuration(ClipId clip) const;
+
+  // Sources start with no clip, volume 1, pitch 1, not looping. Calls with an unknown or
+  // destroyed id do nothing.
+  SourceId createSource();
+  void destroySource(SourceId source);
+  void setClip(SourceId source, ClipId clip);
+  void setLoop(SourceId source, bool loop);
+  void setVolume(SourceId source, float volume);  // [Limit: >= 0]
+  void setPitch(SourceId source, float pitch);    // [Limit: > 0] 1 = as recorded
+  void play(SourceId source);                     // from the start, even if playing
+  void stop(SourceId source);                     // also silences its one-shots
+  // Plays `clip` once over whatever the source plays, at the source's current volume (times
+  // volumeScale) and pitch; later volume and pitch changes apply to it too. One-shots overlap
+  // freely and leave the source's clip, loop flag and playback alone.
+  void playOneShot(SourceId source, ClipId clip, float volumeScale = 1.0f);
+  bool isPlaying(SourceId source) const;
+  double playbackPosition(SourceId source) const;  // seconds into the source's clip
+  void setPlaybackPosition(SourceId source, double seconds);
+
+  ClipId clip(SourceId source) const;
+  bool loop(SourceId source) const;
+  float volume(SourceId source) const;
+  float pitch(SourceId source) const;
+
+  void setListener(const AudioListener& listener);
+  const AudioListener& listener() const { return listener_; }
+
+  // Game time in seconds, once per frame: stamps the recording log and drives the recording
+  // backend's idea of what is still playing.
+  void setTime(double gameTime);
+  // File output: renders `seconds` more of the mix (call once per frame with the frame time).
+  void renderFrames(float seconds);
+  // File output: completes the WAV. Also done by the destructor (errors then go to stderr).
+  bool finish(std::string* error = nullptr);
+
+  const std::vector<AudioRecord>* records() const { return backend_->records(); }
+  std::span<const float> captured() const { return backend_->captured(); }
+
+ private:
+  struct ClipInfo {
+    std::string name;
+    double duration = 0.0;
+  };
+  struct SourceState {
+    ClipId clip = kNoClip;
+    bool loop = false;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+  };
+  const SourceState* find(SourceId source) const;
+  SourceState* find(SourceId source);
+
+  std::unique_ptr<AudioBackend> backend_;
+  std::unordered_map<ClipId, ClipInfo> clips_;
+  std::unordered_map<SourceId, SourceState> sources_;
+  AudioListener listener_;
+  ClipId nextClip_ = 1;
+  SourceId nextSource_ = 1;
+  bool finished_ = false;
+};
+
+}  // namespace engine::audio

@@ -1,0 +1,41 @@
+#pragma once
+// A sound source on a scene object: one clip of its own (looping or not) plus one-shot
+// overlays that sound at the source's current volume and pitch.
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Component.h"
+
+namespace engine::audio {
+
+class AudioSource : public Component {
+ public:
+  void setClip(ClipId clip);
+  ClipId clip() const { return clip_; }
+  void setLoop(bool loop);
+  bool loop() const { return loop_; }
+  void setVolume(float volume);  // [Limit: >= 0]
+  float volume() const { return volume_; }
+  void setPitch(float pitch);  // [Limit: > 0]
+  float pitch() const { return pitch_; }
+
+  void play();  // the source's clip from its start
+  void stop();  // the clip and every overlay
+  void playOneShot(ClipId clip, float volumeScale = 1.0f);
+  bool isPlaying() const;
+  double playbackPosition() const;
+  SourceId id() const { return id_; }
+
+ protected:
+  void onCreate() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+ private:
+  AudioDevice* device() const;
+  SourceId id_ = kNoSource;
+  ClipId clip_ = kNoClip;
+  bool loop_ = false;
+  float volume_ = 1.0f;
+  float pitch_ = 1.0f;
+};
+
+}  // namespace engine::audio

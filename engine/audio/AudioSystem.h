@@ -1,0 +1,38 @@
+#pragma once
+// The runtime's audio service: one device for the run, clips by name, and the clock that
+// keeps recorded or rendered sound in step with game time.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/FrameOrder.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace engine::audio {
+
+class AudioSystem : public RuntimeSystem {
+ public:
+  explicit AudioSystem(AudioDevice device) : device_(std::move(device)) {}
+
+  // The runtime's service; without one, a recording device is made on first use (tests and
+  // headless runs never need a sound card).
+  static AudioSystem& of(Runtime& runtime);
+
+  AudioDevice& device() { return device_; }
+
+  // Clips are registered once per run under their name; later lookups reuse the upload.
+  ClipId addClip(const AudioClip& clip);
+  ClipId clip(const std::string& name) const;
+
+  void onPhase(FramePhase phase, Runtime& runtime) override;
+
+ private:
+  AudioDevice device_;
+  std::unordered_map<std::string, ClipId> clips_;
+};
+
+}  // namespace engine::audio

@@ -1,0 +1,458 @@
+// OpenAL Soft, for the sound card and for loopback capture (--audio-out).
+//
+// Each logical source is one AL source for its own clip plus a small pool of AL sources for
+// one-shots: alSourcePlay on a playing source restarts it, so overlapping one-shots need
+// voices of their own. The pool follows the source's gain and pitch.
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <unordered_map>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine::audio {
+namespace {
+
+constexpr std::size_t kMaxOneShotVoices = 8;
+
+// 16-bit stereo WAV written as the mix is rendered, so a long run never holds its whole
+// soundtrack in memory. The sizes in the header are patched at the end.
+class WavStream {
+ public:
+  bool open(const std::string& path, int channels, int rate) {
+    path_ = path;
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) return false;
+    channels_ = channels;
+    rate_ = rate;
+    return writeHeader(0);
+  }
+  bool isOpen() const { return file_ != nullptr; }
+  bool append(const float* samples, std::size_t count) {
+    buffer_.resize(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+      const long q = std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
+      const auto v = std::uint16_t(std::int16_t(q));
+      buffer_[2 * i] = std::uint8_t(v & 0xff);
+      buffer_[2 * i + 1] = std::uint8_t(v >> 8);
+    }
+    dataBytes_ += buffer_.size();
+    return std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
+  }
+  bool close() {
+    if (!file_) return true;
+    bool ok = std::fseek(file_, 0, SEEK_SET) == 0 && writeHeader(std::uint32_t(dataBytes_));
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    return ok;
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  bool writeHeader(std::uint32_t dataBytes) {
+    std::uint8_t h[44];
+    auto put16 = [&](int at, std::uint32_t v) {
+      h[at] = std::uint8_t(v & 0xff);
+      h[at + 1] = std::uint8_t((v >> 8) & 0xff);
+    };
+    auto put32 = [&](int at, std::uint32_t v) {
+      put16(at, v & 0xffff);
+      put16(at + 2, v >> 16);
+    };
+    std::copy_n("RIFF", 4, h);
+    put32(4, 36 + dataBytes);
+    std::copy_n("WAVEfmt ", 8, h + 8);
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, std::uint32_t(channels_));
+    put32(24, std::uint32_t(rate_));
+    put32(28, std::uint32_t(rate_ * channels_ * 2));
+    put16(32, std::uint32_t(channels_ * 2));
+    put16(34, 16);
+    std::copy_n("data", 4, h + 36);
+    put32(40, dataBytes);
+    return std::fwrite(h, 1, sizeof h, file_) == sizeof h;
+  }
+
+  std::string path_;
+  std::FILE* file_ = nullptr;
+  int channels_ = 2;
+  int rate_ = kLoopbackRate;
+  std::size_t dataBytes_ = 0;
+  std::vector<std::uint8_t> buffer_;
+};
+
+class OpenAlBackend final : public AudioBackend {
+ public:
+  OpenAlBackend(ALCdevice* device, ALCcontext* context, LPALCRENDERSAMPLESSOFT render)
+      : device_(device), context_(context), render_(render) {
+    makeCurrent();
+    float32_ = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
+    directChannels_ = alIsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE;
+  }
+
+  ~OpenAlBackend() override {
+    makeCurrent();
+    for (auto& [id, s] : sources_) release(s);
+    for (auto& [id, buffer] : buffers_) alDeleteBuffers(1, &buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context_);
+    alcCloseDevice(device_);
+    out_.close();
+  }
+
+  bool openCapture(const std::string& path, std::string* error) {
+    if (path.empty()) return true;
+    if (!out_.open(path, 2, kLoopbackRate)) {
+      if (error) *error = path + ": cannot open for writing";
+      return false;
+    }
+    return true;
+  }
+
+  std::string_view name() const override { return render_ ? "loopback" : "openal"; }
+
+  void addClip(ClipId id, const AudioClip& clip) override {
+    makeCurrent();
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR) return;  // out of buffers: this clip stays silent
+    const bool stereo = clip.channels() == 2;
+    if (float32_) {
+      alBufferData(buffer, stereo ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32,
+                   clip.samples().data(), ALsizei(clip.samples().size() * sizeof(float)),
+                   clip.sampleRate());
+    } else {
+      std::vector<std::int16_t> pcm(clip.samples().size());
+      for (std::size_t i = 0; i < pcm.size(); ++i) {
+        pcm[i] = std::int16_t(std::lround(std::clamp(clip.samples()[i], -1.0f, 1.0f) * 32767.0f));
+      }
+      alBufferData(buffer, stereo ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+                   ALsizei(pcm.size() * sizeof(std::int16_t)), clip.sampleRate());
+    }
+    if (alGetError() != AL_NO_ERROR) {
+      alDeleteBuffers(1, &buffer);
+      return;
+    }
+    buffers_[id] = buffer;
+  }
+
+  void createSource(SourceId id) override {
+    makeCurrent();
+    Source s;
+    s.main = newVoice();
+    sources_[id] = std::move(s);
+  }
+
+  void destroySource(SourceId id) override {
+    makeCurrent();
+    const auto it = sources_.find(id);
+    if (it == sources_.end()) return;
+    release(it->second);
+    sources_.erase(it);
+  }
+
+  void setClip(SourceId id, ClipId clip) override {
+    makeCurrent();
+    Source& s = sources_.at(id);
+    if (!s.main) return;
+    // A playing source cannot change its buffer: the new clip starts stopped.
+    alSourceStop(s.main);
+    alSourcei(s.main, AL_BUFFER, ALint(bufferOf(clip)));
+  }
+
+  void setLoop(SourceId id, bool loop) override {
+    makeCurrent();
+    const Source& s = sources_.at(id);
+    if (s.main) alSourcei(s.main, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  }
+
+  void setVolume(SourceId id, float volume) override {
+    makeCurrent();
+    Source& s = sources_.at(id);
+    s.volume = volume;
+    if (s.main) alSourcef(s.main, AL_GAIN, volume);
+    for (const OneShot& o : s.oneShots) alSourcef(o.voice, AL_GAIN, volume * o.scale);
+  }
+
+  void setPitch(SourceId id, float pitch) override {
+    makeCurrent();
+    Source& s = sources_.at(id);
+    s.pitch = pitch;
+    if (s.main) alSourcef(s.main, AL_PITCH, pitch);
+    for (const OneShot& o : s.oneShots) alSourcef(o.voice, AL_PITCH, pitch);
+  }
+
+  void play(SourceId id) override {
+    makeCurrent();
+    const Source& s = sources_.at(id);
+    ALint buffer = 0;
+    if (s.main) alGetSourcei(s.main, AL_BUFFER, &buffer);
+    if (buffer) alSourcePlay(s.main);
+  }
+
+  void stop(SourceId id) override {
+    makeCurrent();
+    const Source& s = sources_.at(id);
+    if (s.main) alSourceStop(s.main);
+    for (const OneShot& o : s.oneShots) alSourceStop(o.voice);
+  }
+
+  void playOneShot(SourceId id, ClipId clip, float volumeScale) override {
+    makeCurrent();
+    const ALuint buffer = bufferOf(clip);
+    if (!buffer) return;
+    Source& s = sources_.at(id);
+    OneShot* slot = nullptr;
+    for (OneShot& o : s.oneShots) {
+      if (!playing(o.voice)) {
+        slot = &o;
+        break;
+      }
+    }
+    if (!slot && s.oneShots.size() < kMaxOneShotVoices) {
+      if (const ALuint v = newVoice()) slot = &s.oneShots.emplace_back(OneShot{v, 1.0f, 0});
+    }
+    if (!slot && !s.oneShots.empty()) {
+      // All voices busy: the oldest one-shot gives way to the new one.
+      slot = &*std::min_element(
+          s.oneShots.begin(), s.oneShots.end(),
+          [](const OneShot& a, const OneShot& b) { return a.serial < b.serial; });
+    }
+    if (!slot) return;
+    slot->scale = volumeScale;
+    slot->serial = ++serial_;
+    alSourceStop(slot->voice);
+    alSourcei(slot->voice, AL_BUFFER, ALint(buffer));
+    alSourcef(slot->voice, AL_GAIN, s.volume * volumeScale);
+    alSourcef(slot->voice, AL_PITCH, s.pitch);
+    alSourcePlay(slot->voice);
+  }
+
+  bool isPlaying(SourceId id) const override {
+    makeCurrent();
+    const Source& s = sources_.at(id);
+    return s.main && playing(s.main);
+  }
+
+  double playbackPosition(SourceId id) const override {
+    makeCurrent();
+    const Source& s = sources_.at(id);
+    ALfloat seconds = 0.0f;
+    if (s.main) alGetSourcef(s.main, AL_SEC_OFFSET, &seconds);
+    return seconds;
+  }
+
+  void setPlaybackPosition(SourceId id, double seconds) override {
+    makeCurrent();
+    const Source& s = sources_.at(id);
+    if (s.main) alSourcef(s.main, AL_SEC_OFFSET, float(seconds));
+  }
+
+  void setListener(const AudioListener& l) override {
+    makeCurrent();
+    alListenerfv(AL_POSITION, l.position.data());
+    const ALfloat orientation[6] = {l.forward[0], l.forward[1], l.forward[2],
+                                    l.up[0],      l.up[1],      l.up[2]};
+    alListenerfv(AL_ORIENTATION, orientation);
+  }
+
+  void renderFrames(float seconds) override {
+    if (!render_ || finished_) return;
+    makeCurrent();
+    // Whole frames are owed against the running total, so 1/60 s steps do not drift.
+    renderedSeconds_ += seconds;
+    const auto target = std::uint64_t(std::llround(renderedSeconds_ * kLoopbackRate));
+    constexpr std::uint64_t kChunk = 4096;
+    std::vector<float> chunk;
+    while (framesRendered_ < target) {
+      const std::uint64_t n = std::min(kChunk, target - framesRendered_);
+      chunk.resize(n * 2);
+      render_(device_, chunk.data(), ALCsizei(n));
+      if (out_.isOpen()) {
+        writeOk_ = out_.append(chunk.data(), chunk.size()) && writeOk_;
+      } else {
+        captured_.insert(captured_.end(), chunk.begin(), chunk.end());
+      }
+      framesRendered_ += n;
+    }
+  }
+
+  bool finish(std::string* error) override {
+    finished_ = true;
+    if (!out_.isOpen()) return true;
+    const bool ok = out_.close() && writeOk_;
+    if (!ok && error) *error = out_.path() + ": write failed";
+    return ok;
+  }
+
+  std::span<const float> captured() const override { return captured_; }
+
+ private:
+  struct OneShot {
+    ALuint voice = 0;
+    float scale = 1.0f;
+    std::uint64_t serial = 0;
+  };
+  struct Source {
+    ALuint main = 0;
+    std::vector<OneShot> oneShots;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+  };
+
+  // Several devices may be alive (a test may hold two); each call makes its own current.
+  void makeCurrent() const {
+    if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+  }
+
+  ALuint newVoice() const {
+    alGetError();
+    ALuint v = 0;
+    alGenSources(1, &v);
+    if (alGetError() != AL_NO_ERROR) return 0;  // out of voices: this one stays silent
+    // 2D: the source sits on the listener and never fades with distance.
+    alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(v, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(v, AL_ROLLOFF_FACTOR, 0.0f);
+    // Stereo clips (the music) go to the left and right outputs as they are, not through
+    // virtual speakers that would blur and soften them.
+    if (directChannels_) alSourcei(v, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    return v;
+  }
+
+  static bool playing(ALuint voice) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+  }
+
+  static void release(Source& s) {
+    if (s.main) {
+      alSourceStop(s.main);
+      alDeleteSources(1, &s.main);
+    }
+    for (OneShot& o : s.oneShots) {
+      alSourceStop(o.voice);
+      alDeleteSources(1, &o.voice);
+    }
+  }
+
+  ALuint bufferOf(ClipId clip) const {
+    const auto it = buffers_.find(clip);
+    return it == buffers_.end() ? 0 : it->second;
+  }
+
+  ALCdevice* device_;
+  ALCcontext* context_;
+  LPALCRENDERSAMPLESSOFT render_;
+  bool float32_ = false;
+  bool directChannels_ = false;
+  std::unordered_map<ClipId, ALuint> buffers_;
+  std::unordered_map<SourceId, Source> sources_;
+  std::uint64_t serial_ = 0;
+
+  WavStream out_;
+  bool writeOk_ = true;
+  bool finished_ = false;
+  double renderedSeconds_ = 0.0;
+  std::uint64_t framesRendered_ = 0;
+  std::vector<float> captured_;
+};
+
+// Probing for a sound card makes the system's sound libraries print a screenful of errors on
+// a machine without one; the game reports the outcome itself, in one line.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> makeOpenAlBackend(const std::string& deviceName, std::string* error) {
+  QuietStderr quiet;
+  ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+  if (!device) {
+    if (error) {
+      *error =
+          deviceName.empty() ? "no sound device" : "cannot open sound device '" + deviceName + "'";
+    }
+    return nullptr;
+  }
+  ALCcontext* context = alcCreateContext(device, nullptr);
+  if (!context) {
+    if (error) *error = "cannot create an OpenAL context";
+    alcCloseDevice(device);
+    return nullptr;
+  }
+  return std::make_unique<OpenAlBackend>(device, context, nullptr);
+}
+
+std::unique_ptr<AudioBackend> makeLoopbackBackend(const std::string& wavPath, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<AudioBackend> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    return fail("OpenAL has no loopback device (ALC_SOFT_loopback)");
+  }
+  auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto isSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+      alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+  auto render =
+      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  if (!openLoopback || !isSupported || !render) return fail("OpenAL loopback functions missing");
+  ALCdevice* device = openLoopback(nullptr);
+  if (!device) return fail("cannot open the OpenAL loopback device");
+  if (!isSupported(device, kLoopbackRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+    alcCloseDevice(device);
+    return fail("OpenAL loopback cannot render 48 kHz stereo float");
+  }
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               kLoopbackRate,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
+                               0};
+  ALCcontext* context = alcCreateContext(device, attributes);
+  if (!context) {
+    alcCloseDevice(device);
+    return fail("cannot create the OpenAL loopback context");
+  }
+  auto backend = std::make_unique<OpenAlBackend>(device, context, render);
+  if (!backend->openCapture(wavPath, error)) return nullptr;
+  return backend;
+}
+
+}  // namespace engine::audio

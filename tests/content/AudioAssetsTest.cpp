@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "content/AudioAssets.h"
+#include "content/prefabs/AudioManagerPrefab.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "game/audio/AudioManager.h"
+
+using engine::audio::AudioClip;
+using engine::audio::AudioDevice;
+using engine::audio::AudioOptions;
+using engine::audio::AudioSystem;
+
+namespace {
+std::string tempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+}  // namespace
+
+TEST(AudioAssets, TheLevelMusicThroughTheManagerLandsInTheAudioOutFile) {
+  const std::string out = tempPath("wakerider_music_test.wav");
+  {
+    engine::Runtime r;
+    auto& audio = r.addSystem<AudioSystem>(AudioDevice::open(AudioOptions::file(out)));
+    content::loadAudioClips(audio, WR_ASSET_DIR);
+    content::buildAudioManager(r);
+    Managers::AudioManager::Instance()->PlayMusic(true);
+    for (int i = 0; i < 120; ++i) r.runFrame(1.0f / 60.0f);
+    std::string error;
+    ASSERT_TRUE(audio.device().finish(&error)) << error;
+  }
+  std::string error;
+  AudioClip rendered = AudioClip::loadWav(out, &error);
+  ASSERT_FALSE(rendered.empty()) << error;
+  EXPECT_EQ(rendered.sampleRate(), 48000);
+  EXPECT_EQ(rendered.channels(), 2);
+  EXPECT_NEAR(rendered.duration(), 2.0, 0.02) << "two seconds of game time";
+  double energy = 0.0;
+  for (float s : rendered.samples()) energy += double(s) * s;
+  const double rms = std::sqrt(energy / double(rendered.samples().size()));
+  EXPECT_GT(rms, 0.01) << "music, not silence";
+  std::filesystem::remove(out);
+}
+
+TEST(AudioAssets, AMissingOrBrokenFileFallsBackToTheBuiltInSoundWithOneWarning) {
+  const std::string dir = tempPath("wakerider_assets_test");
+  std::filesystem::create_directories(dir + "/audio");
+  // Every clip present but one broken and one missing.
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(WR_ASSET_DIR) + "/audio"))
+    std::filesystem::copy_file(entry.path(), dir + "/audio/" + entry.path().filename().string(),
+                               std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(dir + "/audio/kick.wav") << "not a wave file";
+  std::filesystem::remove(dir + "/audio/lap.wav");
+
+  std::vector<std::string> warnings;
+  auto old = engine::log::setSink(
+      [&](engine::log::Level, std::string_view line) { warnings.emplace_back(line); });
+  engine::Runtime r;
+  auto& audio = AudioSystem::of(r);
+  content::loadAudioClips(audio, dir);
+  engine::log::setSink(std::move(old));
+
+  ASSERT_EQ(warnings.size(), 2u);
+  const std::string both = warnings[0] + "\n" + warnings[1];
+  EXPECT_NE(both.find("kick.wav: not a RIFF/WAVE file"), std::string::npos) << both;
+  EXPECT_NE(both.find("lap.wav: cannot open"), std::string::npos) << both;
+  for (const char* name : {"kick", "lap", "music_level", "countdown_go"})
+    EXPECT_NE(audio.clip(name), engine::audio::kNoClip) << name;
+  std::filesystem::remove_all(dir);
+}

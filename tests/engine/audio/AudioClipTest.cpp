@@ -1,0 +1,180 @@
+// The WAV loader: every format the game accepts, and a clear refusal of everything else.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine::audio {
+namespace {
+
+struct WavLayout {
+  std::uint16_t tag = 1;
+  std::uint16_t channels = 1;
+  std::uint32_t rate = 48000;
+  std::uint16_t bits = 16;
+  bool extensible = false;
+  bool junkChunkFirst = false;  // an odd-sized chunk before fmt, to exercise padding
+};
+
+void put(std::string& s, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) s.push_back(char((v >> (8 * i)) & 0xff));
+}
+
+std::string wavBytes(const WavLayout& w, const std::string& data) {
+  std::string body = "WAVE";
+  if (w.junkChunkFirst) {
+    body += "LIST";
+    put(body, 3, 4);
+    body += "abc";
+    body.push_back('\0');  // pad byte
+  }
+  body += "fmt ";
+  put(body, w.extensible ? 40 : 16, 4);
+  put(body, w.extensible ? 0xFFFE : w.tag, 2);
+  put(body, w.channels, 2);
+  put(body, w.rate, 4);
+  put(body, w.rate * w.channels * w.bits / 8, 4);
+  put(body, w.channels * w.bits / 8, 2);
+  put(body, w.bits, 2);
+  if (w.extensible) {
+    put(body, 22, 2);
+    put(body, w.bits, 2);
+    put(body, 0, 4);
+    put(body, w.tag, 2);  // sub-format GUID starts with the format tag
+    body += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+  }
+  body += "data";
+  put(body, std::uint32_t(data.size()), 4);
+  body += data;
+  std::string file = "RIFF";
+  put(file, std::uint32_t(body.size()), 4);
+  return file + body;
+}
+
+std::string pcm16(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) put(s, std::uint32_t(std::uint16_t(std::int16_t(v))), 2);
+  return s;
+}
+
+std::string float32(std::initializer_list<float> values) {
+  std::string s;
+  for (float v : values) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    put(s, bits, 4);
+  }
+  return s;
+}
+
+class WavFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        std::filesystem::temp_directory_path() /
+        ("wr_wav_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string write(const std::string& name, const std::string& bytes) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(WavFiles, LoadsEverySupportedEncoding) {
+  struct Case {
+    const char* name;
+    WavLayout layout;
+    std::string data;
+    std::vector<float> expected;
+  };
+  const Case cases[] = {
+      {"pcm8_mono", {1, 1, 22050, 8}, std::string("\x80\xFF\x00", 3), {0.0f, 127 / 128.0f, -1.0f}},
+      {"pcm16_mono", {1, 1, 48000, 16}, pcm16({0, 16384, -32768}), {0.0f, 0.5f, -1.0f}},
+      {"pcm16_stereo",
+       {1, 2, 44100, 16},
+       pcm16({16384, -16384, 0, 8192}),
+       {0.5f, -0.5f, 0.0f, 0.25f}},
+      {"float_stereo",
+       {3, 2, 48000, 32},
+       float32({0.25f, -0.75f, 1.0f, 0.0f}),
+       {0.25f, -0.75f, 1.0f, 0.0f}},
+      {"float_extensible", {3, 1, 48000, 32, true}, float32({0.5f, -0.5f}), {0.5f, -0.5f}},
+      {"pcm16_after_junk", {1, 1, 48000, 16, false, true}, pcm16({-16384}), {-0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const AudioClip clip =
+        AudioClip::loadWav(write(std::string(c.name) + ".wav", wavBytes(c.layout, c.data)), &error);
+    ASSERT_FALSE(clip.empty()) << error;
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(clip.name(), c.name);
+    EXPECT_EQ(clip.channels(), c.layout.channels);
+    EXPECT_EQ(clip.sampleRate(), int(c.layout.rate));
+    ASSERT_EQ(clip.samples().size(), c.expected.size());
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      EXPECT_NEAR(clip.samples()[i], c.expected[i], 1e-6f) << i;
+    }
+    EXPECT_DOUBLE_EQ(clip.duration(), double(clip.frames()) / c.layout.rate);
+  }
+}
+
+TEST_F(WavFiles, RefusesBadFilesWithOneLineNamingTheFile) {
+  const std::string good = wavBytes({}, pcm16({1, 2, 3, 4}));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;  // a word the message must contain
+  };
+  const Case cases[] = {
+      {"truncated_data", good.substr(0, good.size() - 3), "truncated"},
+      {"truncated_header", good.substr(0, 30), "fmt"},
+      {"not_riff", "RIFX" + good.substr(4), "RIFF"},
+      {"text_file", "hello, this is not audio at all", "RIFF"},
+      {"empty", "", "RIFF"},
+      {"pcm24", wavBytes({1, 1, 48000, 24}, std::string(6, '\0')), "24-bit"},
+      {"adpcm", wavBytes({2, 1, 48000, 4}, std::string(8, '\0')), "ADPCM"},
+      {"ima_adpcm", wavBytes({0x11, 1, 48000, 4}, std::string(8, '\0')), "ADPCM"},
+      {"float64", wavBytes({3, 1, 48000, 64}, std::string(16, '\0')), "64-bit"},
+      {"pcm24_extensible", wavBytes({1, 2, 48000, 24, true}, std::string(12, '\0')), "24-bit"},
+      {"six_channels", wavBytes({1, 6, 48000, 16}, std::string(24, '\0')), "channel"},
+      {"no_samples", wavBytes({}, ""), "no samples"},
+      {"partial_frame", wavBytes({1, 2, 48000, 16}, pcm16({1, 2, 3})), "partial"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = write(std::string(c.name) + ".wav", c.bytes);
+    std::string error;
+    const AudioClip clip = AudioClip::loadWav(path, &error);
+    EXPECT_TRUE(clip.empty());
+    EXPECT_EQ(clip.channels(), 0);
+    EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+  std::string error;
+  const std::string missing = (dir_ / "missing.wav").string();
+  EXPECT_TRUE(AudioClip::loadWav(missing, &error).empty());
+  EXPECT_EQ(error.rfind(missing, 0), 0u);
+  EXPECT_TRUE(AudioClip::loadWav(missing, nullptr).empty());  // no error sink: still no crash
+}
+
+TEST(AudioClip, FromSamplesRejectsShapesItCannotPlay) {
+  EXPECT_FALSE(AudioClip::fromSamples({0.1f, 0.2f}, 2, 48000, "ok").empty());
+  EXPECT_TRUE(AudioClip::fromSamples({0.1f, 0.2f, 0.3f}, 2, 48000).empty());
+  EXPECT_TRUE(AudioClip::fromSamples({0.1f}, 3, 48000).empty());
+  EXPECT_TRUE(AudioClip::fromSamples({0.1f}, 1, 0).empty());
+}
+
+}  // namespace
+}  // namespace engine::audio

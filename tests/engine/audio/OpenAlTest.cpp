@@ -1,0 +1,210 @@
+// Real OpenAL Soft: the loopback device renders what the game would hear; the speaker
+// backend must survive a machine with no sound card.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+
+// OpenAL Soft reads its driver list once, at its first call: set it before any test runs so
+// the speaker backend opens the silent null driver instead of whatever this machine has.
+static const bool kNullDriver = (setenv("ALSOFT_DRIVERS", "null", 0), true);
+
+namespace engine::audio {
+namespace {
+
+constexpr int kRate = kLoopbackRate;
+// OpenAL Soft's stereo output puts a centred mono source at this gain on each side
+// (about -4.5 dB); stereo clips play straight through at full level.
+constexpr double kCentre = 0.596;
+
+AudioClip sine(const char* name, double hz, double seconds, float amplitude) {
+  std::vector<float> s(std::size_t(seconds * kRate));
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    s[i] = amplitude * float(std::sin(2.0 * M_PI * hz * double(i) / kRate));
+  }
+  return AudioClip::fromSamples(std::move(s), 1, kRate, name);
+}
+
+// A short decaying tick, like the button click.
+AudioClip tick() {
+  std::vector<float> s(std::size_t(0.02 * kRate));
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = double(i) / kRate;
+    s[i] = float(0.8 * std::sin(2.0 * M_PI * 1500.0 * t) * std::exp(-t / 0.004));
+  }
+  return AudioClip::fromSamples(std::move(s), 1, kRate, "click");
+}
+
+// Left channel of the interleaved stereo capture between two times.
+std::vector<double> left(std::span<const float> stereo, double from, double to) {
+  std::vector<double> out;
+  for (std::size_t f = std::size_t(from * kRate); f < std::size_t(to * kRate); ++f) {
+    out.push_back(stereo[2 * f]);
+  }
+  return out;
+}
+
+double rms(const std::vector<double>& x) {
+  double sum = 0.0;
+  for (double v : x) sum += v * v;
+  return x.empty() ? 0.0 : std::sqrt(sum / double(x.size()));
+}
+
+double magnitudeAt(const std::vector<double>& x, double hz) {
+  const double w = 2.0 * M_PI * hz / kRate, c = 2.0 * std::cos(w);
+  double s1 = 0.0, s2 = 0.0;
+  for (double v : x) {
+    const double s0 = v + c * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  return 2.0 * std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - c * s1 * s2)) / double(x.size());
+}
+
+AudioDevice loopback() {
+  std::string warning;
+  AudioDevice audio = AudioDevice::open(AudioOptions::file(""), &warning);
+  EXPECT_EQ(warning, "");
+  EXPECT_EQ(audio.backendName(), "loopback");
+  return audio;
+}
+
+TEST(Loopback, RendersAClipAtItsLevelAndPitch) {
+  AudioDevice audio = loopback();
+  const ClipId a440 = audio.addClip(sine("a440", 440.0, 2.0, 0.5f));
+  const SourceId s = audio.createSource();
+  audio.setClip(s, a440);
+  audio.play(s);
+  for (int frame = 0; frame < 30; ++frame) audio.renderFrames(1.0f / 60.0f);  // 0.5 s
+  audio.setPitch(s, 2.0f);
+  for (int frame = 0; frame < 30; ++frame) audio.renderFrames(1.0f / 60.0f);
+
+  const std::span<const float> out = audio.captured();
+  EXPECT_EQ(out.size(), std::size_t(2 * kRate));  // frame steps add up without drift
+  const std::vector<double> before = left(out, 0.1, 0.45), after = left(out, 0.6, 0.95);
+  EXPECT_NEAR(magnitudeAt(before, 440.0), 0.5 * kCentre, 0.05);
+  EXPECT_LT(magnitudeAt(before, 880.0), 0.02);
+  EXPECT_NEAR(magnitudeAt(after, 880.0), 0.5 * kCentre, 0.05);
+  EXPECT_LT(magnitudeAt(after, 440.0), 0.02);
+  EXPECT_TRUE(audio.isPlaying(s));
+  EXPECT_NEAR(audio.playbackPosition(s), 0.5 + 2.0 * 0.5, 0.05);
+}
+
+TEST(Loopback, StereoClipsKeepTheirSides) {
+  AudioDevice audio = loopback();
+  std::vector<float> stereo(2 * kRate / 2);
+  for (std::size_t f = 0; f < stereo.size() / 2; ++f) {
+    stereo[2 * f] = 0.5f * float(std::sin(2.0 * M_PI * 440.0 * double(f) / kRate));
+    stereo[2 * f + 1] = 0.5f * float(std::sin(2.0 * M_PI * 660.0 * double(f) / kRate));
+  }
+  const SourceId s = audio.createSource();
+  audio.setClip(s, audio.addClip(AudioClip::fromSamples(std::move(stereo), 2, kRate, "music")));
+  audio.play(s);
+  audio.renderFrames(0.4f);
+  const std::vector<double> l = left(audio.captured(), 0.1, 0.3);
+  EXPECT_NEAR(magnitudeAt(l, 440.0), 0.5, 0.03);
+  EXPECT_LT(magnitudeAt(l, 660.0), 0.02);
+}
+
+TEST(Loopback, OneShotsOverlapFollowTheSourceAndStopWithIt) {
+  AudioDevice audio = loopback();
+  const ClipId click = audio.addClip(tick());
+  const ClipId tone = audio.addClip(sine("tone", 300.0, 3.0, 0.4f));
+  const SourceId s = audio.createSource();
+
+  // Two clicks in a row both sound.
+  audio.playOneShot(s, click);
+  audio.renderFrames(0.05f);
+  audio.playOneShot(s, click);
+  audio.renderFrames(0.05f);
+  const std::span<const float> clicks = audio.captured();
+  const double first = rms(left(clicks, 0.0, 0.02)), second = rms(left(clicks, 0.05, 0.07));
+  EXPECT_GT(first, 0.05);
+  EXPECT_NEAR(second, first, 0.2 * first);
+
+  // Two long one-shots at once add up (one restarted voice would sound once); halving the
+  // source volume halves both.
+  audio.playOneShot(s, tone, 0.5f);
+  audio.playOneShot(s, tone, 0.5f);
+  audio.renderFrames(0.3f);
+  audio.setVolume(s, 0.5f);
+  audio.renderFrames(0.3f);
+  const double both = magnitudeAt(left(audio.captured(), 0.15, 0.35), 300.0);
+  const double halved = magnitudeAt(left(audio.captured(), 0.45, 0.65), 300.0);
+  EXPECT_NEAR(both, 0.4 * kCentre, 0.05);  // 2 x 0.5 x 0.4, centred
+  EXPECT_NEAR(halved, 0.5 * both, 0.05 * both);
+
+  audio.stop(s);
+  audio.renderFrames(0.2f);
+  EXPECT_LT(rms(left(audio.captured(), 0.72, 0.9)), 1e-4);
+}
+
+TEST(Loopback, WritesTheMixToAWavFile) {
+  const auto path = std::filesystem::temp_directory_path() / "wr_loopback_test.wav";
+  {
+    std::string warning;
+    AudioDevice audio = AudioDevice::open(AudioOptions::file(path.string()), &warning);
+    ASSERT_EQ(warning, "");
+    const SourceId s = audio.createSource();
+    audio.setClip(s, audio.addClip(sine("a440", 440.0, 1.0, 0.5f)));
+    audio.setLoop(s, true);
+    audio.play(s);
+    for (int frame = 0; frame < 90; ++frame) audio.renderFrames(1.0f / 60.0f);
+    std::string error;
+    EXPECT_TRUE(audio.finish(&error)) << error;
+    audio.renderFrames(1.0f);  // after finish: ignored, the file stays complete
+  }
+  std::string error;
+  const AudioClip clip = AudioClip::loadWav(path.string(), &error);
+  ASSERT_FALSE(clip.empty()) << error;
+  EXPECT_EQ(clip.channels(), 2);
+  EXPECT_EQ(clip.sampleRate(), kRate);
+  EXPECT_EQ(clip.frames(), std::size_t(1.5 * kRate));
+  // The loop keeps sounding past the clip's one second.
+  EXPECT_NEAR(magnitudeAt(left(clip.samples(), 1.1, 1.4), 440.0), 0.5 * kCentre, 0.05);
+  std::filesystem::remove(path);
+}
+
+TEST(Loopback, AnUnwritableOutputFallsBackToSilenceWithOneWarning) {
+  std::string warning;
+  AudioDevice audio = AudioDevice::open(AudioOptions::file("/nonexistent-dir/out.wav"), &warning);
+  EXPECT_NE(warning.find("/nonexistent-dir/out.wav"), std::string::npos);
+  EXPECT_EQ(warning.find('\n'), std::string::npos);
+  const SourceId s = audio.createSource();
+  audio.play(s);
+  audio.renderFrames(0.1f);  // silent, no crash
+}
+
+TEST(Speakers, OpenWithoutASoundCard) {
+  // With the null driver the default device opens; a device that cannot be found gives one
+  // warning line and a silent game. Neither may crash or refuse to play.
+  std::string warning;
+  AudioDevice real = AudioDevice::open(AudioOptions::speakers(), &warning);
+  EXPECT_TRUE(real.backendName() == "openal" || warning.find('\n') == std::string::npos);
+  std::string missingWarning;
+  AudioDevice missing =
+      AudioDevice::open(AudioOptions::speakers("no such sound card"), &missingWarning);
+  EXPECT_NE(missingWarning.find("no such sound card"), std::string::npos);
+  EXPECT_EQ(missingWarning.find('\n'), std::string::npos);
+  EXPECT_EQ(missing.backendName(), "mute");
+
+  for (AudioDevice* audio : {&real, &missing}) {
+    const ClipId clip = audio->addClip(sine("a440", 440.0, 0.2, 0.5f));
+    const SourceId s = audio->createSource();
+    audio->setClip(s, clip);
+    audio->setLoop(s, true);
+    audio->play(s);
+    audio->playOneShot(s, clip, 0.5f);
+    audio->setPitch(s, 1.6f);
+    EXPECT_TRUE(audio->isPlaying(s));
+    audio->stop(s);
+    audio->destroySource(s);
+  }
+}
+
+}  // namespace
+}  // namespace engine::audio
