@@ -247,6 +247,22 @@ float angle(const glm::quat& a, const glm::quat& b) {
   return 2.0f * std::atan2(s, std::abs(delta.w)) * kRad2Deg;
 }
 
+glm::vec3 rotateTowards(const glm::vec3& current, const glm::vec3& target, float maxRadiansDelta,
+                        float maxMagnitudeDelta) {
+  const float lc = glm::length(current), lt = glm::length(target);
+  if (lc < 1e-6f || lt < 1e-6f) return moveTowards(current, target, maxMagnitudeDelta);
+  const glm::vec3 from = current / lc, to = target / lt;
+  const float total = std::acos(std::clamp(glm::dot(from, to), -1.0f, 1.0f));
+  const float length = moveTowards(lc, lt, maxMagnitudeDelta);
+  if (total <= maxRadiansDelta || total < 1e-6f) return to * length;
+  glm::vec3 axis = glm::cross(from, to);
+  if (glm::dot(axis, axis) < 1e-12f) {  // opposite: turn about any perpendicular
+    axis = glm::cross(from, std::abs(from.y) < 0.99f ? kUp : kRight);
+  }
+  const glm::quat q = glm::angleAxis(maxRadiansDelta, glm::normalize(axis));
+  return glm::normalize(q * from) * length;
+}
+
 glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDegreesDelta) {
   float total = angle(from, to);
   if (total == 0.0f || maxDegreesDelta >= total) return to;

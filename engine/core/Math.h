@@ -97,6 +97,10 @@ float angle(const glm::quat& a, const glm::quat& b);
 // Turns from toward to by at most maxDegreesDelta, landing exactly on to; a negative delta
 // turns away.
 glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDegreesDelta);
+// Turns `current` toward `target` by at most maxRadiansDelta and changes its length by at most
+// maxMagnitudeDelta (0 keeps the length).
+glm::vec3 rotateTowards(const glm::vec3& current, const glm::vec3& target, float maxRadiansDelta,
+                        float maxMagnitudeDelta);
 
 inline glm::vec3 rightOf(const glm::quat& q) {
   return q * kRight;

@@ -347,3 +347,18 @@ TEST(MathTrs, ScalesThenRotatesThenTranslates) {
 
 }  // namespace
 }  // namespace engine::math
+
+TEST(MathVectorRotateTowards, TurnsByAtMostTheStepAndKeepsTheLength) {
+  using engine::math::rotateTowards;
+  const glm::vec3 forward(0, 0, 2);
+  const glm::vec3 step = rotateTowards(forward, {5, 0, 0}, glm::radians(30.0f), 0.0f);
+  EXPECT_NEAR(glm::length(step), 2.0f, 1e-5f) << "length unchanged";
+  EXPECT_NEAR(glm::degrees(std::acos(glm::dot(glm::normalize(step), glm::vec3(0, 0, 1)))), 30.0f,
+              1e-3f);
+  EXPECT_GT(step.x, 0.0f) << "toward the target";
+  const glm::vec3 reached = rotateTowards(forward, {5, 0, 0}, glm::radians(120.0f), 0.0f);
+  EXPECT_NEAR(reached.x, 2.0f, 1e-5f);
+  const glm::vec3 opposite = rotateTowards(forward, {0, 0, -1}, glm::radians(10.0f), 0.0f);
+  EXPECT_TRUE(std::isfinite(opposite.x) && std::isfinite(opposite.y));
+  EXPECT_NEAR(glm::length(opposite), 2.0f, 1e-5f);
+}

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavigationService.h"
+#include "game/core/EventManager.h"
+#include "game/opponents/OpponentMovement.h"
+#include "tests/support/Recorder.h"
+
+using engine::Runtime;
+using Opponents::OpponentMovement;
+using testing_support::runFrames;
+
+namespace {
+
+// Open water, 400 x 400 m, with a square island in the middle.
+std::unique_ptr<engine::nav::NavMesh> sea() {
+  engine::nav::NavMeshInput in;
+  in.vertices = {{-200, 0, -200}, {200, 0, -200}, {-200, 0, 200}, {200, 0, 200}};
+  in.indices = {0, 2, 1, 1, 2, 3};
+  in.blockedAreas.push_back({{{-20, -20}, {20, -20}, {20, 20}, {-20, 20}}, -2.0f, 6.0f});
+  std::string error;
+  auto mesh = engine::nav::NavMesh::bake(in, {}, &error);
+  EXPECT_TRUE(mesh) << error;
+  return mesh;
+}
+
+struct Race : ::testing::Test {
+  Runtime r;
+  engine::Random random{42};
+  Positioning::PositionTrackerSO record;
+  OpponentMovement* op = nullptr;
+  std::vector<engine::SceneObject*> waypoints;
+
+  void SetUp() override {
+    engine::nav::NavigationService::of(r).setMesh(sea());
+    Managers::EventManager::Instance();
+  }
+  OpponentMovement& spawn(glm::vec3 at, std::vector<glm::vec3> loop) {
+    for (auto p : loop) {
+      auto& wp = r.createObject("wp");
+      wp.transform().setPosition(p);
+      waypoints.push_back(&wp);
+    }
+    auto& craft = r.createObject("opponent");
+    craft.transform().setPosition(at);
+    craft.addComponent<engine::nav::NavAgent>();
+    for (const char* c : {"a", "b", "JetSki", "Plate"}) r.createObject(c, &craft);
+    op = &craft.addComponent<OpponentMovement>();
+    for (auto* wp : waypoints) op->_wayPoints.push_back(wp);
+    op->moveSpeed = 16.0f;
+    op->startSpeed = 17.0f;
+    op->positionTracker = &record;
+    op->random = &random;
+    runFrames(r, 1);  // starts: subscribes
+    return *op;
+  }
+  void go() { Managers::EventManager::Instance()->OnONLevelStart(); }
+};
+
+}  // namespace
+
+TEST_F(Race, TargetsLieWithinFourUnitsOfTheirWaypointAtItsHeightAndTheLoopWraps) {
+  auto& o = spawn({-100, 0.25f, -100}, {{100, 0.25f, -100}, {100, 0.25f, 100}, {-100, 0.25f, 100}});
+  go();
+  std::vector<int> visited;
+  for (int i = 0; i < 7; ++i) {
+    const glm::vec3 wp = waypoints[static_cast<size_t>((i) % 3)]->transform().position();
+    const glm::vec3 target = o.curWpPos();
+    EXPECT_LE(glm::length(glm::vec2(target.x - wp.x, target.z - wp.z)), 4.0f + 1e-4f) << i;
+    EXPECT_FLOAT_EQ(target.y, wp.y);
+    visited.push_back(o.currentWp());
+    // Reach the target: put the craft on each corner in turn and let the advance run.
+    for (int f = 0; f < 20 && o.currentWp() == visited.back(); ++f) {
+      o.transform().setPosition(o.pathPoints()[static_cast<size_t>(o.curPoint())]);
+      runFrames(r, 1);
+    }
+  }
+  EXPECT_EQ(visited, (std::vector<int>{1, 2, 0, 1, 2, 0, 1})) << "next index after each draw";
+}
+
+TEST_F(Race, AnInvalidFirstPathIsTriedAgainAtTheNextStuckCheck) {
+  // The only waypoint lies deep inside the island: the first path is invalid.
+  auto& o = spawn({-100, 0.25f, -100}, {{0, 0.25f, 0}});
+  go();
+  EXPECT_FALSE(o.foundPath());
+  EXPECT_TRUE(o.pathPoints().empty());
+  const glm::vec3 start = o.transform().position();
+  runFrames(r, 60);
+  EXPECT_EQ(o.transform().position(), start) << "no corners: it stands still";
+
+  // The island goes (a new mesh): the stuck check recalculates from where it stands.
+  engine::nav::NavMeshInput open;
+  open.vertices = {{-200, 0, -200}, {200, 0, -200}, {-200, 0, 200}, {200, 0, 200}};
+  open.indices = {0, 2, 1, 1, 2, 3};
+  engine::nav::NavigationService::of(r).setMesh(engine::nav::NavMesh::bake(open));
+  runFrames(r, 3 * 60);
+  EXPECT_TRUE(o.foundPath());
+  EXPECT_FALSE(o.pathPoints().empty());
+  EXPECT_NE(o.transform().position(), start);
+}
+
+TEST_F(Race, CornersAdvanceWithinTenUnitsOnePerFrame) {
+  // Around the island: the path has intermediate corners.
+  auto& o = spawn({-60, 0.25f, 0}, {{60, 0.25f, 0}});
+  go();
+  ASSERT_GE(o.pathPoints().size(), 3u);
+  const int before = o.curPoint();
+  o.transform().setPosition(o.pathPoints()[static_cast<size_t>(before)] + glm::vec3(0, 0, 0.5f));
+  o.setActiveSpeed(0.0f);
+  runFrames(r, 1);
+  EXPECT_EQ(o.curPoint(), before + 1) << "one corner per frame, even if the next is close too";
+}
+
+TEST_F(Race, ACornerBehindIsApproachedAtAQuarterOfTheSpeed) {
+  auto& o = spawn({0, 0.25f, -100}, {{0, 0.25f, -180}});  // target behind (craft faces +z)
+  go();
+  o.setActiveSpeed(16.0f);
+  const glm::vec3 before = o.transform().position();
+  runFrames(r, 1);
+  const float moved = glm::distance(before, o.transform().position());
+  EXPECT_NEAR(moved, 0.25f * 16.0f / 60.0f, 0.02f);
+}
+
+TEST_F(Race, NitroChanceByRacePosition) {
+  struct Case {
+    int position;
+    float chance;
+  } cases[] = {{0, 0.5f}, {1, 0.5f}, {2, 1.0f}, {3, 0.0f}, {5, 0.0f}};
+  for (const Case& c : cases) EXPECT_EQ(OpponentMovement::NitroChance(c.position), c.chance);
+}
+
+TEST_F(Race, ARefusedBurstFreezesThatFrameAndSecondPlaceAlwaysBursts) {
+  auto& o = spawn({-100, 0.25f, -100}, {{100, 0.25f, -100}});
+  record.currentPosition = 4;  // never bursts unless the draw is exactly 0
+  go();
+  // Run to just before the first decision (5-10 s), then step frame by frame.
+  bool sawFrozen = false;
+  for (int f = 0; f < 11 * 60 && !sawFrozen; ++f) {
+    const glm::vec3 before = o.transform().position();
+    const float speed = o.activeSpeed();
+    runFrames(r, 1);
+    if (speed > 0.0f && o.transform().position() == before) sawFrozen = true;
+  }
+  EXPECT_TRUE(sawFrozen) << "the frame of a refused draw moves nothing";
+  EXPECT_LE(o.activeSpeed(), 17.0f) << "no burst for fourth place";
+
+  record.currentPosition = 2;
+  float top = 0.0f;
+  for (int f = 0; f < 11 * 60; ++f) {
+    runFrames(r, 1);
+    top = std::max(top, o.activeSpeed());
+  }
+  EXPECT_NEAR(top, 1.25f * 16.0f, 0.2f) << "second place bursts at every decision";
+}
+
+TEST_F(Race, AStuckOpponentIsPutBackOnItsLastCorner) {
+  auto& o = spawn({-60, 0.25f, 0}, {{60, 0.25f, 0}});
+  go();
+  ASSERT_GE(o.pathPoints().size(), 2u);
+  o.setActiveSpeed(0.0f);
+  // Hold the craft still away from its corner: at the second check it counts as stuck.
+  o.transform().setPosition({-58, 0.25f, 5});
+  const glm::vec3 lastCorner = o.pathPoints()[static_cast<size_t>(o.curPoint() - 1)];
+  for (int f = 0; f < 4 * 60 + 2; ++f) {
+    runFrames(r, 1);
+    o.setActiveSpeed(0.0f);
+  }
+  EXPECT_LT(glm::distance(o.transform().position(), lastCorner), 0.5f);
+}
+
+TEST_F(Race, TheModelLeansHeadingAlongXAndStaysLevelAlongZ) {
+  struct Case {
+    glm::vec3 target;
+    float expectedRoll;  // degrees about the model's local z
+    glm::vec3 start;
+  } cases[] = {{{190, 0.25f, -100}, -12.4f, {-100, 0.25f, -100}},
+               {{-190, 0.25f, -100}, 12.4f, {100, 0.25f, -100}},
+               {{-100, 0.25f, 150}, 0.0f, {-100, 0.25f, -100}}};
+  for (const Case& c : cases) {
+    auto& o = spawn(c.start, {c.target});
+    o.transform().setRotation(engine::math::lookRotation(c.target - o.transform().position()));
+    go();
+    runFrames(r, 300);
+    const glm::quat lean = o.object().child(2)->transform().localRotation();
+    const float roll = glm::degrees(2.0f * std::asin(lean.z));
+    EXPECT_NEAR(roll, c.expectedRoll, 0.5f) << c.target.x;
+    r.destroy(o.object());
+    for (auto* wp : waypoints) r.destroy(*wp);
+    waypoints.clear();
+    runFrames(r, 1);
+  }
+}
