@@ -9,6 +9,8 @@
 #include "engine/nav/NavigationService.h"
 #include "game/core/Easings.h"
 #include "game/core/EventManager.h"
+#include "game/opponents/ChildAnimator.h"
+#include "game/opponents/RigConstraint.h"
 
 namespace Opponents {
 
@@ -17,10 +19,12 @@ using engine::nav::PathStatus;
 void OpponentMovement::onCreate() {
   _agent = getComponent<engine::nav::NavAgent>();
   if (_agent) _agent->updatePosition = false;  // the agent never moves the craft
+  _childAnimator = object().getComponentInChildren<ChildAnimator>(true);
 }
 
 void OpponentMovement::onStart() {
   _jetSki = object().child(2);
+  _rigConstraint = object().getComponentInChildren<RigConstraint>(true);
   _activeSpeed = startSpeed;
   Managers::EventManager::Instance()->ONLevelStart.subscribe(this, &OpponentMovement::ONLevelStart);
 }
@@ -140,6 +144,35 @@ void OpponentMovement::onLateUpdate() {
     _canRotate = false;
     AssignNextPoint();
   }
+}
+
+void OpponentMovement::GetHit() {
+  _hasBeenKicked = true;
+  callLater(&OpponentMovement::GetHitDelay, 0.4f);
+}
+
+void OpponentMovement::GetHitDelay() {
+  if (_rigConstraint) _rigConstraint->HasBeenKicked();
+  _nextSpeedAttack = static_cast<float>(time().time) + rng().range(5.0f, 10.0f);
+  if (_childAnimator) _childAnimator->GetHit();
+  stopRoutine(_nitroRoutine);
+  stopRoutine(_catchUpSlowDown);
+  stopRoutine(_speedDownStart);
+  startRoutine(KickedSlowDownRoutine());
+}
+
+engine::Routine OpponentMovement::KickedSlowDownRoutine() {
+  for (EasedRamp ramp(0.1f); ramp.step(time().deltaTime);) {
+    _activeSpeed = ramp.lerp(moveSpeed, 0.15f * moveSpeed);
+    co_await engine::nextFrame();
+  }
+  co_await engine::wait(1.5f);
+  const float from = _activeSpeed;
+  for (EasedRamp ramp(0.5f); ramp.step(time().deltaTime);) {
+    _activeSpeed = ramp.lerp(from, moveSpeed);
+    co_await engine::nextFrame();
+  }
+  _hasBeenKicked = false;
 }
 
 void OpponentMovement::StopMovement() {

@@ -15,6 +15,9 @@ class NavAgent;
 
 namespace Opponents {
 
+class ChildAnimator;
+class RigConstraint;
+
 class OpponentMovement : public engine::Component {
  public:
   // Scene values.
@@ -29,6 +32,9 @@ class OpponentMovement : public engine::Component {
 
   void Accelerate(float modifier);
   void StopMovement();
+  // A kick landed: the rider is hit 0.4 s later and the craft crawls for a while.
+  void GetHit();
+  bool hasBeenKicked() const { return _hasBeenKicked; }
 
   // The chance of a nitro burst at a decision, by race position (0 = not ranked yet).
   static float NitroChance(int currentPosition);
@@ -53,6 +59,7 @@ class OpponentMovement : public engine::Component {
   engine::Routine NitroSpeedUpRoutine();
   engine::Routine SpeedDownAfterStartRoutine(float duration, float delay);
   engine::Routine EndSpeedDownRoutine();
+  engine::Routine KickedSlowDownRoutine();
 
   float _activeSpeed = 0.0f;
   bool _catchingUp = false;
@@ -64,6 +71,7 @@ class OpponentMovement : public engine::Component {
 
  private:
   void ONLevelStart();
+  void GetHitDelay();
   void AssignNextPoint();
   void CalculatePath();
   void UpdateRotation();
@@ -81,6 +89,8 @@ class OpponentMovement : public engine::Component {
   glm::vec3 _previousPosition{0.0f};
   float _nextStuckCheck = 0.0f;
   engine::nav::NavAgent* _agent = nullptr;
+  RigConstraint* _rigConstraint = nullptr;
+  ChildAnimator* _childAnimator = nullptr;
 };
 
 }  // namespace Opponents

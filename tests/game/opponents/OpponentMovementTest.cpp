@@ -192,3 +192,86 @@ TEST_F(Race, TheModelLeansHeadingAlongXAndStaysLevelAlongZ) {
     runFrames(r, 1);
   }
 }
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/RigConstraint.h"
+#include "game/opponents/ChildAnimator.h"
+#include "game/opponents/RigConstraint.h"
+
+TEST(KickReaction, Timeline) {
+  engine::Runtime r;
+  engine::nav::NavMeshInput in;
+  in.vertices = {{-300, 0, -300}, {300, 0, -300}, {-300, 0, 300}, {300, 0, 300}};
+  in.indices = {0, 2, 1, 1, 2, 3};
+  engine::nav::NavigationService::of(r).setMesh(engine::nav::NavMesh::bake(in));
+  Managers::EventManager::Instance();
+  engine::Random random(3);
+
+  auto controller = std::make_shared<engine::anim::AnimatorController>();
+  controller->addTrigger("Hit");
+  auto clip = std::make_shared<engine::anim::AnimationClip>("still", 1.0f, true);
+  const int riding = controller->addState("Riding", clip);
+  const int hit = controller->addState("Hit", clip);
+  controller->setDefaultState(riding);
+  controller->addTransition(riding, hit, 0.0f).when("Hit");
+
+  auto& wp = r.createObject("wp");
+  wp.transform().setPosition({250, 0.25f, -250});
+  OpponentMovement* o = nullptr;
+  engine::anim::Animator* animator = nullptr;
+  engine::anim::RigConstraint* rig = nullptr;
+  {
+    Runtime::BuildScope scene(r);  // the whole opponent exists before any of it runs
+    auto& craft = r.createObject("opponent");
+    craft.transform().setPosition({-250, 0.25f, -250});
+    craft.transform().setRotation(engine::math::lookRotation({1, 0, 0}));
+    craft.addComponent<engine::nav::NavAgent>();
+    for (const char* c : {"a", "b", "JetSki"}) r.createObject(c, &craft);
+    auto& rider = r.createObject("Rider", craft.child(2));
+    animator = &rider.addComponent<engine::anim::Animator>(controller);
+    rig = &rider.addComponent<engine::anim::RigConstraint>();
+    rider.addComponent<Opponents::ChildAnimator>();
+    rider.addComponent<Opponents::RigConstraint>();
+    o = &craft.addComponent<OpponentMovement>();
+    o->_wayPoints.push_back(&wp);
+    o->moveSpeed = 18.0f;
+    o->startSpeed = 20.0f;
+    o->random = &random;
+  }
+  runFrames(r, 1);
+  Managers::EventManager::Instance()->OnONLevelStart();
+  runFrames(r, 60);
+  ASSERT_FLOAT_EQ(o->activeSpeed(), 20.0f) << "start speed until the start slow-down";
+
+  o->GetHit();
+  EXPECT_TRUE(o->hasBeenKicked());
+  std::vector<float> speed;  // one sample per frame from the kick
+  std::vector<float> weight;
+  std::vector<std::string> state;
+  for (int f = 0; f < 200; ++f) {
+    runFrames(r, 1);
+    speed.push_back(o->activeSpeed());
+    weight.push_back(rig->weight());
+    state.emplace_back(animator->currentStateName());
+  }
+  auto at = [](const std::vector<float>& v, double seconds) {
+    return v[static_cast<size_t>(seconds * 60.0) - 1];
+  };
+  EXPECT_FLOAT_EQ(at(speed, 0.35), 20.0f) << "unchanged for 0.4 s";
+  EXPECT_FLOAT_EQ(at(weight, 0.35), 1.0f);
+  EXPECT_EQ(state[20], "Riding");
+  EXPECT_NEAR(at(speed, 0.6), 0.15f * 18.0f, 0.5f)
+      << "crawling (the 0.1 s ramp stops a step short)";
+  EXPECT_FLOAT_EQ(at(weight, 0.6), 0.0f) << "the rider lets go";
+  EXPECT_EQ(state[40], "Hit");
+  EXPECT_NEAR(at(speed, 1.9), 0.15f * 18.0f, 0.5f);
+  EXPECT_FLOAT_EQ(at(weight, 2.0), 1.0f) << "grip back 1.5 s after the second stage";
+  EXPECT_NEAR(at(speed, 2.6), 18.0f, 0.1f) << "back at base speed";
+  EXPECT_FALSE(o->hasBeenKicked());
+
+  // The start slow-down was cancelled: the opponent never returns to its start speed.
+  runFrames(r, 25 * 60);
+  EXPECT_NEAR(o->activeSpeed(), 18.0f, 0.1f);
+}
