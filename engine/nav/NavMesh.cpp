@@ -228,4 +228,28 @@ void NavMesh::update() {
   impl_->flush();
 }
 
+void NavMesh::debugEdges(std::vector<glm::vec3>& segments) const {
+  const dtNavMesh& mesh = *impl_->navMesh;
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      for (int v = 0; v < poly.vertCount; ++v) {
+        const float* a = &tile->verts[poly.verts[v] * 3];
+        const float* b = &tile->verts[poly.verts[(v + 1) % poly.vertCount] * 3];
+        segments.emplace_back(a[0], a[1], a[2]);
+        segments.emplace_back(b[0], b[1], b[2]);
+      }
+    }
+  }
+}
+
+void NavMesh::debugPath(const NavPath& path, std::vector<glm::vec3>& segments) {
+  for (size_t i = 1; i < path.corners.size(); ++i) {
+    segments.push_back(path.corners[i - 1]);
+    segments.push_back(path.corners[i]);
+  }
+}
+
 }  // namespace engine::nav

@@ -103,6 +103,11 @@ class NavMesh {
   // Applies every pending obstacle change.
   void update();
 
+  // The polygon outlines of the mesh as line segments (pairs of points), for debug drawing.
+  void debugEdges(std::vector<glm::vec3>& segments) const;
+  // A path's corners as line segments.
+  static void debugPath(const NavPath& path, std::vector<glm::vec3>& segments);
+
  private:
   explicit NavMesh(std::unique_ptr<NavMeshImpl> impl);
   std::unique_ptr<NavMeshImpl> impl_;

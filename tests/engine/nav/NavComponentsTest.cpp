@@ -72,3 +72,20 @@ TEST(NavComponents, WithoutAMeshQueriesFailQuietly) {
             PathStatus::Invalid);
   EXPECT_FALSE(NavigationService::of(r).samplePosition({0, 0, 0}, 1.0f, p));
 }
+
+TEST(NavDebug, EdgesOutlineTheMeshAndPathsBecomeSegments) {
+  auto mesh = channel();
+  std::vector<glm::vec3> edges;
+  mesh->debugEdges(edges);
+  ASSERT_FALSE(edges.empty());
+  EXPECT_EQ(edges.size() % 2, 0u);
+  for (const glm::vec3& p : edges) {
+    EXPECT_GE(p.x, -6.01f);
+    EXPECT_LE(p.x, 6.01f);
+  }
+  NavPath path;
+  mesh->calculatePath({0, 0, 5}, {0, 0, 55}, path);
+  std::vector<glm::vec3> segments;
+  NavMesh::debugPath(path, segments);
+  EXPECT_EQ(segments.size(), 2 * (path.corners.size() - 1));
+}
