@@ -1,0 +1,392 @@
+#include "engine/render/BuiltinShaders.h"
+
+#include "engine/render/Color.h"
+#include "engine/render/Shader.h"
+
+namespace engine::render {
+
+namespace {
+
+const char* const kCommon = R"(
+uniform mat4 wr_View;
+uniform mat4 wr_Proj;
+uniform mat4 wr_ViewProj;
+uniform mat4 wr_InvViewProj;
+uniform vec3 wr_CameraPos;
+uniform float wr_Time;
+uniform vec2 wr_ScreenSize;
+uniform vec3 wr_SunDir;  // toward the sun, unit length
+uniform vec3 wr_SunColor;
+uniform vec3 wr_AmbientSky;
+uniform vec3 wr_AmbientGround;
+uniform vec3 wr_SkyZenith;
+uniform vec3 wr_SkyHorizon;
+uniform vec3 wr_FogColor;
+uniform vec4 wr_Fog;      // start, end, on, unused
+uniform vec4 wr_SunDisc;  // cos of the disc radius, glow strength, unused, unused
+
+vec3 wrSkyColor(vec3 dir) {
+  dir = normalize(dir);
+  float h = clamp(dir.y, 0.0, 1.0);
+  vec3 sky = mix(wr_SkyHorizon, wr_SkyZenith, sqrt(h));
+  float s = max(dot(dir, wr_SunDir), 0.0);
+  sky += wr_SunColor * wr_SunDisc.y * (0.5 * pow(s, 48.0) + 0.15 * pow(s, 6.0));
+  return mix(sky, wr_SunColor, smoothstep(wr_SunDisc.x, wr_SunDisc.x + 0.0006, s));
+}
+
+vec3 wrFog(vec3 color, vec3 worldPos) {
+  if (wr_Fog.z < 0.5) return color;
+  float d = length(worldPos - wr_CameraPos);
+  float f = clamp((d - wr_Fog.x) / max(wr_Fog.y - wr_Fog.x, 0.001), 0.0, 1.0);
+  return mix(color, wr_FogColor, f * f * (3.0 - 2.0 * f));
+}
+
+// Soft sky ambient from above, a darker bounce from below, and the sun.
+vec3 wrLight(vec3 n) {
+  vec3 ambient = mix(wr_AmbientGround, wr_AmbientSky, n.y * 0.5 + 0.5);
+  return ambient + wr_SunColor * max(dot(n, wr_SunDir), 0.0);
+}
+
+// The face normal from screen-space derivatives, turned toward the viewer: faceted shading
+// whatever normals the mesh carries.
+vec3 wrFaceNormal(vec3 worldPos) {
+  vec3 n = normalize(cross(dFdx(worldPos), dFdy(worldPos)));
+  return dot(n, wr_CameraPos - worldPos) < 0.0 ? -n : n;
+}
+)";
+
+const char* const kVertexInputs = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+#ifdef INSTANCING
+layout(location = 4) in mat4 a_instanceModel;
+#endif
+uniform mat4 wr_Model;
+mat4 wrModelMatrix() {
+#ifdef INSTANCING
+  return a_instanceModel;
+#else
+  return wr_Model;
+#endif
+}
+)";
+
+const char* const kLitVertex = R"(
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  mat4 m = wrModelMatrix();
+  vec4 wp = m * vec4(a_position, 1.0);
+  v_worldPos = wp.xyz;
+  v_normal = mat3(m) * a_normal;
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = wr_ViewProj * wp;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform vec4 _Color;
+uniform vec4 _EmissionColor;
+#ifdef _TEXTURE
+uniform sampler2D _MainTex;
+#endif
+void main() {
+#ifdef _SMOOTH
+  vec3 n = normalize(v_normal);
+#else
+  vec3 n = wrFaceNormal(v_worldPos);
+#endif
+  vec4 albedo = _Color * v_color;
+#ifdef _TEXTURE
+  albedo *= texture(_MainTex, v_uv);
+#endif
+  vec3 c = albedo.rgb * wrLight(n) + _EmissionColor.rgb;
+  fragColor = vec4(wrFog(c, v_worldPos), albedo.a);
+}
+)";
+
+const char* const kUnlitFragment = R"(
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform vec4 _Color;
+#ifdef _TEXTURE
+uniform sampler2D _MainTex;
+#endif
+void main() {
+  vec4 c = _Color * v_color;
+#ifdef _TEXTURE
+  c *= texture(_MainTex, v_uv);
+#endif
+#ifdef _NO_FOG
+  fragColor = c;
+#else
+  fragColor = vec4(wrFog(c.rgb, v_worldPos), c.a);
+#endif
+}
+)";
+
+// Round, soft-edged sprites unless a texture is given.
+const char* const kParticleFragment = R"(
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+uniform vec4 _Color;
+#ifdef _TEXTURE
+uniform sampler2D _MainTex;
+#endif
+void main() {
+  vec4 c = _Color * v_color;
+#ifdef _TEXTURE
+  c *= texture(_MainTex, v_uv);
+#else
+  float r = length(v_uv * 2.0 - 1.0);
+  c.a *= 1.0 - smoothstep(0.6, 1.0, r);
+#endif
+  if (c.a <= 0.004) discard;
+  fragColor = vec4(wrFog(c.rgb, v_worldPos), c.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_ndc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 v_ndc;
+void main() {
+  vec4 a = wr_InvViewProj * vec4(v_ndc, -1.0, 1.0);
+  vec4 b = wr_InvViewProj * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = b.xyz / b.w - a.xyz / a.w;
+  fragColor = vec4(wrSkyColor(dir), 1.0);
+}
+)";
+
+// Up to four Gerstner waves, faded out with distance so that the coarse far grid does not
+// alias; the same formula as SeaSurface::heightAt().
+const char* const kSeaVertex = R"(
+uniform vec4 _WaveA;  // direction x, direction z, steepness, wavelength
+uniform vec4 _WaveB;
+uniform vec4 _WaveC;
+uniform vec4 _WaveD;
+uniform vec4 _WaveFade;  // start, end distance from the camera; amplitude scale
+out vec3 v_worldPos;
+out float v_crest;
+const float kGravity = 9.81;
+vec3 gerstner(vec4 w, vec2 p, float t, inout vec3 tangent, inout vec3 binormal) {
+  if (w.w <= 0.0) return vec3(0.0);
+  float k = 6.2831853 / w.w;
+  float c = sqrt(kGravity / k);
+  vec2 d = normalize(w.xy);
+  float f = k * (dot(d, p) - c * t);
+  float a = w.z / k;
+  tangent += vec3(-d.x * d.x * w.z * sin(f), d.x * w.z * cos(f), -d.x * d.y * w.z * sin(f));
+  binormal += vec3(-d.x * d.y * w.z * sin(f), d.y * w.z * cos(f), -d.y * d.y * w.z * sin(f));
+  return vec3(d.x * a * cos(f), a * sin(f), d.y * a * cos(f));
+}
+void main() {
+  vec4 wp = wrModelMatrix() * vec4(a_position, 1.0);
+  float dist = length(wp.xz - wr_CameraPos.xz);
+  float fade = (1.0 - smoothstep(_WaveFade.x, _WaveFade.y, dist)) * _WaveFade.z;
+  vec3 tangent = vec3(1.0, 0.0, 0.0);
+  vec3 binormal = vec3(0.0, 0.0, 1.0);
+  vec3 offset = gerstner(_WaveA, wp.xz, wr_Time, tangent, binormal) +
+                gerstner(_WaveB, wp.xz, wr_Time, tangent, binormal) +
+                gerstner(_WaveC, wp.xz, wr_Time, tangent, binormal) +
+                gerstner(_WaveD, wp.xz, wr_Time, tangent, binormal);
+  float amp = max(_WaveA.z / 6.2831853 * _WaveA.w, 0.001);
+  v_crest = clamp(offset.y / amp * 0.5 + 0.5, 0.0, 1.0) * fade;
+  wp.xyz += offset * fade;
+  v_worldPos = wp.xyz;
+  gl_Position = wr_ViewProj * wp;
+}
+)";
+
+const char* const kSeaFragment = R"(
+in vec3 v_worldPos;
+in float v_crest;
+uniform vec4 _DeepColor;
+uniform vec4 _ShallowColor;
+uniform vec4 _SeaParams;  // reflection strength, sun highlight power, highlight strength, unused
+void main() {
+  vec3 n = wrFaceNormal(v_worldPos);
+  vec3 v = normalize(wr_CameraPos - v_worldPos);
+  float fresnel = 0.02 + 0.98 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+  vec3 body = mix(_DeepColor.rgb, _ShallowColor.rgb, v_crest * 0.6);
+  body *= 0.75 + 0.25 * max(dot(n, wr_SunDir), 0.0) + 0.15;
+  vec3 r = reflect(-v, n);
+  r.y = abs(r.y);
+  vec3 c = mix(body, wrSkyColor(r), clamp(fresnel * _SeaParams.x, 0.0, 1.0));
+  float spec = pow(max(dot(reflect(-wr_SunDir, n), v), 0.0), _SeaParams.y);
+  c += wr_SunColor * spec * _SeaParams.z;
+  fragColor = vec4(wrFog(c, v_worldPos), 1.0);
+}
+)";
+
+std::shared_ptr<Shader> makeShader(std::string name, std::string vertex, std::string fragment,
+                                   RenderState state, int queue) {
+  ShaderPass pass;
+  pass.name = "Main";
+  pass.vertexSource = std::move(vertex);
+  pass.fragmentSource = std::move(fragment);
+  pass.state = state;
+  auto shader = std::make_shared<Shader>(std::move(name), std::vector<ShaderPass>{pass}, queue);
+  shader->setDefaultColor(props::Color, glm::vec4(1.0f));
+  return shader;
+}
+
+RenderState blended(BlendMode mode) {
+  RenderState s;
+  s.blend = mode;
+  s.cull = CullMode::Off;
+  s.depthWrite = false;
+  return s;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<Shader>> builtinShaders() {
+  std::vector<std::shared_ptr<Shader>> out;
+  auto lit = makeShader("Lit", kLitVertex, kLitFragment, {}, RenderQueue::Geometry);
+  lit->setDefaultColor(props::EmissionColor, glm::vec4(0, 0, 0, 1));
+  out.push_back(lit);
+  out.push_back(makeShader("Unlit", kLitVertex, kUnlitFragment, {}, RenderQueue::Geometry));
+  out.push_back(makeShader("UnlitTransparent", kLitVertex, kUnlitFragment,
+                           blended(BlendMode::Alpha), RenderQueue::Transparent));
+  out.push_back(makeShader("Lines", kLitVertex, kUnlitFragment, blended(BlendMode::Alpha),
+                           RenderQueue::Transparent));
+  out.push_back(makeShader("Particles", kLitVertex, kParticleFragment, blended(BlendMode::Alpha),
+                           RenderQueue::Transparent));
+  out.push_back(makeShader("ParticlesAdditive", kLitVertex, kParticleFragment,
+                           blended(BlendMode::Additive), RenderQueue::Transparent));
+  RenderState skyState;
+  skyState.cull = CullMode::Off;
+  skyState.depthWrite = false;
+  out.push_back(makeShader("Sky", kSkyVertex, kSkyFragment, skyState, RenderQueue::Background));
+  RenderState seaState;
+  seaState.cull = CullMode::Off;  // waves may fold a triangle over; never show a hole
+  // Late in the opaque queue: everything standing in the water is drawn first and hides
+  // sea pixels behind it from the (expensive) sea shader.
+  auto sea = makeShader("Sea", kSeaVertex, kSeaFragment, seaState, RenderQueue::AlphaTest + 400);
+  sea->setDefaultColor(propertyId("_DeepColor"), hexColor(0x0b4f7c));
+  sea->setDefaultColor(propertyId("_ShallowColor"), hexColor(0x1fb5c9));
+  MaterialProperty params;
+  params.type = PropertyType::Vector;
+  params.value = glm::vec4(0.7f, 180.0f, 1.6f, 0.0f);
+  sea->setDefault(propertyId("_SeaParams"), params);
+  MaterialProperty fade;
+  fade.type = PropertyType::Vector;
+  fade.value = glm::vec4(150.0f, 400.0f, 1.0f, 0.0f);
+  sea->setDefault(propertyId("_WaveFade"), fade);
+  out.push_back(sea);
+  return out;
+}
+
+std::string shaderPrelude(bool vertexStage, const std::vector<std::string>& defines) {
+  std::string s = "#version 330 core\n";
+  for (const std::string& d : defines) s += "#define " + d + " 1\n";
+  s += kCommon;
+  if (vertexStage)
+    s += kVertexInputs;
+  else
+    s += "out vec4 fragColor;\n";
+  s += "#line 1\n";
+  return s;
+}
+
+const char* const kFullscreenVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kBlitFragment = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+void main() { fragColor = texture(_MainTex, v_uv); }
+)";
+
+const char* const kBloomPrefilterFragment = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform vec4 _Bloom;  // intensity, threshold, unused, unused
+void main() {
+  vec3 c = texture(_MainTex, v_uv).rgb;
+  float bright = max(max(c.r, c.g), c.b);
+  float k = max(bright - _Bloom.y, 0.0) / max(bright, 0.0001);
+  fragColor = vec4(c * k, 1.0);
+}
+)";
+
+const char* const kBlurFragment = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform vec4 _BlurStep;  // texel step in uv
+void main() {
+  vec2 s = _BlurStep.xy;
+  vec3 c = texture(_MainTex, v_uv).rgb * 0.227;
+  c += (texture(_MainTex, v_uv + s * 1.385).rgb + texture(_MainTex, v_uv - s * 1.385).rgb) * 0.316;
+  c += (texture(_MainTex, v_uv + s * 3.231).rgb + texture(_MainTex, v_uv - s * 3.231).rgb) * 0.070;
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kUberPostFragment = R"(
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform sampler2D _BloomTex;
+uniform vec4 _ColorAdjust;  // exposure (EV), contrast, saturation, unused
+uniform vec4 _ColorFilter;
+uniform vec4 _Vignette;     // intensity, smoothness, unused, unused
+uniform vec4 _VignetteColor;
+uniform vec4 _Bloom;        // intensity, threshold, unused, unused
+uniform vec4 _Chromatic;    // intensity, unused, unused, unused
+uniform vec4 _RadialBlur;   // intensity, centre x, centre y, samples
+vec3 fetch(vec2 uv) {
+  if (_Chromatic.x <= 0.0) return texture(_MainTex, uv).rgb;
+  vec2 d = (uv - 0.5) * _Chromatic.x * 0.03;
+  return vec3(texture(_MainTex, uv - d).r, texture(_MainTex, uv).g, texture(_MainTex, uv + d).b);
+}
+void main() {
+  vec3 c;
+  int samples = int(_RadialBlur.w);
+  if (_RadialBlur.x > 0.0 && samples > 1) {
+    vec2 toCentre = (_RadialBlur.yz - v_uv) * _RadialBlur.x * 0.12;
+    c = vec3(0.0);
+    for (int i = 0; i < samples; ++i) c += fetch(v_uv + toCentre * (float(i) / float(samples - 1)));
+    c /= float(samples);
+  } else {
+    c = fetch(v_uv);
+  }
+  c += texture(_BloomTex, v_uv).rgb * _Bloom.x;
+  c *= exp2(_ColorAdjust.x) * _ColorFilter.rgb;
+  c = (c - 0.5) * (1.0 + _ColorAdjust.y) + 0.5;
+  float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+  c = mix(vec3(luma), c, 1.0 + _ColorAdjust.z);
+  vec2 e = (v_uv - 0.5) * vec2(wr_ScreenSize.x / max(wr_ScreenSize.y, 1.0), 1.0);
+  float v = smoothstep(0.9 - _Vignette.y, 0.9, length(e) * 1.2);
+  c = mix(c, _VignetteColor.rgb, v * _Vignette.x);
+  fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+}  // namespace engine::render

@@ -1,0 +1,19 @@
+#pragma once
+// The sun: a directional light shining along its object's forward axis. The renderer uses
+// the first enabled one; without any it keeps RenderSettings' default sun.
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine::render {
+
+class Light : public Component {
+ public:
+  glm::vec4 color{1.0f, 0.945f, 0.839f, 1.0f};  // sRGB; warm white #fff1d6
+  float intensity = 1.0f;                        // [Limit: >= 0]
+
+  // Unit vector from the scene toward the sun.
+  glm::vec3 towardSun() const { return -transform().forward(); }
+};
+
+}  // namespace engine::render

@@ -1,0 +1,79 @@
+#pragma once
+// A shader: one or more passes of GLSL 3.30 source with their render state and tags. Passes
+// without a "LightMode" tag (or with "Forward") are drawn by the built-in stages; passes
+// tagged otherwise (for example "WaterFX") are drawn only when a render pass asks for that
+// tag (CommandBuffer::drawRenderers). The backend prepends a prelude to every stage that
+// declares the vertex inputs, the engine's uniforms and helpers (see BuiltinShaders.cpp),
+// and one #define per enabled material keyword.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Material.h"
+
+namespace engine::render {
+
+namespace RenderQueue {
+constexpr int Background = 1000;
+constexpr int Geometry = 2000;
+constexpr int AlphaTest = 2450;
+constexpr int Transparent = 3000;  // from here on: blended, drawn back to front
+constexpr int Overlay = 4000;
+}  // namespace RenderQueue
+
+enum class BlendMode { Opaque, Alpha, Additive, Premultiplied };
+enum class CullMode { Back, Front, Off };
+
+struct RenderState {
+  BlendMode blend = BlendMode::Opaque;
+  CullMode cull = CullMode::Back;
+  bool depthTest = true;
+  bool depthWrite = true;
+};
+
+struct ShaderPass {
+  std::string name;
+  std::map<std::string, std::string> tags;
+  std::string vertexSource;    // body after the prelude: must define main()
+  std::string fragmentSource;  // writes `out vec4 fragColor` declared by the prelude
+  RenderState state;
+
+  std::string tag(std::string_view key) const;
+};
+
+class Shader {
+ public:
+  Shader(std::string name, std::vector<ShaderPass> passes, int renderQueue = RenderQueue::Geometry);
+
+  const std::string& name() const { return name_; }
+  int renderQueue() const { return renderQueue_; }
+  size_t passCount() const { return passes_.size(); }
+  const ShaderPass& pass(size_t index) const { return passes_[index]; }
+  // Index of the first pass whose LightMode tag is `lightMode` ("" or "Forward": the main
+  // pass), or -1.
+  int findPass(std::string_view lightMode) const;
+  static bool isMainLightMode(std::string_view lightMode);
+
+  // Values a new material of this shader starts with, so that a property it never sets
+  // does not read as zero (black) in the shader.
+  void setDefault(PropertyId id, const MaterialProperty& value) { defaults_[id] = value; }
+  void setDefaultColor(PropertyId id, const glm::vec4& color);
+  void setDefaultFloat(PropertyId id, float value);
+  const std::unordered_map<PropertyId, MaterialProperty>& defaults() const { return defaults_; }
+
+  // The built-in shaders ("Lit", "Unlit", "Lines", "Particles", "Sky", "Sea", ...) and any
+  // registered by name; nullptr when unknown.
+  static std::shared_ptr<Shader> find(std::string_view name);
+  static void registerShader(std::shared_ptr<Shader> shader);
+
+ private:
+  std::string name_;
+  std::vector<ShaderPass> passes_;
+  int renderQueue_;
+  std::unordered_map<PropertyId, MaterialProperty> defaults_;
+};
+
+}  // namespace engine::render

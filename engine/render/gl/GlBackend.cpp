@@ -1,0 +1,691 @@
+#include "engine/render/gl/GlBackend.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/BuiltinShaders.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CommandBuffer.h"
+#include "engine/render/InstancedMeshRenderer.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TrailRenderer.h"
+
+namespace engine::render {
+
+namespace {
+
+namespace ids {
+constexpr PropertyId Model = propertyId("wr_Model");
+constexpr PropertyId View = propertyId("wr_View");
+constexpr PropertyId Proj = propertyId("wr_Proj");
+constexpr PropertyId ViewProj = propertyId("wr_ViewProj");
+constexpr PropertyId InvViewProj = propertyId("wr_InvViewProj");
+constexpr PropertyId CameraPos = propertyId("wr_CameraPos");
+constexpr PropertyId Time = propertyId("wr_Time");
+constexpr PropertyId ScreenSize = propertyId("wr_ScreenSize");
+constexpr PropertyId SunDir = propertyId("wr_SunDir");
+constexpr PropertyId SunColor = propertyId("wr_SunColor");
+constexpr PropertyId AmbientSky = propertyId("wr_AmbientSky");
+constexpr PropertyId AmbientGround = propertyId("wr_AmbientGround");
+constexpr PropertyId SkyZenith = propertyId("wr_SkyZenith");
+constexpr PropertyId SkyHorizon = propertyId("wr_SkyHorizon");
+constexpr PropertyId FogColor = propertyId("wr_FogColor");
+constexpr PropertyId Fog = propertyId("wr_Fog");
+constexpr PropertyId SunDisc = propertyId("wr_SunDisc");
+constexpr PropertyId BloomTex = propertyId("_BloomTex");
+constexpr PropertyId BloomA = propertyId("wr_BloomA");
+constexpr PropertyId BloomB = propertyId("wr_BloomB");
+}  // namespace ids
+
+void uniform4(const GlProgram& p, PropertyId id, const glm::vec4& v) {
+  if (GLint l = p.location(id); l >= 0) glUniform4fv(l, 1, &v.x);
+}
+void uniform3(const GlProgram& p, PropertyId id, const glm::vec3& v) {
+  if (GLint l = p.location(id); l >= 0) glUniform3fv(l, 1, &v.x);
+}
+void uniformMatrix(const GlProgram& p, PropertyId id, const glm::mat4& m) {
+  if (GLint l = p.location(id); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, &m[0][0]);
+}
+
+// Uploads a value to a uniform of whatever type the shader declared.
+void uploadValue(const GlUniform& u, const glm::vec4& v, int integer, const glm::mat4* matrix) {
+  switch (u.type) {
+    case GL_FLOAT: glUniform1f(u.location, v.x); break;
+    case GL_FLOAT_VEC2: glUniform2fv(u.location, 1, &v.x); break;
+    case GL_FLOAT_VEC3: glUniform3fv(u.location, 1, &v.x); break;
+    case GL_FLOAT_VEC4: glUniform4fv(u.location, 1, &v.x); break;
+    case GL_INT:
+    case GL_BOOL: glUniform1i(u.location, integer); break;
+    case GL_FLOAT_MAT4:
+      if (matrix) glUniformMatrix4fv(u.location, 1, GL_FALSE, &(*matrix)[0][0]);
+      break;
+    default: break;
+  }
+}
+
+bool isSampler(GLenum type) { return type == GL_SAMPLER_2D; }
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> createGlBackend(std::string* error) {
+  const int version = epoxy_is_desktop_gl() ? epoxy_gl_version() : 0;
+  if (version < 33) {
+    if (error)
+      *error = "OpenGL 3.3 core is needed; the current context offers " +
+               (version ? std::to_string(version / 10) + "." + std::to_string(version % 10)
+                        : std::string("no desktop OpenGL"));
+    return nullptr;
+  }
+  return std::make_unique<GlBackend>();
+}
+
+GlBackend::GlBackend() {
+  resources_.init();
+  linesMaterial_ = std::make_shared<Material>("Lines");
+  particlesMaterial_ = std::make_shared<Material>("Particles");
+  skyMaterial_ = std::make_shared<Material>("Sky");
+  defaultMaterial_ = std::make_shared<Material>("Lit");
+}
+
+GlBackend::~GlBackend() = default;  // GL objects go in release(), with the context current
+
+void GlBackend::release() {
+  if (released_) return;
+  released_ = true;
+  GlResources::destroyTarget(cameraTarget_);
+  for (auto& [id, t] : temporaries_) GlResources::destroyTarget(t);
+  temporaries_.clear();
+  for (FreeTarget& f : freeTargets_) GlResources::destroyTarget(f.target);
+  freeTargets_.clear();
+  programs_.release();
+  resources_.release();
+}
+
+void GlBackend::beginFrame(const FrameInputs& frame) {
+  frame_ = frame;
+  drawCalls_ = 0;
+  triangles_ = 0;
+  resources_.collectGarbage();
+  // Targets nobody asked for during a whole frame are freed.
+  std::erase_if(freeTargets_, [](FreeTarget& f) {
+    if (f.usedLastFrame) {
+      f.usedLastFrame = false;
+      return false;
+    }
+    GlResources::destroyTarget(f.target);
+    return true;
+  });
+}
+
+void GlBackend::beginCamera(const CameraContext& context) {
+  screenWidth_ = frame_.drawableWidth > 0 ? frame_.drawableWidth : context.width;
+  screenHeight_ = frame_.drawableHeight > 0 ? frame_.drawableHeight : context.height;
+  camera_.view = context.view;
+  camera_.projection = context.projection;
+  camera_.viewProjection = context.projection * context.view;
+  camera_.inverseViewProjection = glm::inverse(camera_.viewProjection);
+  camera_.position = context.camera.transform().position();
+  camera_.screen = glm::vec2(float(context.width), float(context.height));
+  RenderTargetDesc desc;
+  desc.width = std::max(context.width, 1);
+  desc.height = std::max(context.height, 1);
+  desc.depth = true;
+  if (!(cameraTarget_.desc == desc) || !cameraTarget_.fbo) {
+    GlResources::destroyTarget(cameraTarget_);
+    cameraTarget_ = GlResources::createTarget(desc);
+  }
+  afterPost_ = false;
+  passVectors_.clear();
+  passTextures_.clear();
+  glFrontFace(GL_CW);  // left-handed world: clockwise triangles face the viewer
+  bindTarget(kCameraTarget);
+  const glm::vec4 clear = frame_.settings->fogColor;
+  glDepthMask(GL_TRUE);
+  glClearColor(clear.x, clear.y, clear.z, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlBackend::endCamera(const CameraContext&) {
+  std::vector<RenderTargetId> ids;
+  for (auto& [id, t] : temporaries_) ids.push_back(id);
+  for (RenderTargetId id : ids) releaseTemporary(id);
+  passTextures_.clear();
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+void GlBackend::bindTarget(RenderTargetId id) {
+  if (id == kCameraTarget) {
+    if (afterPost_) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, screenWidth_, screenHeight_);
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, cameraTarget_.fbo);
+      glViewport(0, 0, cameraTarget_.desc.width, cameraTarget_.desc.height);
+    }
+    return;
+  }
+  auto it = temporaries_.find(id);
+  if (it == temporaries_.end()) {
+    log::warning("render target " + std::to_string(id) + " was not allocated; drawing to the camera");
+    bindTarget(kCameraTarget);
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
+  glViewport(0, 0, it->second.desc.width, it->second.desc.height);
+}
+
+GlTarget& GlBackend::temporary(RenderTargetId id, const RenderTargetDesc& desc) {
+  auto it = temporaries_.find(id);
+  if (it != temporaries_.end()) {
+    if (it->second.desc == desc) return it->second;
+    releaseTemporary(id);
+  }
+  for (size_t i = 0; i < freeTargets_.size(); ++i) {
+    if (freeTargets_[i].target.desc == desc) {
+      GlTarget t = freeTargets_[i].target;
+      freeTargets_.erase(freeTargets_.begin() + long(i));
+      return temporaries_[id] = t;
+    }
+  }
+  return temporaries_[id] = GlResources::createTarget(desc);
+}
+
+void GlBackend::releaseTemporary(RenderTargetId id) {
+  auto it = temporaries_.find(id);
+  if (it == temporaries_.end()) return;
+  freeTargets_.push_back({it->second, true});
+  temporaries_.erase(it);
+}
+
+GLuint GlBackend::targetTexture(RenderTargetId id) const {
+  if (id == kCameraTarget) return cameraTarget_.color;
+  auto it = temporaries_.find(id);
+  return it == temporaries_.end() ? resources_.whiteTexture() : it->second.color;
+}
+
+void GlBackend::applyState(const RenderState& s) {
+  switch (s.blend) {
+    case BlendMode::Opaque: glDisable(GL_BLEND); break;
+    case BlendMode::Alpha:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      break;
+    case BlendMode::Premultiplied:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+  }
+  if (s.cull == CullMode::Off) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(s.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+  }
+  if (s.depthTest)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
+  glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+}
+
+void GlBackend::setEngineUniforms(const GlProgram& p) {
+  const RenderSettings& s = *frame_.settings;
+  uniformMatrix(p, ids::View, camera_.view);
+  uniformMatrix(p, ids::Proj, camera_.projection);
+  uniformMatrix(p, ids::ViewProj, camera_.viewProjection);
+  uniformMatrix(p, ids::InvViewProj, camera_.inverseViewProjection);
+  uniform3(p, ids::CameraPos, camera_.position);
+  if (GLint l = p.location(ids::Time); l >= 0) glUniform1f(l, frame_.time);
+  if (GLint l = p.location(ids::ScreenSize); l >= 0)
+    glUniform2f(l, afterPost_ ? float(screenWidth_) : camera_.screen.x,
+                afterPost_ ? float(screenHeight_) : camera_.screen.y);
+  uniform3(p, ids::SunDir, glm::normalize(frame_.towardSun));
+  uniform3(p, ids::SunColor, frame_.sunColor);
+  uniform3(p, ids::AmbientSky, glm::vec3(s.ambientSky));
+  uniform3(p, ids::AmbientGround, glm::vec3(s.ambientGround));
+  uniform3(p, ids::SkyZenith, glm::vec3(s.skyZenith));
+  uniform3(p, ids::SkyHorizon, glm::vec3(s.skyHorizon));
+  uniform3(p, ids::FogColor, glm::vec3(s.fogColor));
+  uniform4(p, ids::Fog, glm::vec4(s.fogStart, s.fogEnd, s.fog ? 1.0f : 0.0f, 0.0f));
+  uniform4(p, ids::SunDisc,
+           glm::vec4(std::cos(glm::radians(s.sunDiscDegrees)), s.sunGlow, 0.0f, 0.0f));
+}
+
+const GlProgram* GlBackend::useMaterial(const Material& material, int pass, bool instanced) {
+  const Shader& shader = *material.shader();
+  if (pass < 0 || size_t(pass) >= shader.passCount()) return nullptr;
+  const GlProgram* program = programs_.get(shader, pass, &material, instanced);
+  if (!program) return nullptr;
+  glUseProgram(program->id);
+  applyState(shader.pass(size_t(pass)).state);
+  setEngineUniforms(*program);
+  GLint unit = 0;
+  for (const auto& [id, u] : program->uniforms) {
+    if (u.engine || u.location < 0) continue;
+    if (isSampler(u.type)) {
+      GLuint tex = resources_.whiteTexture();
+      if (blitSource_ && id == props::MainTex) {
+        tex = blitSource_;
+      } else if (auto t = material.getTexture(id)) {
+        tex = resources_.texture(t);
+      } else if (auto pt = passTextures_.find(id); pt != passTextures_.end()) {
+        tex = targetTexture(pt->second);
+      } else if (auto gt = frame_.globals->textures.find(id); gt != frame_.globals->textures.end()) {
+        tex = resources_.texture(gt->second);
+      }
+      glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glUniform1i(u.location, unit++);
+      continue;
+    }
+    auto mp = material.properties().find(id);
+    if (mp != material.properties().end()) {
+      uploadValue(u, mp->second.value, mp->second.integer, &mp->second.matrix);
+    } else if (auto pv = passVectors_.find(id); pv != passVectors_.end()) {
+      uploadValue(u, pv->second, int(pv->second.x), nullptr);
+    } else if (auto gv = frame_.globals->vectors.find(id); gv != frame_.globals->vectors.end()) {
+      uploadValue(u, gv->second, int(gv->second.x), nullptr);
+    }
+  }
+  glActiveTexture(GL_TEXTURE0);
+  return program;
+}
+
+void GlBackend::drawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& matrix,
+                         const Material& m, int pass) {
+  const GlMesh* gm = resources_.mesh(mesh);
+  if (!gm) return;
+  const GlProgram* p = useMaterial(m, pass, false);
+  if (!p) return;
+  uniformMatrix(*p, ids::Model, matrix);
+  glBindVertexArray(gm->vao);
+  glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+  triangles_ += gm->indexCount / 3;
+}
+
+void GlBackend::drawInstanced(const std::shared_ptr<Mesh>& mesh,
+                              const std::vector<glm::mat4>& matrices, const Material& m, int pass) {
+  if (matrices.empty()) return;
+  const GlMesh* gm = resources_.mesh(mesh);
+  if (!gm) return;
+  const GlProgram* p = useMaterial(m, pass, true);
+  if (!p) return;
+  resources_.uploadInstances(matrices);
+  glBindVertexArray(gm->vao);
+  glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr,
+                          GLsizei(matrices.size()));
+  ++drawCalls_;
+  triangles_ += int64_t(gm->indexCount / 3) * int64_t(matrices.size());
+}
+
+void GlBackend::drawDynamic(const Material& m) {
+  if (indices_.empty()) return;
+  const int pass = m.findPass("");
+  const GlProgram* p = useMaterial(m, pass, false);
+  if (!p) return;
+  uniformMatrix(*p, ids::Model, glm::mat4(1.0f));
+  resources_.uploadDynamic(vertices_, indices_);
+  glDrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+  triangles_ += int64_t(indices_.size() / 3);
+}
+
+void GlBackend::drawOpaques(const CameraContext&) {
+  struct Item {
+    const Material* material;
+    int queue;
+    MeshRenderer* renderer;
+    InstancedMeshRenderer* instanced;
+  };
+  std::vector<Item> items;
+  for (MeshRenderer* r : frame_.scene->meshes) {
+    if (!r->enabled() || !r->visible || !r->mesh()) continue;
+    const Material* m = r->activeMaterial() ? r->activeMaterial().get() : defaultMaterial_.get();
+    if (m->renderQueue() < RenderQueue::Transparent) items.push_back({m, m->renderQueue(), r, nullptr});
+  }
+  for (InstancedMeshRenderer* r : frame_.scene->instanced) {
+    if (!r->enabled() || !r->visible || !r->mesh) continue;
+    const Material* m = r->material ? r->material.get() : defaultMaterial_.get();
+    if (m->renderQueue() < RenderQueue::Transparent) items.push_back({m, m->renderQueue(), nullptr, r});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    return a.material->shader().get() < b.material->shader().get();
+  });
+  for (const Item& item : items) {
+    const int pass = item.material->findPass("");
+    if (pass < 0) continue;
+    if (item.renderer) {
+      drawMesh(item.renderer->mesh(), item.renderer->transform().localToWorld(), *item.material,
+               pass);
+    } else {
+      item.instanced->worldMatrices(matrices_);
+      drawInstanced(item.instanced->mesh, matrices_, *item.material, pass);
+    }
+  }
+}
+
+void GlBackend::drawSky() {
+  if (!frame_.settings->drawSky) return;
+  if (!useMaterial(*skyMaterial_, 0, false)) return;
+  glDepthFunc(GL_LEQUAL);  // only where nothing was drawn (depth still at the far plane)
+  glBindVertexArray(resources_.emptyVao());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthFunc(GL_LESS);
+  ++drawCalls_;
+  ++triangles_;
+}
+
+void GlBackend::drawTransparents(const CameraContext& context) {
+  enum class Kind { Mesh, Instanced, Line, Trail, Particles };
+  struct Item {
+    float distance;
+    int queue;
+    Kind kind;
+    Component* component;
+    const Material* material;
+  };
+  const glm::vec3 eye = camera_.position;
+  std::vector<Item> items;
+  auto add = [&](Kind kind, Component* c, const Material* m, const glm::vec3& at) {
+    items.push_back({glm::distance(eye, at), m->renderQueue(), kind, c, m});
+  };
+  for (MeshRenderer* r : frame_.scene->meshes) {
+    if (!r->enabled() || !r->visible || !r->mesh() || !r->activeMaterial()) continue;
+    const Material* m = r->activeMaterial().get();
+    if (m->renderQueue() >= RenderQueue::Transparent)
+      add(Kind::Mesh, r, m, r->transform().transformPoint(r->mesh()->bounds().center()));
+  }
+  for (InstancedMeshRenderer* r : frame_.scene->instanced) {
+    if (!r->enabled() || !r->visible || !r->mesh || !r->material) continue;
+    if (r->material->renderQueue() >= RenderQueue::Transparent)
+      add(Kind::Instanced, r, r->material.get(), r->transform().position());
+  }
+  for (LineRenderer* r : frame_.scene->lines) {
+    if (!r->enabled() || r->points.size() < 2) continue;
+    glm::vec3 centre(0.0f);
+    for (const glm::vec3& p : r->points) centre += p;
+    add(Kind::Line, r, r->material ? r->material.get() : linesMaterial_.get(),
+        centre / float(r->points.size()));
+  }
+  for (TrailRenderer* r : frame_.scene->trails) {
+    if (!r->enabled() || r->points().empty()) continue;
+    add(Kind::Trail, r, r->material ? r->material.get() : linesMaterial_.get(),
+        r->transform().position());
+  }
+  for (ParticleSystem* r : frame_.scene->particles) {
+    if (!r->enabled() || r->particleCount() == 0) continue;
+    add(Kind::Particles, r, r->material ? r->material.get() : particlesMaterial_.get(),
+        r->transform().position());
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    return a.distance > b.distance;  // back to front
+  });
+  const glm::vec3 right(camera_.view[0][0], camera_.view[1][0], camera_.view[2][0]);
+  const glm::vec3 up(camera_.view[0][1], camera_.view[1][1], camera_.view[2][1]);
+  std::vector<RibbonVertex> ribbon;
+  for (const Item& item : items) {
+    const Material& m = *item.material;
+    vertices_.clear();
+    indices_.clear();
+    switch (item.kind) {
+      case Kind::Mesh: {
+        auto* r = static_cast<MeshRenderer*>(item.component);
+        drawMesh(r->mesh(), r->transform().localToWorld(), m, m.findPass(""));
+        continue;
+      }
+      case Kind::Instanced: {
+        auto* r = static_cast<InstancedMeshRenderer*>(item.component);
+        r->worldMatrices(matrices_);
+        drawInstanced(r->mesh, matrices_, m, m.findPass(""));
+        continue;
+      }
+      case Kind::Line:
+      case Kind::Trail: {
+        ribbon.clear();
+        if (item.kind == Kind::Line)
+          static_cast<LineRenderer*>(item.component)->buildGeometry(eye, ribbon, indices_);
+        else
+          static_cast<TrailRenderer*>(item.component)->buildGeometry(eye, ribbon, indices_);
+        for (const RibbonVertex& v : ribbon)
+          vertices_.push_back({v.position, glm::vec3(0, 1, 0), v.uv, v.color});
+        break;
+      }
+      case Kind::Particles: {
+        auto* r = static_cast<ParticleSystem*>(item.component);
+        for (const Particle& p : r->particles()) {
+          const glm::vec3 c = r->worldPosition(p);
+          const glm::vec3 dx = right * (0.5f * p.size), dy = up * (0.5f * p.size);
+          const uint32_t base = uint32_t(vertices_.size());
+          vertices_.push_back({c - dx - dy, -glm::vec3(0, 0, 1), {0, 0}, p.color});
+          vertices_.push_back({c + dx - dy, -glm::vec3(0, 0, 1), {1, 0}, p.color});
+          vertices_.push_back({c + dx + dy, -glm::vec3(0, 0, 1), {1, 1}, p.color});
+          vertices_.push_back({c - dx + dy, -glm::vec3(0, 0, 1), {0, 1}, p.color});
+          indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        break;
+      }
+    }
+    drawDynamic(m);
+  }
+  (void)context;
+}
+
+void GlBackend::drawRenderers(const std::string& lightMode, int minQueue, int maxQueue) {
+  for (MeshRenderer* r : frame_.scene->meshes) {
+    if (!r->enabled() || !r->visible || !r->mesh() || !r->activeMaterial()) continue;
+    const Material& m = *r->activeMaterial();
+    if (m.renderQueue() < minQueue || m.renderQueue() > maxQueue) continue;
+    const int pass = m.findPass(lightMode);
+    if (pass >= 0) drawMesh(r->mesh(), r->transform().localToWorld(), m, pass);
+  }
+}
+
+void GlBackend::fullscreen(const GlProgram& program) {
+  (void)program;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(resources_.emptyVao());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+}
+
+void GlBackend::postProcess(const CameraContext& context, const PostProcessSettings& post) {
+  const int cw = cameraTarget_.desc.width, ch = cameraTarget_.desc.height;
+  if (!post.anyActive()) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cameraTarget_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const bool same = cw == screenWidth_ && ch == screenHeight_;
+    glBlitFramebuffer(0, 0, cw, ch, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+    afterPost_ = true;
+    bindTarget(kCameraTarget);
+    return;
+  }
+  const PostProcessProfile& p = post.profile;
+  GLuint bloom = resources_.whiteTexture();
+  const bool useBloom = p.bloom.active && p.bloom.intensity > 0.0f;
+  if (useBloom) {
+    const RenderTargetDesc quarter = RenderTargetDesc::scaled(cw, ch, 4);
+    const GlTarget ta = temporary(ids::BloomA, quarter);  // copies: the map may rehash
+    const GlTarget tb = temporary(ids::BloomB, quarter);
+    const GlProgram* pre =
+        programs_.getRaw("wr_BloomPrefilter", kFullscreenVertex, kBloomPrefilterFragment);
+    const GlProgram* blur = programs_.getRaw("wr_Blur", kFullscreenVertex, kBlurFragment);
+    if (pre && blur) {
+      glViewport(0, 0, quarter.width, quarter.height);
+      glBindFramebuffer(GL_FRAMEBUFFER, ta.fbo);
+      glUseProgram(pre->id);
+      uniform4(*pre, propertyId("_Bloom"), glm::vec4(p.bloom.intensity, p.bloom.threshold, 0, 0));
+      glBindTexture(GL_TEXTURE_2D, cameraTarget_.color);
+      fullscreen(*pre);
+      glUseProgram(blur->id);
+      glBindFramebuffer(GL_FRAMEBUFFER, tb.fbo);
+      uniform4(*blur, propertyId("_BlurStep"), glm::vec4(1.0f / float(quarter.width), 0, 0, 0));
+      glBindTexture(GL_TEXTURE_2D, ta.color);
+      fullscreen(*blur);
+      glBindFramebuffer(GL_FRAMEBUFFER, ta.fbo);
+      uniform4(*blur, propertyId("_BlurStep"), glm::vec4(0, 1.0f / float(quarter.height), 0, 0));
+      glBindTexture(GL_TEXTURE_2D, tb.color);
+      fullscreen(*blur);
+      bloom = ta.color;
+    }
+  }
+  afterPost_ = true;
+  bindTarget(kCameraTarget);
+  const GlProgram* uber = programs_.getRaw("wr_UberPost", kFullscreenVertex, kUberPostFragment);
+  if (uber) {
+    glUseProgram(uber->id);
+    setEngineUniforms(*uber);
+    const ColorAdjustments& c = p.colorAdjustments;
+    uniform4(*uber, propertyId("_ColorAdjust"),
+             c.active ? glm::vec4(c.postExposure, c.contrast, c.saturation, 0) : glm::vec4(0.0f));
+    uniform4(*uber, propertyId("_ColorFilter"), c.active ? c.colorFilter : glm::vec4(1.0f));
+    uniform4(*uber, propertyId("_Vignette"),
+             glm::vec4(p.vignette.active ? p.vignette.intensity : 0.0f,
+                       std::clamp(p.vignette.smoothness, 0.01f, 1.0f), 0, 0));
+    uniform4(*uber, propertyId("_VignetteColor"), p.vignette.color);
+    uniform4(*uber, propertyId("_Bloom"),
+             glm::vec4(useBloom ? p.bloom.intensity : 0.0f, p.bloom.threshold, 0, 0));
+    uniform4(*uber, propertyId("_Chromatic"),
+             glm::vec4(p.chromaticAberration.active ? p.chromaticAberration.intensity : 0.0f, 0,
+                       0, 0));
+    uniform4(*uber, propertyId("_RadialBlur"),
+             glm::vec4(p.radialBlur.active ? p.radialBlur.intensity : 0.0f, p.radialBlur.center.x,
+                       p.radialBlur.center.y, float(std::clamp(p.radialBlur.samples, 2, 16))));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, bloom);
+    if (GLint l = uber->location(ids::BloomTex); l >= 0) glUniform1i(l, 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, cameraTarget_.color);
+    if (GLint l = uber->location(props::MainTex); l >= 0) glUniform1i(l, 0);
+    fullscreen(*uber);
+  }
+  if (useBloom) {
+    releaseTemporary(ids::BloomA);
+    releaseTemporary(ids::BloomB);
+  }
+  (void)context;
+}
+
+void GlBackend::drawStage(RenderStage stage, const CameraContext& context,
+                          const PostProcessSettings& post) {
+  switch (stage) {
+    case RenderStage::Opaques:
+      bindTarget(kCameraTarget);
+      drawOpaques(context);
+      break;
+    case RenderStage::Sky:
+      bindTarget(kCameraTarget);
+      drawSky();
+      break;
+    case RenderStage::Transparents:
+      bindTarget(kCameraTarget);
+      drawTransparents(context);
+      break;
+    case RenderStage::PostProcessing: postProcess(context, post); break;
+    case RenderStage::Overlays:
+      afterPost_ = true;
+      bindTarget(kCameraTarget);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_TRUE);
+      glBindVertexArray(0);
+      glUseProgram(0);
+      break;
+  }
+}
+
+void GlBackend::execute(const CommandBuffer& commands, const CameraContext&) {
+  for (const Command& command : commands.commands()) {
+    std::visit(
+        [&](const auto& c) {
+          using T = std::decay_t<decltype(c)>;
+          if constexpr (std::is_same_v<T, cmd::GetTemporaryTarget>) {
+            temporary(c.id, c.desc);
+            passTextures_[c.id] = c.id;  // readable by samplers of the same name
+          } else if constexpr (std::is_same_v<T, cmd::ReleaseTemporaryTarget>) {
+            releaseTemporary(c.id);
+            passTextures_.erase(c.id);
+          } else if constexpr (std::is_same_v<T, cmd::SetTarget>) {
+            bindTarget(c.id);
+          } else if constexpr (std::is_same_v<T, cmd::Clear>) {
+            GLbitfield mask = 0;
+            if (c.color) {
+              glClearColor(c.value.x, c.value.y, c.value.z, c.value.w);
+              mask |= GL_COLOR_BUFFER_BIT;
+            }
+            if (c.depth) {
+              glDepthMask(GL_TRUE);
+              mask |= GL_DEPTH_BUFFER_BIT;
+            }
+            if (mask) glClear(mask);
+          } else if constexpr (std::is_same_v<T, cmd::DrawMesh>) {
+            drawMesh(c.mesh, c.matrix, c.material ? *c.material : *defaultMaterial_, c.pass);
+          } else if constexpr (std::is_same_v<T, cmd::DrawMeshInstanced>) {
+            drawInstanced(c.mesh, c.matrices, c.material ? *c.material : *defaultMaterial_, c.pass);
+          } else if constexpr (std::is_same_v<T, cmd::DrawRenderers>) {
+            drawRenderers(c.lightMode, c.minQueue, c.maxQueue);
+          } else if constexpr (std::is_same_v<T, cmd::Blit>) {
+            const GLuint source = targetTexture(c.source);
+            bindTarget(c.destination);
+            if (c.material) {
+              blitSource_ = source;
+              const GlProgram* p = useMaterial(*c.material, c.pass, false);
+              blitSource_ = 0;
+              if (p) fullscreen(*p);
+            } else if (const GlProgram* p =
+                           programs_.getRaw("wr_Blit", kFullscreenVertex, kBlitFragment)) {
+              glUseProgram(p->id);
+              glActiveTexture(GL_TEXTURE0);
+              glBindTexture(GL_TEXTURE_2D, source);
+              fullscreen(*p);
+            }
+          } else if constexpr (std::is_same_v<T, cmd::SetGlobalFloat>) {
+            passVectors_[c.id] = glm::vec4(c.value, 0, 0, 0);
+          } else if constexpr (std::is_same_v<T, cmd::SetGlobalVector>) {
+            passVectors_[c.id] = c.value;
+          } else if constexpr (std::is_same_v<T, cmd::SetGlobalTexture>) {
+            passTextures_[c.id] = c.target;
+          }
+        },
+        command);
+  }
+}
+
+bool GlBackend::readScreen(int width, int height, std::vector<uint8_t>& rgba) {
+  if (width <= 0 || height <= 0) return false;
+  std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  rgba.resize(raw.size());
+  const size_t row = size_t(width) * 4;
+  for (int y = 0; y < height; ++y)  // GL rows run bottom to top
+    std::copy_n(&raw[size_t(height - 1 - y) * row], row, &rgba[size_t(y) * row]);
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the screen is opaque
+  return true;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,86 @@
+#pragma once
+// Private to engine/render: the renderer's stages and command buffers on OpenGL 3.3 core.
+// Every camera draws into an off-screen colour+depth target; post-processing (or a plain
+// copy) brings it to the screen, where the overlays then draw.
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render/gl/GlPrograms.h"
+#include "engine/render/gl/GlResources.h"
+
+namespace engine::render {
+
+class Material;
+class Mesh;
+struct RenderState;
+
+class GlBackend : public RenderBackend {
+ public:
+  GlBackend();
+  ~GlBackend() override;
+
+  void beginFrame(const FrameInputs& frame) override;
+  void beginCamera(const CameraContext& context) override;
+  void drawStage(RenderStage stage, const CameraContext& context,
+                 const PostProcessSettings& post) override;
+  void execute(const CommandBuffer& commands, const CameraContext& context) override;
+  void endCamera(const CameraContext& context) override;
+  bool readScreen(int width, int height, std::vector<uint8_t>& rgba) override;
+  void release() override;
+  int drawCalls() const override { return drawCalls_; }
+  int64_t triangles() const override { return triangles_; }
+
+ private:
+  struct CameraUniforms {
+    glm::mat4 view, projection, viewProjection, inverseViewProjection;
+    glm::vec3 position;
+    glm::vec2 screen;
+  };
+
+  void bindTarget(RenderTargetId id);
+  void applyState(const RenderState& state);
+  // Binds the program, the engine's uniforms and the material's (or global) values.
+  const GlProgram* useMaterial(const Material& material, int pass, bool instanced);
+  void setEngineUniforms(const GlProgram& program);
+  void drawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& matrix, const Material& m,
+                int pass);
+  void drawInstanced(const std::shared_ptr<Mesh>& mesh, const std::vector<glm::mat4>& matrices,
+                     const Material& m, int pass);
+  void drawDynamic(const Material& m);
+  void drawOpaques(const CameraContext& context);
+  void drawSky();
+  void drawTransparents(const CameraContext& context);
+  void drawRenderers(const std::string& lightMode, int minQueue, int maxQueue);
+  void postProcess(const CameraContext& context, const PostProcessSettings& post);
+  void fullscreen(const GlProgram& program);
+  GlTarget& temporary(RenderTargetId id, const RenderTargetDesc& desc);
+  void releaseTemporary(RenderTargetId id);
+  GLuint targetTexture(RenderTargetId id) const;
+
+  GlPrograms programs_;
+  GlResources resources_;
+  FrameInputs frame_{};
+  CameraUniforms camera_{};
+  GlTarget cameraTarget_;
+  bool afterPost_ = false;  // the camera target now means the screen
+  std::unordered_map<RenderTargetId, GlTarget> temporaries_;
+  struct FreeTarget {
+    GlTarget target;
+    bool usedLastFrame;
+  };
+  std::vector<FreeTarget> freeTargets_;
+  std::unordered_map<PropertyId, glm::vec4> passVectors_;
+  std::unordered_map<PropertyId, RenderTargetId> passTextures_;
+  std::shared_ptr<Material> linesMaterial_, particlesMaterial_, skyMaterial_, defaultMaterial_;
+  GLuint blitSource_ = 0;  // while blitting: what _MainTex reads, whatever the material says
+  std::vector<GlVertex> vertices_;
+  std::vector<uint32_t> indices_;
+  std::vector<glm::mat4> matrices_;
+  int drawCalls_ = 0;
+  int64_t triangles_ = 0;
+  int screenWidth_ = 0, screenHeight_ = 0;
+  bool released_ = false;
+};
+
+}  // namespace engine::render

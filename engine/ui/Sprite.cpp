@@ -1,0 +1,54 @@
+#include "engine/ui/Sprite.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+namespace engine::ui {
+namespace {
+
+std::atomic<uint64_t> gNextId{1};
+
+struct Released {
+  std::mutex mutex;
+  std::vector<uint64_t> ids;
+};
+Released& released() {
+  static Released r;
+  return r;
+}
+
+}  // namespace
+
+Sprite::Sprite(std::string name, int width, int height, PixelFormat format)
+    : name_(std::move(name)),
+      width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      format_(format),
+      pixels_(size_t(width_) * size_t(height_) * size_t(channels()), 0),
+      id_(gNextId++) {}
+
+Sprite::~Sprite() {
+  if (!uploaded_) return;
+  Released& r = released();
+  std::lock_guard lock(r.mutex);
+  r.ids.push_back(id_);
+}
+
+glm::u8vec4 Sprite::rgba(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const size_t i = (size_t(y) * size_t(width_) + size_t(x)) * size_t(channels());
+  if (format_ == PixelFormat::Alpha8) return {255, 255, 255, pixels_[i]};
+  return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+}
+
+std::vector<uint64_t> Sprite::takeReleasedIds() {
+  Released& r = released();
+  std::lock_guard lock(r.mutex);
+  std::vector<uint64_t> out;
+  out.swap(r.ids);
+  return out;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,243 @@
+#include "engine/ui/SpritePainter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine::ui {
+namespace {
+
+// Distances are in pixels, negative inside; pixel centres sit at (x + 0.5, y + 0.5), y down.
+float coverage(float distance) {
+  return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
+
+float roundedBox(glm::vec2 p, glm::vec2 centre, glm::vec2 halfSize, float radius) {
+  radius = std::min(radius, std::min(halfSize.x, halfSize.y));
+  const glm::vec2 q = glm::abs(p - centre) - halfSize + radius;
+  return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+float circle(glm::vec2 p, glm::vec2 centre, float radius) {
+  return glm::length(p - centre) - radius;
+}
+
+float segment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+  const glm::vec2 ab = b - a;
+  const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-9f), 0.0f, 1.0f);
+  return glm::length(p - (a + ab * t));
+}
+
+float polyline(glm::vec2 p, std::span<const glm::vec2> points) {
+  float d = 1e9f;
+  for (size_t i = 0; i + 1 < points.size(); ++i)
+    d = std::min(d, segment(p, points[i], points[i + 1]));
+  return d;
+}
+
+// Signed distance to a closed polygon (even-odd inside test).
+float polygon(glm::vec2 p, std::span<const glm::vec2> v) {
+  float d = 1e9f;
+  bool inside = false;
+  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+    d = std::min(d, segment(p, v[j], v[i]));
+    if ((v[i].y > p.y) != (v[j].y > p.y) &&
+        p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+      inside = !inside;
+  }
+  return inside ? -d : d;
+}
+
+// Straight-alpha "over".
+void blendOver(uint8_t* px, const glm::vec4& colour, float amount) {
+  const float a = colour.w * std::clamp(amount, 0.0f, 1.0f);
+  if (a <= 0.0f) return;
+  const glm::vec4 dst = glm::vec4(px[0], px[1], px[2], px[3]) / 255.0f;
+  const float outA = a + dst.w * (1.0f - a);
+  glm::vec3 rgb = (glm::vec3(colour) * a + glm::vec3(dst) * dst.w * (1.0f - a)) / outA;
+  const glm::vec4 out = glm::clamp(glm::vec4(rgb, outA), 0.0f, 1.0f) * 255.0f + 0.5f;
+  for (int k = 0; k < 4; ++k) px[k] = uint8_t(out[k]);
+}
+
+// Runs `shade` at every pixel centre; it returns how much of `colour` to lay over it.
+void paint(Sprite& s, const glm::vec4& colour, const std::function<float(glm::vec2)>& shade) {
+  for (int y = 0; y < s.height(); ++y) {
+    uint8_t* row = s.row(y);
+    for (int x = 0; x < s.width(); ++x)
+      blendOver(row + 4 * x, colour, shade({float(x) + 0.5f, float(y) + 0.5f}));
+  }
+}
+
+// Coverage grown by `radius` px (a disc), anti-aliased at the new edge.
+std::vector<float> dilate(const std::vector<float>& a, int w, int h, float radius) {
+  const int r = int(std::ceil(radius));
+  std::vector<std::pair<glm::ivec2, float>> disc;
+  for (int dy = -r; dy <= r; ++dy)
+    for (int dx = -r; dx <= r; ++dx) {
+      const float weight = std::clamp(radius + 0.5f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
+      if (weight > 0.0f) disc.push_back({{dx, dy}, weight});
+    }
+  std::vector<float> out(a.size(), 0.0f);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float best = 0.0f;
+      for (const auto& [o, weight] : disc) {
+        const int sx = x + o.x, sy = y + o.y;
+        if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+        best = std::max(best, a[size_t(sy) * size_t(w) + size_t(sx)] * weight);
+        if (best >= 1.0f) break;
+      }
+      out[size_t(y) * size_t(w) + size_t(x)] = best;
+    }
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<Sprite> SpritePainter::roundedPanel(int width, int height, float radius,
+                                                    glm::vec4 fill, glm::vec4 edge,
+                                                    float edgeWidth) {
+  auto s = std::make_unique<Sprite>("rounded panel", width, height);
+  const glm::vec2 half(float(s->width()) * 0.5f, float(s->height()) * 0.5f);
+  const float r = std::max(radius, 0.0f);
+  paint(*s, fill, [&](glm::vec2 p) { return coverage(roundedBox(p, half, half, r)); });
+  if (edgeWidth > 0.0f)
+    paint(*s, edge, [&](glm::vec2 p) {
+      const float d = roundedBox(p, half, half, r);
+      // A line along the inside of the outline.
+      return coverage(std::abs(d + edgeWidth * 0.5f) - edgeWidth * 0.5f);
+    });
+  const float b = std::min(std::ceil(r + edgeWidth) + 1.0f, std::min(half.x, half.y));
+  s->border = glm::vec4(b);
+  return s;
+}
+
+std::unique_ptr<Sprite> SpritePainter::band(int width, int height, float fade, glm::vec4 fill) {
+  auto s = std::make_unique<Sprite>("band", width, height);
+  const float w = float(s->width());
+  fade = std::clamp(fade, 0.0f, w * 0.5f);
+  paint(*s, fill, [&](glm::vec2 p) {
+    if (fade <= 0.0f) return 1.0f;
+    const float edge = std::min(p.x, w - p.x) / fade;
+    const float t = std::clamp(edge, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+  });
+  s->border = glm::vec4(std::ceil(fade), 0.0f, std::ceil(fade), 0.0f);
+  return s;
+}
+
+std::unique_ptr<Sprite> SpritePainter::arrow(int size, glm::vec4 fill, glm::vec4 outline,
+                                             float outlineWidth) {
+  auto s = std::make_unique<Sprite>("arrow", size, size);
+  const float n = float(s->width());
+  const float m = outlineWidth + 1.0f;  // room for the outline
+  const float mid = n * 0.5f;
+  const float shaftHalf = n * 0.16f;
+  const float headStart = n * 0.5f;
+  const std::array<glm::vec2, 7> shape{{{m, mid - shaftHalf},
+                                        {headStart, mid - shaftHalf},
+                                        {headStart, m},
+                                        {n - m, mid},
+                                        {headStart, n - m},
+                                        {headStart, mid + shaftHalf},
+                                        {m, mid + shaftHalf}}};
+  if (outlineWidth > 0.0f)
+    paint(*s, outline, [&](glm::vec2 p) { return coverage(polygon(p, shape) - outlineWidth); });
+  paint(*s, fill, [&](glm::vec2 p) { return coverage(polygon(p, shape)); });
+  return s;
+}
+
+std::unique_ptr<Sprite> SpritePainter::face(int size, FaceExpression expression, glm::vec4 skin,
+                                            glm::vec4 ink) {
+  auto s = std::make_unique<Sprite>("face", size, size);
+  const float n = float(s->width());
+  const glm::vec2 c(n * 0.5f);
+  const float line = std::max(1.5f, n * 0.05f);
+  const float r = n * 0.5f - line - 1.0f;
+  paint(*s, ink, [&](glm::vec2 p) { return coverage(circle(p, c, r + line)); });
+  paint(*s, skin, [&](glm::vec2 p) { return coverage(circle(p, c, r)); });
+  const float eyeY = c.y - r * 0.25f, eyeX = r * 0.35f, eyeR = r * 0.11f;
+  paint(*s, ink, [&](glm::vec2 p) {
+    return coverage(
+        std::min(circle(p, {c.x - eyeX, eyeY}, eyeR), circle(p, {c.x + eyeX, eyeY}, eyeR)));
+  });
+  // The mouth as a polyline: an arc bending down (smile, y down) or up (frown).
+  std::vector<glm::vec2> mouth;
+  const float mouthY = c.y + r * 0.35f, halfWidth = r * 0.45f;
+  float bend = 0.0f;
+  switch (expression) {
+    case FaceExpression::Happy:
+      bend = r * 0.22f;
+      break;
+    case FaceExpression::Sad:
+      bend = -r * 0.18f;
+      break;
+    case FaceExpression::Neutral:
+      bend = 0.0f;
+      break;
+    case FaceExpression::Surprised:
+      paint(*s, ink, [&](glm::vec2 p) { return coverage(circle(p, {c.x, mouthY}, r * 0.16f)); });
+      return s;
+  }
+  for (int i = 0; i <= 16; ++i) {
+    const float t = float(i) / 16.0f * 2.0f - 1.0f;
+    mouth.push_back({c.x + t * halfWidth, mouthY + bend * (1.0f - t * t) - bend * 0.5f});
+  }
+  paint(*s, ink, [&](glm::vec2 p) { return coverage(polyline(p, mouth) - line * 0.5f); });
+  return s;
+}
+
+std::unique_ptr<Sprite> SpritePainter::stickerText(const Font* font, std::string_view text,
+                                                   float px, const StickerStyle& style) {
+  if (!font || px <= 0.0f) return nullptr;
+  const float grow = std::max(style.outlineWidth, 0.0f);
+  const glm::vec2 shadowShift = style.shadow.w > 0.0f ? style.shadowOffset : glm::vec2(0.0f);
+  const int pad =
+      int(std::ceil(grow + std::max(std::abs(shadowShift.x), std::abs(shadowShift.y)))) + 2;
+  const std::unique_ptr<Sprite> glyphs = font->rasterizeLine(text, px, pad);
+  const int w = glyphs->width(), h = glyphs->height();
+  std::vector<float> fill(size_t(w) * size_t(h));
+  for (size_t i = 0; i < fill.size(); ++i) fill[i] = float(glyphs->pixels()[i]) / 255.0f;
+  const std::vector<float> body = grow > 0.0f ? dilate(fill, w, h, grow) : fill;
+
+  auto s = std::make_unique<Sprite>("sticker text", w, h);
+  auto at = [&](const std::vector<float>& mask, glm::vec2 p) {
+    const int x = int(p.x), y = int(p.y);
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0.0f;
+    return mask[size_t(y) * size_t(w) + size_t(x)];
+  };
+  if (style.shadow.w > 0.0f)
+    paint(*s, style.shadow, [&](glm::vec2 p) { return at(body, p - shadowShift); });
+  if (grow > 0.0f) paint(*s, style.outline, [&](glm::vec2 p) { return at(body, p); });
+  paint(*s, style.fill, [&](glm::vec2 p) { return at(fill, p); });
+  return s;
+}
+
+std::unique_ptr<Sprite> SpritePainter::joystickRing(int size, float thickness, glm::vec4 colour) {
+  auto s = std::make_unique<Sprite>("joystick ring", size, size);
+  const float n = float(s->width());
+  const glm::vec2 c(n * 0.5f);
+  const float r = n * 0.5f - thickness * 0.5f - 1.0f;
+  paint(*s, colour,
+        [&](glm::vec2 p) { return coverage(std::abs(circle(p, c, r)) - thickness * 0.5f); });
+  return s;
+}
+
+std::unique_ptr<Sprite> SpritePainter::joystickKnob(int size, glm::vec4 fill, glm::vec4 edge) {
+  auto s = std::make_unique<Sprite>("joystick knob", size, size);
+  const float n = float(s->width());
+  const glm::vec2 c(n * 0.5f);
+  const float line = std::max(1.5f, n * 0.04f);
+  const float r = n * 0.5f - 1.0f;
+  paint(*s, edge, [&](glm::vec2 p) { return coverage(circle(p, c, r)); });
+  paint(*s, fill, [&](glm::vec2 p) { return coverage(circle(p, c, r - line)); });
+  return s;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,120 @@
+#pragma once
+// The player's jet ski: steering from the joystick, navigation-mesh-bound stepping, lean and
+// turn animation, sprays and engine pitch; the speed phases; and the contacts with the
+// course and the opponents. The craft is placed directly, never pushed by physics.
+#include <cstdint>
+#include <glm/vec3.hpp>
+
+#include "engine/anim/ParameterId.h"
+#include "engine/core/Component.h"
+#include "game/race/PositionTrackerSO.h"
+
+namespace engine {
+namespace render {
+class ParticleSystem;
+}
+namespace anim {
+class Animator;
+}
+namespace cameras {
+class ImpulseSource;
+}
+namespace input {
+class Joystick;
+}
+namespace nav {
+class NavAgent;
+}
+}  // namespace engine
+
+namespace Player {
+
+class PlayerMovementAlt : public engine::Component {
+ public:
+  // Scene values.
+  float moveSpeed = 16.0f;       // [Units: m/s] [Limit: > 0] cruising speed (divides the pitch)
+  float nosModifier = 1.6f;      // [Limit: > 0] factor on moveSpeed during a boost
+  float rotationSpeed = 100.0f;  // [Units: degrees/s per unit of steering]
+  uint32_t opponentLayer = 0;    // layer mask of the opponents' bodies
+  uint32_t sideLayer = 0;        // layer mask of the course sides
+  engine::input::Joystick* joystick = nullptr;
+  Positioning::PositionTrackerSO* positionTracker = nullptr;
+
+  bool onAir = false;  // in a ramp jump
+
+  // Read by tests, the HUD and the autopilot.
+  float activeSpeed() const { return _activeSpeed; }
+  bool canMove() const { return _canMove; }
+  bool isOnNitro() const { return _isOnNitro; }
+  bool raceEnded() const { return _raceEnded; }
+  float steering() const { return _playerInput.x; }
+
+ protected:
+  void onCreate() override;
+  void onUpdate() override;
+  void onFixedStep() override;
+  void onTriggerEnter(engine::Collider& other) override;
+
+ private:
+  // Set-up.
+  void RegisterEvents();
+  void CacheVariables();
+  void SetPositionTracker();
+  // Motion.
+  void GetInput();
+  float GetForward();
+  void ReleaseSideHit();
+  void StepForward();
+  void ChangePitch();
+  // Speed phases.
+  void ONLevelStart();
+  void ONRaceEnded();
+  void ONPlayerHitObstacle(glm::vec3 position);
+  void ONPlayerOnGuideLine(bool isOn);
+  void StartBoost();
+  void SetSpeed(float speed);
+  engine::Routine StartSpeedUpRoutine();
+  engine::Routine NitroSpeedUpRoutine();
+  engine::Routine HitSpeedDownRoutine();
+  engine::Routine GuideSpeedDownRoutine();
+  engine::Routine EndSpeedDownRoutine();
+  // Contacts.
+  void Jump();
+  void SetOnAirDown();
+  void CheckForOpponent();
+  void ReleaseKick();
+  void PlayKickSound();
+
+  float _activeSpeed = 0.0f;
+  float _defaultMoveSpeed = 0.0f;
+  engine::SceneObject* _jetSki = nullptr;
+  engine::RoutineHandle _nitroSpeedRoutine;
+  engine::nav::NavAgent* _agent = nullptr;
+  bool _canMove = false;
+  bool _isOnNitro = false;
+  engine::cameras::ImpulseSource* _impulse = nullptr;
+  glm::vec3 _playerInput{0.0f, 0.0f, 1.0f};
+  float _inputX = 0.0f;
+  bool _raceEnded = false;
+  engine::SceneObject* _sideRayPoint = nullptr;
+  bool _sideHit = false;
+  bool _turnLock = false;
+  engine::render::ParticleSystem* _leftShower = nullptr;
+  engine::render::ParticleSystem* _rightShower = nullptr;
+  engine::render::ParticleSystem* _splash = nullptr;
+  engine::render::ParticleSystem* _confetti = nullptr;
+  bool _showerPlaying = false;
+  bool _guideSpeedChange = false;
+  engine::RoutineHandle _offGuideRoutine;
+  bool _hasKicked = false;
+  bool _buoyHit = false;
+  float _nextCheck = 0.0f;
+  engine::anim::Animator* _surferAnimator = nullptr;
+  const int _turnLeftHash = engine::anim::parameterId("TurningLeft");
+  const int _turnRightHash = engine::anim::parameterId("TurningRight");
+  const int _kickRightHash = engine::anim::parameterId("KickRight");
+  const int _kickLeftHash = engine::anim::parameterId("KickLeft");
+  const int _twerkHash = engine::anim::parameterId("Twerk");
+};
+
+}  // namespace Player

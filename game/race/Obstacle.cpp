@@ -1,0 +1,16 @@
+#include "game/race/Obstacle.h"
+
+#include "engine/physics/Collider.h"
+#include "game/core/EventManager.h"
+#include "game/player/PlayerMovementAlt.h"
+
+namespace Utilities {
+
+void Obstacle::onTriggerEnter(engine::Collider& other) {
+  if (_alreadyHit || !other.object().getComponent<Player::PlayerMovementAlt>()) return;
+  _alreadyHit = true;
+  Managers::EventManager::Instance()->OnONPlayerHitObstacle(transform().position());
+  object().setActive(false);
+}
+
+}  // namespace Utilities

@@ -1,0 +1,118 @@
+#include "engine/physics/Collider.h"
+#include "game/race/LapTrigger.h"
+#include "game/race/NitrousOxide.h"
+#include "game/race/NosMaster.h"
+#include "game/race/Obstacle.h"
+#include "game/race/TurnSignTrigger.h"
+#include "tests/game/player/PlayerFixture.h"
+
+using namespace player_test;
+using engine::ComponentHooks;
+
+namespace {
+
+struct Rules : PlayerFixture {
+  engine::Collider& craftCollider() { return *craft->getComponent<engine::Collider>(); }
+  engine::SceneObject& other() {
+    auto& o = r.createObject("Opponent");
+    o.addComponent<engine::BoxCollider>();
+    return o;
+  }
+};
+
+}  // namespace
+
+TEST_F(Rules, TheLapLineArmsTwoSecondsAfterTheStartAndIsBlindForTwoSeconds) {
+  auto& line = volume<Utilities::LapTrigger>("LapLine", {0, 0, 100}, {30, 4, 1});
+  auto* box = line.getComponent<engine::BoxCollider>();
+  box->setEnabled(false);  // disabled at load, as the course builder leaves it
+  auto* lap = line.getComponent<Utilities::LapTrigger>();
+  frames(1);
+  start();
+  seconds(1.9);
+  EXPECT_FALSE(box->enabled());
+  seconds(0.2);
+  EXPECT_TRUE(box->enabled()) << "armed by the delayed call";
+
+  ComponentHooks::triggerEnter(*lap, craftCollider());
+  ComponentHooks::triggerEnter(*lap, craftCollider());  // a second collider, same crossing
+  EXPECT_EQ(events.count("ONLapPointPassed"), 1);
+  seconds(1.9);
+  ComponentHooks::triggerEnter(*lap, craftCollider());
+  EXPECT_EQ(events.count("ONLapPointPassed"), 1) << "blind for 2 s";
+  seconds(0.2);
+  ComponentHooks::triggerEnter(*lap, craftCollider());
+  EXPECT_EQ(events.count("ONLapPointPassed"), 2);
+
+  auto& rival = other();
+  seconds(2.1);
+  ComponentHooks::triggerEnter(*lap, *rival.getComponent<engine::Collider>());
+  EXPECT_EQ(events.count("ONLapPointPassed"), 2) << "opponents do not count here";
+}
+
+TEST_F(Rules, CanistersComeBackAtTheirNextSpotsAlternately) {
+  auto& master = r.createObject("NosMaster");
+  const glm::vec3 spots[6] = {{0, 0, 10}, {0, 0, 20}, {0, 0, 30},
+                              {5, 0, 15}, {5, 0, 25}, {5, 0, 35}};
+  for (int i = 0; i < 6; ++i)
+    r.createObject("Spot" + std::to_string(i), &master).transform().setPosition(spots[i]);
+  engine::SceneObject* cans[2];
+  for (int i = 0; i < 2; ++i) {
+    auto& c = r.createObject("Canister" + std::to_string(i), &master);
+    c.transform().setPosition(spots[i * 3]);
+    c.addComponent<engine::BoxCollider>().setTrigger(true);
+    c.addComponent<Utilities::NitrousOxide>();
+    cans[i] = &c;
+  }
+  master.addComponent<Utilities::NosMaster>();
+  frames(1);
+  start();
+  frames(10);
+
+  auto take = [&](int i) {
+    ComponentHooks::triggerEnter(*cans[i]->getComponent<Utilities::NitrousOxide>(),
+                                 craftCollider());
+    ComponentHooks::triggerEnter(*player, *cans[i]->getComponent<engine::Collider>());
+  };
+  take(0);
+  seconds(0.15);
+  EXPECT_FALSE(cans[0]->activeSelf()) << "hidden 0.1 s after the pickup";
+  seconds(2.0);
+  EXPECT_TRUE(cans[0]->activeSelf());
+  EXPECT_EQ(cans[0]->transform().position(), spots[1]) << "back at child 1";
+  take(1);
+  seconds(2.2);
+  EXPECT_EQ(cans[1]->transform().position(), spots[4]) << "then the second at child 4";
+  take(0);
+  seconds(2.2);
+  EXPECT_EQ(cans[0]->transform().position(), spots[2]);
+  take(1);
+  seconds(2.2);
+  take(0);
+  seconds(2.2);
+  EXPECT_EQ(cans[0]->transform().position(), spots[0]) << "the spots wrap";
+}
+
+TEST_F(Rules, AnObstacleActsOnceAndOnlyOnThePlayer) {
+  auto& buoy = volume<Utilities::Obstacle>("Buoy", {3, 0, 30});
+  auto* obstacle = buoy.getComponent<Utilities::Obstacle>();
+  auto& rival = other();
+  ComponentHooks::triggerEnter(*obstacle, *rival.getComponent<engine::Collider>());
+  EXPECT_EQ(events.count("ONPlayerHitObstacle"), 0);
+  ComponentHooks::triggerEnter(*obstacle, craftCollider());
+  ComponentHooks::triggerEnter(*obstacle, craftCollider());
+  ASSERT_EQ(events.count("ONPlayerHitObstacle"), 1);
+  EXPECT_EQ(std::get<glm::vec3>(events.entries.back().payload), glm::vec3(3, 0, 30));
+  EXPECT_FALSE(buoy.activeSelf());
+}
+
+TEST_F(Rules, ATurnSignAnnouncesEveryEntryOfThePlayer) {
+  auto& sign = volume<UI::TurnSignTrigger>("Sign", {0, 0, 50});
+  auto* trigger = sign.getComponent<UI::TurnSignTrigger>();
+  trigger->direction = SignDirection::Right;
+  ComponentHooks::triggerEnter(*trigger, craftCollider());
+  ComponentHooks::triggerEnter(*trigger, craftCollider());
+  ComponentHooks::triggerEnter(*trigger, *other().getComponent<engine::Collider>());
+  ASSERT_EQ(events.count("ONShowTurnSign"), 2);
+  EXPECT_EQ(std::get<SignDirection>(events.entries.back().payload), SignDirection::Right);
+}
