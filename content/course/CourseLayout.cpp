@@ -1,0 +1,221 @@
+#include "content/course/CourseLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "content/course/CourseCurves.h"
+#include "engine/core/Math.h"
+
+namespace content {
+namespace {
+
+using namespace layout;
+
+// A trigger box across the whole course at `distance`, reaching a little into both walls.
+OrientedBox acrossCourse(const CentreLine& line, float distance, float halfDepth) {
+  const CourseStation s = line.at(distance);
+  OrientedBox box;
+  box.centre = s.position;
+  box.yawDegrees = line.headingAt(distance);
+  box.halfExtents = {0.5f * s.width + kWallOverlap, kTriggerHalfHeight, halfDepth};
+  return box;
+}
+
+glm::vec3 placeOn(const CentreLine& line, const CoursePlace& place) {
+  return line.pointAt(place.at, place.offset);
+}
+
+void buildWalls(const CentreLine& line, CourseLayout& out) {
+  out.leftWall.closed = out.rightWall.closed = true;
+  for (const CourseStation& s : line.stations()) {
+    out.leftWall.points.push_back(s.position + s.left * (0.5f * s.width));
+    out.rightWall.points.push_back(s.position - s.left * (0.5f * s.width));
+  }
+}
+
+void buildWater(const CentreLine& line, CourseLayout& out) {
+  glm::vec2 lo{INFINITY}, hi{-INFINITY};
+  for (const CourseStation& s : line.stations()) {
+    const float r = 0.5f * s.width + kWaterMargin;
+    lo = glm::min(lo, glm::vec2{s.position.x - r, s.position.z - r});
+    hi = glm::max(hi, glm::vec2{s.position.x + r, s.position.z + r});
+  }
+  for (const auto* lands : {&out.islands, &out.shores})
+    for (const ConvexFootprint& f : *lands)
+      for (glm::vec2 c : f.corners()) {
+        lo = glm::min(lo, c - glm::vec2{kWaterMargin});
+        hi = glm::max(hi, c + glm::vec2{kWaterMargin});
+      }
+  out.water = {lo, hi};
+}
+
+void addTriangle(NavBakeInput& nav, int a, int b, int c) {
+  const glm::vec3 e0 = nav.vertices[static_cast<size_t>(b)] - nav.vertices[static_cast<size_t>(a)];
+  const glm::vec3 e1 = nav.vertices[static_cast<size_t>(c)] - nav.vertices[static_cast<size_t>(a)];
+  const float up = glm::cross(e0, e1).y;
+  if (std::abs(up) < 1e-6f) return;  // folded to nothing on the inside of a bend
+  if (up < 0.0f) std::swap(b, c);
+  nav.triangles.insert(nav.triangles.end(), {a, b, c});
+}
+
+void buildNav(const CentreLine& line, CourseLayout& out) {
+  NavBakeInput& nav = out.nav;
+  const auto& st = line.stations();
+  for (const CourseStation& s : st) {
+    const float r = 0.5f * s.width + kNavMargin;
+    nav.vertices.push_back(s.position + s.left * r);
+    nav.vertices.push_back(s.position - s.left * r);
+  }
+  const int m = static_cast<int>(st.size());
+  for (int k = 0; k < m; ++k) {
+    const int l0 = 2 * k, r0 = 2 * k + 1;
+    const int l1 = 2 * ((k + 1) % m), r1 = l1 + 1;
+    addTriangle(nav, l0, r0, r1);
+    addTriangle(nav, l0, r1, l1);
+  }
+  nav.blocked = out.islands;
+  nav.blocked.insert(nav.blocked.end(), out.shores.begin(), out.shores.end());
+}
+
+void buildCheckpoints(const LevelData& level, const CentreLine& line, CourseLayout& out) {
+  const float length = line.lapLength();
+  const long n = std::max(1L, std::lround(length / level.checkpointSpacing));
+  const float spacing = length / static_cast<float>(n);
+  for (long k = 0; k < n; ++k) {
+    const float d = spacing * static_cast<float>(k);
+    out.checkpoints.push_back({acrossCourse(line, d, kLineHalfDepth), d});
+  }
+  out.lapLine = acrossCourse(line, 0.0f, kLineHalfDepth);
+}
+
+void buildTurnSigns(const LevelData& level, const CentreLine& line, CourseLayout& out) {
+  const CourseCurves curves(line);
+  for (const TurnMark& mark : level.turns) {
+    const CurveExtent curve = curves.curveAt(line.pointDistance(mark.point));
+    TurnSign sign;
+    sign.curvePoint = mark.point;
+    sign.curveDistance = curve.entry;
+    sign.direction = mark.direction.value_or(curve.direction);
+    sign.distance = line.wrap(curve.entry - mark.lead);
+    sign.volume = acrossCourse(line, sign.distance, kTurnSignHalfDepth);
+    out.turnSigns.push_back(sign);
+  }
+}
+
+void buildPickupsAndHazards(const LevelData& level, const CentreLine& line, CourseLayout& out) {
+  // Spots in course order alternate between the canisters: A1 B1 A2 B2 A3 B3.
+  for (int i = 0; i < kNitroSpotCount; ++i) {
+    NitroCanister& c = out.canisters[static_cast<size_t>(i % 2)];
+    const CoursePlace& place = level.nitroSpots[static_cast<size_t>(i)];
+    c.spots[static_cast<size_t>(i / 2)] = placeOn(line, place);
+    c.distances[static_cast<size_t>(i / 2)] = line.wrap(place.at);
+  }
+  for (const RampData& r : level.ramps)
+    out.ramps.push_back({placeOn(line, r.place), line.headingAt(r.place.at) + r.yawOffset, r.size,
+                         line.wrap(r.place.at)});
+  for (const ObstacleData& o : level.obstacles)
+    out.obstacles.push_back({placeOn(line, o.place), o.kind, line.wrap(o.place.at)});
+}
+
+void buildGuideLine(const LevelData& level, const CentreLine& line, CourseLayout& out) {
+  const GuideLineData& g = level.guideLine;
+  const CourseCurves curves(line);
+  GuideLine& guide = out.guideLine;
+  guide.from = line.wrap(g.from);
+  guide.to = line.wrap(g.to);
+  guide.width = g.width;
+  const float keepOff = 0.5f * g.width + kWallClearance + 2.0f;
+  const float span = g.to - g.from;
+  const int segments = std::max(1, static_cast<int>(std::ceil(span / kGuideStep)));
+  for (int i = 0; i <= segments; ++i) {
+    const float d = g.from + span * static_cast<float>(i) / static_cast<float>(segments);
+    guide.line.points.push_back(line.pointAt(d, curves.fastLineOffset(d, g.pull, keepOff)));
+  }
+  for (size_t i = 0; i + 1 < guide.line.points.size(); ++i) {
+    const glm::vec3 a = guide.line.points[i], b = guide.line.points[i + 1];
+    OrientedBox box;
+    box.centre = 0.5f * (a + b);
+    box.yawDegrees = engine::math::yawOf(b - a);
+    // A little longer than the segment so that neighbouring boxes leave no gap on a bend.
+    box.halfExtents = {0.5f * g.width, kTriggerHalfHeight, 0.5f * glm::length(b - a) + 0.25f};
+    guide.volumes.push_back(box);
+  }
+}
+
+void buildGrid(const LevelData& level, const CentreLine& line, CourseLayout& out) {
+  // Racer order: the player in the middle of the back row, the opponents around it; the
+  // front row sits on the lanes between.
+  static constexpr std::array<int, 1 + kOpponentCount> kLane{0, 1, -1, 2, -2};
+  const StartGridData& g = level.start;
+  for (size_t i = 0; i < out.grid.size(); ++i) {
+    const bool frontRow = kLane[i] % 2 != 0;
+    const float behind = g.distanceBehind + (frontRow ? 0.0f : g.rowGap);
+    const float d = line.lapLength() - behind;
+    out.grid[i].position = line.pointAt(d, static_cast<float>(kLane[i]) * g.laneSpacing);
+    out.grid[i].yawDegrees = line.headingAt(d);
+  }
+}
+
+void buildScenery(const LevelData& level, const CentreLine& line, CourseLayout& out) {
+  const float length = line.lapLength();
+  const long n = std::max(1L, std::lround(length / level.edgeBuoySpacing));
+  for (long k = 0; k < n; ++k) {
+    const CourseStation s = line.at(length * static_cast<float>(k) / static_cast<float>(n));
+    const float r = 0.5f * s.width + kEdgeBuoyOffset;
+    out.edgeBuoys.push_back(s.position + s.left * r);
+    out.edgeBuoys.push_back(s.position - s.left * r);
+  }
+  for (const PropData& p : level.props)
+    out.props.push_back({{p.position.x, 0.0f, p.position.y}, p.yawDegrees, p.kind});
+}
+
+void buildWaypointLoops(const LevelData& level, const CentreLine& line, CourseLayout& out) {
+  // Derived loops spread the opponents over the width so they do not queue on one line.
+  static constexpr std::array<float, kOpponentCount> kDefaultLane{0.45f, -0.45f, 0.15f, -0.15f};
+  const float length = line.lapLength();
+  const long n = std::max(3L, std::lround(length / kWaypointSpacing));
+  const float spacing = length / static_cast<float>(n);
+  for (size_t i = 0; i < level.opponents.size(); ++i) {
+    const OpponentData& o = level.opponents[i];
+    if (!o.waypoints.empty()) {
+      out.waypointLoops.push_back(o.waypoints);
+      continue;
+    }
+    const float lane = o.lane.value_or(kDefaultLane[i % kDefaultLane.size()]);
+    std::vector<glm::vec3> loop;
+    for (long k = 1; k <= n; ++k) {
+      const CourseStation s = line.at(spacing * static_cast<float>(k));
+      const float room = std::max(0.0f, 0.5f * s.width - kWaypointClearance);
+      loop.push_back(s.position + s.left * (lane * room));
+    }
+    out.waypointLoops.push_back(std::move(loop));
+  }
+}
+
+}  // namespace
+
+CourseLayout buildCourseLayout(const LevelData& level) {
+  CourseLayout out;
+  out.centreLine = CentreLine::fromPoints(level.points, kStationStep);
+  const CentreLine& line = out.centreLine;
+  if (line.empty()) return out;
+  for (const IslandData& i : level.islands)
+    out.islands.push_back(ConvexFootprint::ellipse(i.centre, i.radii, i.yawDegrees, i.height));
+  for (const ShoreData& s : level.shores)
+    out.shores.push_back(ConvexFootprint::fromCorners(s.outline, s.height));
+  buildWalls(line, out);
+  buildWater(line, out);
+  buildNav(line, out);
+  buildCheckpoints(level, line, out);
+  buildTurnSigns(level, line, out);
+  buildPickupsAndHazards(level, line, out);
+  buildGuideLine(level, line, out);
+  buildGrid(level, line, out);
+  buildScenery(level, line, out);
+  buildWaypointLoops(level, line, out);
+  return out;
+}
+
+}  // namespace content

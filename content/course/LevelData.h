@@ -1,0 +1,132 @@
+#pragma once
+// What a level file says, checked and in game units. Positions on the sea are (x, z) pairs:
+// metres, y up, the sea at y = 0, +x right and +z forward; distances along the course are
+// metres of centre-line length from the lap line in driving order.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace content {
+
+// The direction a turn sign shows; the values match the game's sign enumeration.
+enum class TurnDirection { Left = 0, Right = 1 };
+enum class ObstacleKind { Buoy, Barrel };
+enum class PropKind { Windsurfer, Surfboard, Raft, Ball };
+
+// A control point of the closed centre line, in driving order.
+struct CoursePoint {
+  glm::vec2 position{0.0f};  // [Units: m] (x, z) [Limit: |x|, |z| <= 5000]
+  float width = 30.0f;       // [Units: m] wall to wall [Limit: 10..80]
+};
+
+// A spot given relative to the course.
+struct CoursePlace {
+  float at = 0.0f;      // [Units: m] distance along the lap [Limit: 0..lap length]
+  float offset = 0.0f;  // [Units: m] sideways, positive to the left [Limit: inside the walls]
+};
+
+// An island: an elliptic footprint, kept clear of the course.
+struct IslandData {
+  glm::vec2 centre{0.0f};   // [Units: m] (x, z)
+  glm::vec2 radii{10.0f};   // [Units: m] along its own x and z [Limit: 3..300]
+  float yawDegrees = 0.0f;  // [Units: deg] turn of its own z from +z [Limit: -360..360]
+  float height = 4.0f;      // [Units: m] top above the sea [Limit: 0.5..60]
+};
+
+// A stretch of shore: a convex footprint of land, kept clear of the course.
+struct ShoreData {
+  std::vector<glm::vec2> outline;  // [Units: m] (x, z) corners, convex [Limit: >= 3]
+  float height = 3.0f;             // [Units: m] [Limit: 0.5..60]
+};
+
+// A curve that gets a turn sign ahead of it.
+struct TurnMark {
+  int point = 0;                           // control point at the apex [Limit: 0..points-1]
+  std::optional<TurnDirection> direction;  // none: taken from the curve's bend
+  float lead = 35.0f;                      // [Units: m] sign ahead of the curve [Limit: 10..120]
+};
+
+struct RampData {
+  CoursePlace place;
+  float yawOffset = 0.0f;  // [Units: deg] turn from the course heading [Limit: -45..45]
+  glm::vec3 size{6.0f, 1.5f,
+                 8.0f};  // [Units: m] width, lip height, length [Limit: 2..20, 0.3..5, 3..30]
+};
+
+struct ObstacleData {
+  CoursePlace place;
+  ObstacleKind kind = ObstacleKind::Buoy;
+};
+
+// The guide line rides a fast line over [from, to] of the lap.
+struct GuideLineData {
+  float from = 0.0f;   // [Units: m] start along the lap [Limit: 0..lap length]
+  float to = 100.0f;   // [Units: m] end along the lap [Limit: from + 40..from + lap length / 2]
+  float pull = 0.7f;   // share of the free half width taken toward the inside [Limit: 0..1]
+  float width = 3.0f;  // [Units: m] width of the ridden band [Limit: 1..8]
+};
+
+struct PropData {
+  glm::vec2 position{0.0f};  // [Units: m] (x, z)
+  float yawDegrees = 0.0f;   // [Units: deg] [Limit: -360..360]
+  PropKind kind = PropKind::Windsurfer;
+};
+
+struct PlayerTuning {
+  std::string name = "You";      // [Limit: 1..16 characters]
+  float moveSpeed = 16.0f;       // [Units: m/s] cruising speed [Limit: 1..60]
+  float nosModifier = 1.6f;      // factor on moveSpeed during a nitro boost [Limit: 1..3]
+  float rotationSpeed = 100.0f;  // [Units: deg/s per unit of steering] [Limit: 10..360]
+};
+
+struct OpponentData {
+  std::string name;            // [Limit: 1..16 characters]
+  float startSpeed = 17.0f;    // [Units: m/s] from the start until the slow-down [Limit: 1..60]
+  float moveSpeed = 15.0f;     // [Units: m/s] base speed [Limit: 1..60]
+  float rotationSpeed = 5.0f;  // [Units: rad/s] heading turn rate [Limit: 0.5..20]
+  // Share of the free half width the derived loop keeps to, positive to the left; used only
+  // when the file gives no waypoints. [Limit: -1..1]
+  std::optional<float> lane;
+  // The loop in driving order, on the sea (y = 0). Empty: derived from the centre line.
+  std::vector<glm::vec3> waypoints;
+};
+
+// Where the five racers wait: rows behind the lap line, facing along the course.
+struct StartGridData {
+  float distanceBehind = 6.0f;  // [Units: m] lap line to the front row [Limit: 3..12]
+  float rowGap = 4.0f;          // [Units: m] between the two rows [Limit: 2..6]
+  float laneSpacing = 5.0f;     // [Units: m] between neighbouring lanes [Limit: 3..8]
+};
+
+inline constexpr int kOpponentCount = 4;
+inline constexpr int kNitroSpotCount = 6;
+
+struct LevelData {
+  std::string name;                 // shown on screens [Limit: 1..40 characters]
+  std::vector<CoursePoint> points;  // closed centre line [Limit: >= 3 points]
+  float checkpointSpacing = 25.0f;  // [Units: m] between checkpoints [Limit: 20..30]
+  float edgeBuoySpacing = 15.0f;    // [Units: m] between decorative edge buoys [Limit: 5..60]
+
+  std::vector<IslandData> islands;
+  std::vector<ShoreData> shores;
+
+  int totalLapCount = 2;            // [Limit: 1..20]
+  float animationMoveTime = 0.35f;  // [Units: s] step time of the end-screen entry [Limit: 0.05..5]
+  PlayerTuning player;
+  std::vector<OpponentData> opponents;  // [Limit: exactly kOpponentCount]
+
+  std::vector<TurnMark> turns;
+  // Nitro spots in course order; canisters A and B take them in turn (A1 B1 A2 B2 A3 B3).
+  std::array<CoursePlace, kNitroSpotCount> nitroSpots{};
+  std::vector<RampData> ramps;
+  std::vector<ObstacleData> obstacles;
+  GuideLineData guideLine;
+  std::vector<PropData> props;
+  StartGridData start;
+};
+
+}  // namespace content

@@ -1,0 +1,451 @@
+#include "content/course/LevelLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
+
+#include "content/course/CentreLine.h"
+#include "content/course/ConvexFootprint.h"
+#include "content/course/CourseLayout.h"
+#include "content/course/JsonReader.h"
+
+namespace content {
+namespace {
+
+using Json = nlohmann::json;
+using layout::kLandClearance;
+using layout::kWallClearance;
+
+constexpr double kCoordinateLimit = 5000.0;  // [Units: m]
+constexpr float kMinBendSlack = 8.0f;        // [Units: m] tightest radius beyond half the width
+constexpr float kAimRadius = 4.0f;           // [Units: m] opponents aim this far off a waypoint
+
+std::string metres(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f m", static_cast<double>(v));
+  return buf;
+}
+
+// What has been read so far; the centre line exists once the course has been accepted.
+struct Parse {
+  JsonReader& r;
+  LevelData& level;
+  CentreLine line;
+};
+
+int nearestPoint(const Parse& p, float distance) {
+  int best = 0;
+  float bestGap = INFINITY;
+  for (size_t i = 0; i < p.level.points.size(); ++i) {
+    const float d = p.line.pointDistance(static_cast<int>(i));
+    const float gap = std::min(p.line.aheadOf(d, distance), p.line.aheadOf(distance, d));
+    if (gap < bestGap) bestGap = gap, best = static_cast<int>(i);
+  }
+  return best;
+}
+
+glm::vec2 readXz(Parse& p, const Json& v, const std::string& path) {
+  if (!v.is_array() || v.size() != 2) {
+    p.r.fail(path, "expected [x, z] in metres, got " + JsonReader::show(v));
+    return {};
+  }
+  return {
+      p.r.number(v[0], JsonReader::child(path, size_t{0}), -kCoordinateLimit, kCoordinateLimit),
+      p.r.number(v[1], JsonReader::child(path, size_t{1}), -kCoordinateLimit, kCoordinateLimit)};
+}
+
+// "at" and "offset" members of an object, checked against the course: `keepOff` metres of
+// the half width stay free at the walls.
+CoursePlace readPlace(Parse& p, const Json& obj, const std::string& path, float keepOff) {
+  CoursePlace place;
+  const float length = p.line.lapLength();
+  place.at = p.r.number(obj, path, "at", 0.0, length);
+  place.offset = p.r.number(obj, path, "offset", -kCoordinateLimit, kCoordinateLimit, 0.0f);
+  if (!p.r.ok()) return place;
+  const float room = 0.5f * p.line.at(place.at).width - keepOff;
+  if (std::abs(place.offset) > room) {
+    p.r.fail(JsonReader::child(path, "offset"),
+             "expected an offset within the walls (|offset| <= " + metres(std::max(room, 0.0f)) +
+                 " here), got " + JsonReader::show(obj["offset"]));
+  }
+  return place;
+}
+
+// --- course ----------------------------------------------------------------------------------
+
+void checkBends(Parse& p) {
+  for (const CourseStation& s : p.line.stations()) {
+    const float need = 0.5f * s.width + kMinBendSlack;
+    if (std::abs(s.curvature) * need > 1.0f) {
+      p.r.fail(
+          JsonReader::child("/course/points", static_cast<size_t>(nearestPoint(p, s.distance))),
+          "expected a bend of radius at least " + metres(need) + " (half the width + " +
+              metres(kMinBendSlack) + "), got " + metres(1.0f / std::abs(s.curvature)));
+      return;
+    }
+  }
+}
+
+void checkSelfClearance(Parse& p) {
+  const auto& st = p.line.stations();
+  for (size_t i = 0; i < st.size(); ++i)
+    for (size_t j = i + 1; j < st.size(); ++j) {
+      const float along = std::min(st[j].distance - st[i].distance,
+                                   p.line.lapLength() - (st[j].distance - st[i].distance));
+      const float reach = 0.5f * (st[i].width + st[j].width);
+      if (along < 3.0f * reach + 30.0f) continue;  // same bend, not a second pass
+      const float gap = glm::length(st[i].position - st[j].position) - reach;
+      if (gap < 2.0f * kLandClearance) {
+        p.r.fail(JsonReader::child("/course/points",
+                                   static_cast<size_t>(nearestPoint(p, st[i].distance))),
+                 "expected the course to keep " + metres(2.0f * kLandClearance) +
+                     " between its walls where it passes itself, got " + metres(gap) +
+                     " near point " + std::to_string(nearestPoint(p, st[j].distance)));
+        return;
+      }
+    }
+}
+
+void readCourse(Parse& p, const Json& doc) {
+  const Json* course = p.r.member(doc, "", "course", true, "an object");
+  if (!course ||
+      !p.r.object(*course, "/course", {"points", "checkpointSpacing", "edgeBuoySpacing"}))
+    return;
+  p.level.checkpointSpacing = p.r.number(*course, "/course", "checkpointSpacing", 20, 30, 25.0f);
+  p.level.edgeBuoySpacing = p.r.number(*course, "/course", "edgeBuoySpacing", 5, 60, 15.0f);
+  const Json* points = p.r.array(*course, "/course", "points", 3, SIZE_MAX, true,
+                                 "points {\"x\", \"z\", \"width\"}");
+  if (!points) return;
+  for (size_t i = 0; i < points->size(); ++i) {
+    const std::string path = JsonReader::child("/course/points", i);
+    const Json& v = (*points)[i];
+    if (!p.r.object(v, path, {"x", "z", "width"})) return;
+    CoursePoint cp;
+    cp.position.x = p.r.number(v, path, "x", -kCoordinateLimit, kCoordinateLimit);
+    cp.position.y = p.r.number(v, path, "z", -kCoordinateLimit, kCoordinateLimit);
+    cp.width = p.r.number(v, path, "width", 10, 80);
+    p.level.points.push_back(cp);
+  }
+  if (!p.r.ok()) return;
+  p.line = CentreLine::fromPoints(p.level.points, layout::kStationStep);
+  if (p.line.lapLength() < 100.0f) {
+    p.r.fail("/course/points",
+             "expected a lap of at least 100 m, got " + metres(p.line.lapLength()));
+    return;
+  }
+  checkBends(p);
+  if (p.r.ok()) checkSelfClearance(p);
+}
+
+// --- land ------------------------------------------------------------------------------------
+
+void checkLandClear(Parse& p, const ConvexFootprint& land, const std::string& path) {
+  float worst = INFINITY;
+  for (const CourseStation& s : p.line.stations())
+    worst = std::min(worst, land.distanceTo({s.position.x, s.position.z}) - 0.5f * s.width);
+  if (worst < kLandClearance)
+    p.r.fail(path, "expected land at least " + metres(kLandClearance) +
+                       " off the course walls, got " + metres(worst));
+}
+
+void readIslands(Parse& p, const Json& doc) {
+  const Json* islands = p.r.array(doc, "", "islands", 0, 100, false, "islands");
+  for (size_t i = 0; islands && i < islands->size() && p.r.ok(); ++i) {
+    const std::string path = JsonReader::child("/islands", i);
+    const Json& v = (*islands)[i];
+    if (!p.r.object(v, path, {"x", "z", "radiusX", "radiusZ", "yaw", "height"})) return;
+    IslandData is;
+    is.centre = {p.r.number(v, path, "x", -kCoordinateLimit, kCoordinateLimit),
+                 p.r.number(v, path, "z", -kCoordinateLimit, kCoordinateLimit)};
+    is.radii.x = p.r.number(v, path, "radiusX", 3, 300);
+    is.radii.y = p.r.number(v, path, "radiusZ", 3, 300, is.radii.x);
+    is.yawDegrees = p.r.number(v, path, "yaw", -360, 360, 0.0f);
+    is.height = p.r.number(v, path, "height", 0.5, 60, 4.0f);
+    if (!p.r.ok()) return;
+    checkLandClear(p, ConvexFootprint::ellipse(is.centre, is.radii, is.yawDegrees, is.height),
+                   path);
+    p.level.islands.push_back(is);
+  }
+}
+
+void readShores(Parse& p, const Json& doc) {
+  const Json* shores = p.r.array(doc, "", "shores", 0, 100, false, "shores");
+  for (size_t i = 0; shores && i < shores->size() && p.r.ok(); ++i) {
+    const std::string path = JsonReader::child("/shores", i);
+    const Json& v = (*shores)[i];
+    if (!p.r.object(v, path, {"outline", "height"})) return;
+    ShoreData shore;
+    shore.height = p.r.number(v, path, "height", 0.5, 60, 3.0f);
+    const Json* outline = p.r.array(v, path, "outline", 3, 64, true, "[x, z] corners");
+    if (!outline) return;
+    for (size_t k = 0; k < outline->size(); ++k)
+      shore.outline.push_back(readXz(p, (*outline)[k], JsonReader::child(path + "/outline", k)));
+    if (!p.r.ok()) return;
+    if (!ConvexFootprint::isConvex(shore.outline)) {
+      p.r.fail(path + "/outline", "expected the corners of a convex polygon in order");
+      return;
+    }
+    checkLandClear(p, ConvexFootprint::fromCorners(shore.outline, shore.height), path);
+    p.level.shores.push_back(std::move(shore));
+  }
+}
+
+// --- tuning and racers -----------------------------------------------------------------------
+
+void readTuning(Parse& p, const Json& doc) {
+  const Json* t = p.r.member(doc, "", "tuning", true, "an object");
+  if (!t || !p.r.object(*t, "/tuning", {"totalLapCount", "animationMoveTime", "player"})) return;
+  p.level.totalLapCount = p.r.integer(*t, "/tuning", "totalLapCount", 1, 20);
+  p.level.animationMoveTime = p.r.number(*t, "/tuning", "animationMoveTime", 0.05, 5);
+  const Json* pl = p.r.member(*t, "/tuning", "player", true, "an object");
+  const std::string path = "/tuning/player";
+  if (!pl || !p.r.object(*pl, path, {"name", "moveSpeed", "nosModifier", "rotationSpeed"})) return;
+  PlayerTuning& player = p.level.player;
+  player.name = p.r.text(*pl, path, "name", 1, 16);
+  player.moveSpeed = p.r.number(*pl, path, "moveSpeed", 1, 60);
+  player.nosModifier = p.r.number(*pl, path, "nosModifier", 1, 3);
+  player.rotationSpeed = p.r.number(*pl, path, "rotationSpeed", 10, 360);
+}
+
+glm::vec3 readWaypoint(Parse& p, const Json& v, const std::string& path) {
+  const float keepOff = kAimRadius + kWallClearance;
+  if (v.is_object()) {
+    if (!p.r.object(v, path, {"at", "offset"})) return {};
+    const CoursePlace place = readPlace(p, v, path, keepOff);
+    return p.line.pointAt(place.at, place.offset);
+  }
+  const glm::vec2 xz = readXz(p, v, path);
+  const glm::vec3 w{xz.x, 0.0f, xz.y};
+  if (!p.r.ok()) return w;
+  const CourseProjection at = p.line.project(w);
+  const float room = 0.5f * p.line.at(at.distance).width - keepOff;
+  if (at.gap > room)
+    p.r.fail(path, "expected a waypoint at least " + metres(keepOff) +
+                       " inside the walls, got one " + metres(at.gap - room) + " beyond that");
+  return w;
+}
+
+void readOpponents(Parse& p, const Json& doc) {
+  const Json* ops =
+      p.r.array(doc, "", "opponents", kOpponentCount, kOpponentCount, true, "opponents");
+  for (size_t i = 0; ops && i < ops->size() && p.r.ok(); ++i) {
+    const std::string path = JsonReader::child("/opponents", i);
+    const Json& v = (*ops)[i];
+    if (!p.r.object(v, path,
+                    {"name", "startSpeed", "moveSpeed", "rotationSpeed", "lane", "waypoints"}))
+      return;
+    OpponentData o;
+    o.name = p.r.text(v, path, "name", 1, 16);
+    o.startSpeed = p.r.number(v, path, "startSpeed", 1, 60);
+    o.moveSpeed = p.r.number(v, path, "moveSpeed", 1, 60);
+    o.rotationSpeed = p.r.number(v, path, "rotationSpeed", 0.5, 20);
+    if (p.r.member(v, path, "lane", false, "")) o.lane = p.r.number(v, path, "lane", -1, 1);
+    const Json* wps = p.r.array(v, path, "waypoints", 3, SIZE_MAX, false, "waypoints");
+    for (size_t k = 0; wps && k < wps->size() && p.r.ok(); ++k)
+      o.waypoints.push_back(readWaypoint(p, (*wps)[k], JsonReader::child(path + "/waypoints", k)));
+    if (!p.r.ok()) return;
+    bool taken = o.name == p.level.player.name;
+    for (const OpponentData& other : p.level.opponents) taken = taken || other.name == o.name;
+    if (taken) {
+      p.r.fail(path + "/name",
+               "expected a name no other racer has, got " + JsonReader::show(v["name"]));
+      return;
+    }
+    p.level.opponents.push_back(std::move(o));
+  }
+}
+
+// --- what stands on the course ---------------------------------------------------------------
+
+void readTurns(Parse& p, const Json& doc) {
+  const Json* turns = p.r.array(doc, "", "turns", 0, 100, false, "turns");
+  for (size_t i = 0; turns && i < turns->size() && p.r.ok(); ++i) {
+    const std::string path = JsonReader::child("/turns", i);
+    const Json& v = (*turns)[i];
+    if (!p.r.object(v, path, {"point", "direction", "lead"})) return;
+    TurnMark t;
+    t.point = p.r.integer(v, path, "point", 0, static_cast<int>(p.level.points.size()) - 1);
+    const int dir = p.r.choice(v, path, "direction", {"left", "right"}, -2);
+    if (dir >= 0) t.direction = static_cast<TurnDirection>(dir);
+    t.lead = p.r.number(v, path, "lead", 10, 120, 35.0f);
+    p.level.turns.push_back(t);
+  }
+}
+
+void readNitro(Parse& p, const Json& doc) {
+  const Json* nitro = p.r.member(doc, "", "nitro", true, "an object");
+  if (!nitro || !p.r.object(*nitro, "/nitro", {"spots"})) return;
+  const Json* spots = p.r.array(*nitro, "/nitro", "spots", kNitroSpotCount, kNitroSpotCount, true,
+                                "spots {\"at\", \"offset\"} in course order");
+  for (size_t i = 0; spots && i < spots->size() && p.r.ok(); ++i) {
+    const std::string path = JsonReader::child("/nitro/spots", i);
+    if (!p.r.object((*spots)[i], path, {"at", "offset"})) return;
+    const CoursePlace place = readPlace(p, (*spots)[i], path, kWallClearance + 1.0f);
+    if (p.r.ok() && i > 0 && place.at <= p.level.nitroSpots[i - 1].at) {
+      p.r.fail(path + "/at", "expected spots in course order (after " +
+                                 metres(p.level.nitroSpots[i - 1].at) + "), got " +
+                                 JsonReader::show((*spots)[i]["at"]));
+      return;
+    }
+    p.level.nitroSpots[i] = place;
+  }
+}
+
+void readRamps(Parse& p, const Json& doc) {
+  const Json* ramps = p.r.array(doc, "", "ramps", 0, 50, false, "ramps");
+  for (size_t i = 0; ramps && i < ramps->size() && p.r.ok(); ++i) {
+    const std::string path = JsonReader::child("/ramps", i);
+    const Json& v = (*ramps)[i];
+    if (!p.r.object(v, path, {"at", "offset", "yaw", "width", "height", "length"})) return;
+    RampData ramp;
+    ramp.yawOffset = p.r.number(v, path, "yaw", -45, 45, 0.0f);
+    ramp.size = {p.r.number(v, path, "width", 2, 20, 6.0f),
+                 p.r.number(v, path, "height", 0.3, 5, 1.5f),
+                 p.r.number(v, path, "length", 3, 30, 8.0f)};
+    if (!p.r.ok()) return;
+    // Half the diagonal keeps a turned ramp off the walls too.
+    const float reach = 0.5f * std::hypot(ramp.size.x, ramp.size.z);
+    ramp.place = readPlace(p, v, path, reach + kWallClearance);
+    p.level.ramps.push_back(ramp);
+  }
+}
+
+void readObstacles(Parse& p, const Json& doc) {
+  const Json* obstacles = p.r.array(doc, "", "obstacles", 0, 100, false, "obstacles");
+  for (size_t i = 0; obstacles && i < obstacles->size() && p.r.ok(); ++i) {
+    const std::string path = JsonReader::child("/obstacles", i);
+    const Json& v = (*obstacles)[i];
+    if (!p.r.object(v, path, {"at", "offset", "kind"})) return;
+    ObstacleData o;
+    o.kind =
+        static_cast<ObstacleKind>(std::max(0, p.r.choice(v, path, "kind", {"buoy", "barrel"}, 0)));
+    o.place = readPlace(p, v, path, kWallClearance + 1.0f);
+    p.level.obstacles.push_back(o);
+  }
+}
+
+void readGuideLine(Parse& p, const Json& doc) {
+  const Json* g = p.r.member(doc, "", "guideLine", true, "an object");
+  if (!g || !p.r.object(*g, "/guideLine", {"from", "to", "pull", "width"})) return;
+  GuideLineData& guide = p.level.guideLine;
+  const float length = p.line.lapLength();
+  guide.from = p.r.number(*g, "/guideLine", "from", 0, length);
+  guide.to = p.r.number(*g, "/guideLine", "to", guide.from + 40.0f, guide.from + 0.5f * length);
+  guide.pull = p.r.number(*g, "/guideLine", "pull", 0, 1, 0.7f);
+  guide.width = p.r.number(*g, "/guideLine", "width", 1, 8, 3.0f);
+}
+
+bool onLand(const LevelData& level, glm::vec2 at) {
+  for (const IslandData& i : level.islands)
+    if (ConvexFootprint::ellipse(i.centre, i.radii, i.yawDegrees, i.height).contains(at))
+      return true;
+  for (const ShoreData& s : level.shores)
+    if (ConvexFootprint::fromCorners(s.outline, s.height).contains(at)) return true;
+  return false;
+}
+
+void readProps(Parse& p, const Json& doc) {
+  const Json* props = p.r.array(doc, "", "props", 0, 200, false, "props");
+  for (size_t i = 0; props && i < props->size() && p.r.ok(); ++i) {
+    const std::string path = JsonReader::child("/props", i);
+    const Json& v = (*props)[i];
+    if (!p.r.object(v, path, {"position", "yaw", "kind"})) return;
+    PropData prop;
+    prop.kind = static_cast<PropKind>(std::max(
+        0, p.r.choice(v, path, "kind", {"windsurfer", "surfboard", "raft", "ball"}, std::nullopt)));
+    const Json* pos = p.r.member(v, path, "position", true, "[x, z] in metres");
+    if (pos) prop.position = readXz(p, *pos, path + "/position");
+    prop.yawDegrees = p.r.number(v, path, "yaw", -360, 360, 0.0f);
+    if (p.r.ok() && onLand(p.level, prop.position))
+      p.r.fail(path + "/position", "expected a spot on open water, got one on land");
+    p.level.props.push_back(prop);
+  }
+}
+
+void readStart(Parse& p, const Json& doc) {
+  const Json* s = p.r.member(doc, "", "start", false, "");
+  if (!s || !p.r.object(*s, "/start", {"distanceBehind", "rowGap", "laneSpacing"})) return;
+  StartGridData& g = p.level.start;
+  g.distanceBehind = p.r.number(*s, "/start", "distanceBehind", 3, 12, g.distanceBehind);
+  g.rowGap = p.r.number(*s, "/start", "rowGap", 2, 6, g.rowGap);
+  g.laneSpacing = p.r.number(*s, "/start", "laneSpacing", 3, 8, g.laneSpacing);
+}
+
+void checkGridFits(Parse& p) {
+  const StartGridData& g = p.level.start;
+  float halfWidth = INFINITY;
+  for (float behind : {g.distanceBehind, g.distanceBehind + g.rowGap})
+    halfWidth = std::min(halfWidth, 0.5f * p.line.at(p.line.lapLength() - behind).width);
+  // Two lanes each side of the middle, and a craft's half width beyond the outer lane.
+  const float most = (halfWidth - kWallClearance - 1.0f) / 2.0f;
+  if (2.0f * g.laneSpacing + kWallClearance + 1.0f > halfWidth)
+    p.r.fail("/start/laneSpacing", "expected a grid that fits between the walls (lanes at most " +
+                                       metres(most) + " apart here), got " + metres(g.laneSpacing));
+}
+
+bool parseDocument(const Json& doc, Parse& p) {
+  if (!p.r.object(doc, "",
+                  {"name", "course", "islands", "shores", "tuning", "opponents", "turns", "nitro",
+                   "ramps", "obstacles", "guideLine", "props", "start"}))
+    return false;
+  p.level.name = p.r.text(doc, "", "name", 1, 40);
+  if (p.r.ok()) readCourse(p, doc);
+  // Everything after the course is placed on it, so it needs an accepted centre line.
+  for (auto* step : {readIslands, readShores, readTuning, readOpponents, readTurns, readNitro,
+                     readRamps, readObstacles, readGuideLine, readProps, readStart})
+    if (p.r.ok()) step(p, doc);
+  if (p.r.ok()) checkGridFits(p);
+  return p.r.ok();
+}
+
+}  // namespace
+
+bool parseLevel(const Json& document, const std::string& fileName, LevelData& level,
+                std::string& error) {
+  JsonReader reader(fileName);
+  LevelData parsed;
+  Parse p{reader, parsed, {}};
+  if (!parseDocument(document, p)) {
+    error = reader.error();
+    return false;
+  }
+  level = std::move(parsed);
+  return true;
+}
+
+bool loadLevel(const std::string& path, LevelData& level, std::string& error) {
+  const std::string fileName = std::filesystem::path(path).filename().string();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = fileName + ": cannot open " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  Json document;
+  try {
+    document = Json::parse(text.str());
+  } catch (const Json::parse_error& e) {
+    // Drop the library's "[json.exception.parse_error.101] " prefix; keep line and column.
+    std::string what = e.what();
+    const size_t cut = what.find("] ");
+    error =
+        fileName + ": not valid JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2));
+    return false;
+  }
+  return parseLevel(document, fileName, level, error);
+}
+
+std::string levelFileName(int buildIndex) {
+  if (buildIndex < kFirstRaceBuildIndex) return {};
+  return "level" + std::to_string(buildIndex - kFirstRaceBuildIndex + 1) + ".json";
+}
+
+}  // namespace content

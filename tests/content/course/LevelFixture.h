@@ -1,0 +1,60 @@
+#pragma once
+// A small valid level to break in tests: a ring of radius 100 m driven clockwise seen from
+// above (+z toward +x, so every bend is a right-hand one).
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace content::test {
+
+inline nlohmann::json ringPoints(float radius, int count, bool clockwise, float width = 30.0f) {
+  nlohmann::json points = nlohmann::json::array();
+  for (int i = 0; i < count; ++i) {
+    const float a = 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(count);
+    // Clockwise from above: start at -x heading +z, then swing toward +x.
+    const float s = clockwise ? 1.0f : -1.0f;
+    points.push_back(
+        {{"x", -radius * std::cos(a)}, {"z", s * radius * std::sin(a)}, {"width", width}});
+  }
+  return points;
+}
+
+inline nlohmann::json ringLevel(bool clockwise = true) {
+  using nlohmann::json;
+  json opponents = json::array();
+  const char* names[] = {"Ana", "Ben", "Cat", "Dot"};
+  for (int i = 0; i < 4; ++i)
+    opponents.push_back({{"name", names[i]},
+                         {"startSpeed", 17.0 + i},
+                         {"moveSpeed", 15.0 + i},
+                         {"rotationSpeed", 5.0},
+                         {"waypoints", json::array({{{"at", 100}, {"offset", 2}},
+                                                    {{"at", 300}, {"offset", -2}},
+                                                    {{"at", 500}, {"offset", 0}}})}});
+  return {
+      {"name", "Ring"},
+      {"course", {{"points", ringPoints(100.0f, 12, clockwise)}, {"checkpointSpacing", 25}}},
+      {"islands", json::array({{{"x", 0}, {"z", 0}, {"radiusX", 40}, {"height", 5}}})},
+      {"tuning",
+       {{"totalLapCount", 2},
+        {"animationMoveTime", 0.35},
+        {"player",
+         {{"name", "You"}, {"moveSpeed", 16}, {"nosModifier", 1.6}, {"rotationSpeed", 100}}}}},
+      {"opponents", opponents},
+      {"turns", json::array({{{"point", 3}}})},
+      {"nitro",
+       {{"spots", json::array({{{"at", 50}},
+                               {{"at", 150}},
+                               {{"at", 250}, {"offset", 3}},
+                               {{"at", 350}},
+                               {{"at", 450}},
+                               {{"at", 550}, {"offset", -3}}})}}},
+      {"ramps", json::array({{{"at", 120}}, {{"at", 420}, {"offset", 4}}})},
+      {"obstacles", json::array({{{"at", 200}, {"kind", "barrel"}}, {{"at", 300}}, {{"at", 400}}})},
+      {"guideLine", {{"from", 100}, {"to", 250}, {"pull", 0.8}, {"width", 3}}},
+      {"props", json::array({{{"position", {0, 60}}, {"kind", "raft"}}})},
+  };
+}
+
+}  // namespace content::test
