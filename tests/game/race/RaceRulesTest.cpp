@@ -116,3 +116,35 @@ TEST_F(Rules, ATurnSignAnnouncesEveryEntryOfThePlayer) {
   ASSERT_EQ(events.count("ONShowTurnSign"), 2);
   EXPECT_EQ(std::get<SignDirection>(events.entries.back().payload), SignDirection::Right);
 }
+
+#include "game/race/PositioningMaster.h"
+
+TEST(Standings, RankingIsStableOnEqualCounts) {
+  using Positioning::PositionTrackerSO;
+  PositionTrackerSO player, a, b, c, d;
+  player.checkPointCount = 7;
+  a.checkPointCount = 5;
+  b.checkPointCount = 7;
+  c.checkPointCount = 2;
+  d.checkPointCount = 5;
+  std::vector<PositionTrackerSO*> order = {&c, &a, &d, &player, &b};
+  Positioning::PositioningMaster::CheckRacePositions(order);
+  EXPECT_EQ(order, (std::vector<PositionTrackerSO*>{&c, &a, &d, &player, &b}));
+  EXPECT_EQ(c.currentPosition, 5);
+  EXPECT_EQ(a.currentPosition, 4);
+  EXPECT_EQ(d.currentPosition, 3);
+  EXPECT_EQ(player.currentPosition, 2) << "no overtaking on equal counts";
+  EXPECT_EQ(b.currentPosition, 1);
+
+  player.checkPointCount = 8;
+  Positioning::PositioningMaster::CheckRacePositions(order);
+  EXPECT_EQ(player.currentPosition, 1);
+  EXPECT_EQ(b.currentPosition, 2);
+
+  // All zero at a level's start: the last entry leads.
+  for (auto* r : order) r->checkPointCount = 0;
+  std::vector<PositionTrackerSO*> fresh = {&player, &a, &b, &c, &d};
+  Positioning::PositioningMaster::CheckRacePositions(fresh);
+  EXPECT_EQ(d.currentPosition, 1);
+  EXPECT_EQ(player.currentPosition, 5);
+}
