@@ -19,6 +19,14 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
                  "render the mixed sound of the run into FILE.wav (48 kHz stereo), in step with "
                  "game time");
   cli.add_flag("--mute", options.mute, "no sound");
+  auto* autopilot =
+      cli.add_option(
+             "--autopilot", options.autopilot,
+             "a pilot steers the player's craft: good (rides the guide line, takes canisters) "
+             "or poor")
+          ->expected(0, 1)
+          ->default_str("good")
+          ->check(CLI::IsMember({"good", "poor"}));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -37,6 +45,7 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
     exitCode = 2;
     return false;
   };
+  if (autopilot->count() > 0 && options.autopilot.empty()) options.autopilot = "good";
   if (options.level < 0) return fail("--level must be 0 or more");
   if (options.frames && *options.frames <= 0) return fail("--frames must be 1 or more");
   if (!options.audioOutPath.empty() && options.mute)

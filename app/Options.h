@@ -14,6 +14,7 @@ struct Options {
   std::string tracePath;
   std::string audioOutPath;  // render the run's sound into this WAV
   bool mute = false;
+  std::string autopilot;  // empty: off; "good" or "poor"
 };
 
 // Parses argv. On --help prints the usage and returns exit code 0 in `exitCode`; on a bad

@@ -5,12 +5,9 @@
 namespace app {
 
 TraceWriter::TraceWriter(engine::Runtime& runtime, const std::string& path)
-    : runtime_(runtime), out_(path, std::ios::trunc) {
-  Managers::EventManager::setObserver(this);
-}
+    : runtime_(runtime), out_(path, std::ios::trunc) {}
 
 TraceWriter::~TraceWriter() {
-  Managers::EventManager::setObserver(nullptr);
   out_.flush();
 }
 

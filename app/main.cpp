@@ -5,8 +5,10 @@
 #include <random>
 
 #include "app/Options.h"
+#include "app/RunObserver.h"
 #include "app/TraceWriter.h"
 #include "content/BuildList.h"
+#include "content/scenes/RaceLevel.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,6 +34,9 @@ int run(const app::Options& options, std::unique_ptr<app::TraceWriter>& trace) {
                               : options.mute || options.headless ? AudioOptions::mute()
                                                                  : AudioOptions::speakers();
   runtime.addSystem<engine::audio::AudioSystem>(engine::audio::AudioDevice::open(audioOptions));
+  if (!options.autopilot.empty())
+    content::setAutopilot(options.autopilot == "poor" ? content::PilotSkill::Poor
+                                                      : content::PilotSkill::Good);
   engine::seedGlobalRandom(options.seed ? *options.seed : std::random_device{}());
 
   if (!options.tracePath.empty()) {
@@ -45,10 +50,15 @@ int run(const app::Options& options, std::unique_ptr<app::TraceWriter>& trace) {
   if (!options.headless)
     engine::log::info("windowed play is not in this build yet; running headless");
 
+  app::RunObserver observer(trace.get());
   const float frameTime = 1.0f / 60.0f;
   const int64_t frames = options.frames ? *options.frames : kHeadlessFrameCap;
   runtime.start(options.level);
-  for (int64_t i = 0; i < frames && !runtime.quitRequested(); ++i) runtime.runFrame(frameTime);
+  // A headless run stops at the end of the level (or after --frames).
+  for (int64_t i = 0; i < frames && !runtime.quitRequested(); ++i) {
+    runtime.runFrame(frameTime);
+    if (!options.frames && observer.levelsOver() > 0) break;
+  }
   runtime.shutdown();
   std::string audioError;
   if (!runtime.system<engine::audio::AudioSystem>()->device().finish(&audioError)) {

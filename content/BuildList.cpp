@@ -1,7 +1,9 @@
 #include "content/BuildList.h"
 
 #include "content/AudioAssets.h"
+#include "content/course/LevelLoader.h"
 #include "content/prefabs/AudioManagerPrefab.h"
+#include "content/scenes/RaceLevel.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "game/core/EventManager.h"
@@ -22,8 +24,11 @@ void addManagers(engine::Runtime& runtime) {
 
 void registerBuildList(engine::SceneManager& scenes) {
   scenes.add({"Startup", [](engine::Runtime& r) { addManagers(r); }});
-  scenes.add({"Playground", [](engine::Runtime&) {}});
-  scenes.add({"Level1", [](engine::Runtime& r) { addManagers(r); }});
+  scenes.add({"Playground", [](engine::Runtime& r) { addManagers(r); }});
+  for (int index = 2; index <= 4; ++index)
+    scenes.add({"Level" + std::to_string(index - 1), [index](engine::Runtime& r) {
+                  buildRaceLevel(r, assetDirectory() + "/levels/" + levelFileName(index));
+                }});
 }
 
 }  // namespace content

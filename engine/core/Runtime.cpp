@@ -116,12 +116,14 @@ void Runtime::runPendingStarts() {
 void Runtime::registerComponent(Component& c) {
   c.registryIndex_ = components_.size();
   components_.push_back(&c);
+  ++componentsGeneration_;
 }
 
 void Runtime::unregister(Component& c) {
   if (c.registryIndex_ < components_.size() && components_[c.registryIndex_] == &c) {
     components_[c.registryIndex_] = nullptr;
     ++holes_;
+    ++componentsGeneration_;
   }
   routines_.stopAllOf(c);
   calls_.cancelAll(c);

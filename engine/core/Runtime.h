@@ -53,20 +53,18 @@ class Runtime {
   SceneObject* root(size_t i) const { return roots_[i].get(); }
   SceneObject* findObject(std::string_view name) const;
 
+  // Components of type T on active objects, in creation order. Lookups are cached per type
+  // until a component is added or removed, so per-frame queries stay cheap.
   template <class T>
-  T* findComponent() const {  // first in creation order on an active object
-    for (Component* c : components_)
-      if (c && !c->destroyPending_ && !c->object().destroyPending() &&
-          c->object().activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+  T* findComponent() const {
+    for (const Match& m : matches<T>())
+      if (live(*m.component)) return static_cast<T*>(m.typed);
     return nullptr;
   }
   template <class T>
   void findComponents(std::vector<T*>& out) const {
-    for (Component* c : components_)
-      if (c && !c->destroyPending_ && !c->object().destroyPending() &&
-          c->object().activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (const Match& m : matches<T>())
+      if (live(*m.component)) out.push_back(static_cast<T*>(m.typed));
   }
 
   // While a build scope is open, creation steps wait until it closes, so that a scene or a
@@ -116,6 +114,30 @@ class Runtime {
   friend class SceneObject;
   friend class Component;
 
+  struct Match {
+    Component* component;
+    void* typed;  // the same object as a T*
+  };
+  struct MatchCache {
+    uint64_t generation = 0;
+    std::vector<Match> matches;
+  };
+  template <class T>
+  const std::vector<Match>& matches() const {
+    MatchCache& cache = findCache_[typeid(T)];
+    if (cache.generation != componentsGeneration_) {
+      cache.matches.clear();
+      for (Component* c : components_)
+        if (c)
+          if (T* t = dynamic_cast<T*>(c)) cache.matches.push_back({c, t});
+      cache.generation = componentsGeneration_;
+    }
+    return cache.matches;
+  }
+  static bool live(const Component& c) {
+    return !c.destroyPending_ && !c.object().destroyPending() && c.object().activeInHierarchy();
+  }
+
   void registerComponent(Component& c);
   void activate(Component& c);  // creation step (once) and enable step
   void deactivate(Component& c, bool stopRoutines);
@@ -140,6 +162,8 @@ class Runtime {
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // creation order; freed entries are null
   size_t holes_ = 0;
+  uint64_t componentsGeneration_ = 1;  // bumped whenever a component is added or removed
+  mutable std::unordered_map<std::type_index, MatchCache> findCache_;
   std::vector<Handle<Component>> pendingStarts_;
   std::vector<Handle<Component>> deferred_;
   std::vector<ObjectHandle> destroyObjects_;

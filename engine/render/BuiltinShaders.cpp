@@ -47,12 +47,14 @@ vec3 wrLight(vec3 n) {
   return ambient + wr_SunColor * max(dot(n, wr_SunDir), 0.0);
 }
 
+#ifndef WR_VERTEX_STAGE
 // The face normal from screen-space derivatives, turned toward the viewer: faceted shading
 // whatever normals the mesh carries.
 vec3 wrFaceNormal(vec3 worldPos) {
   vec3 n = normalize(cross(dFdx(worldPos), dFdy(worldPos)));
   return dot(n, wr_CameraPos - worldPos) < 0.0 ? -n : n;
 }
+#endif
 )";
 
 const char* const kVertexInputs = R"(
@@ -233,8 +235,8 @@ void main() {
   vec3 r = reflect(-v, n);
   r.y = abs(r.y);
   vec3 c = mix(body, wrSkyColor(r), clamp(fresnel * _SeaParams.x, 0.0, 1.0));
-  float spec = pow(max(dot(reflect(-wr_SunDir, n), v), 0.0), _SeaParams.y);
-  c += wr_SunColor * spec * _SeaParams.z;
+  float highlight = pow(max(dot(reflect(-wr_SunDir, n), v), 0.0), _SeaParams.y);
+  c += wr_SunColor * highlight * _SeaParams.z;
   fragColor = vec4(wrFog(c, v_worldPos), 1.0);
 }
 )";
@@ -288,7 +290,7 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
   sea->setDefaultColor(propertyId("_ShallowColor"), hexColor(0x1fb5c9));
   MaterialProperty params;
   params.type = PropertyType::Vector;
-  params.value = glm::vec4(0.7f, 180.0f, 1.6f, 0.0f);
+  params.value = glm::vec4(0.7f, 260.0f, 0.7f, 0.0f);
   sea->setDefault(propertyId("_SeaParams"), params);
   MaterialProperty fade;
   fade.type = PropertyType::Vector;
@@ -301,6 +303,7 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
 std::string shaderPrelude(bool vertexStage, const std::vector<std::string>& defines) {
   std::string s = "#version 330 core\n";
   for (const std::string& d : defines) s += "#define " + d + " 1\n";
+  if (vertexStage) s += "#define WR_VERTEX_STAGE 1\n";
   s += kCommon;
   if (vertexStage)
     s += kVertexInputs;

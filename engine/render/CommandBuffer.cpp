@@ -8,7 +8,9 @@ void CommandBuffer::getTemporaryTarget(RenderTargetId id, const RenderTargetDesc
 void CommandBuffer::releaseTemporaryTarget(RenderTargetId id) {
   commands_.push_back(cmd::ReleaseTemporaryTarget{id});
 }
-void CommandBuffer::setRenderTarget(RenderTargetId id) { commands_.push_back(cmd::SetTarget{id}); }
+void CommandBuffer::setRenderTarget(RenderTargetId id) {
+  commands_.push_back(cmd::SetTarget{id});
+}
 void CommandBuffer::clearRenderTarget(bool color, bool depth, const glm::vec4& value) {
   commands_.push_back(cmd::Clear{color, depth, value});
 }

@@ -70,10 +70,10 @@ struct SetGlobalTexture {
 };
 }  // namespace cmd
 
-using Command = std::variant<cmd::GetTemporaryTarget, cmd::ReleaseTemporaryTarget, cmd::SetTarget,
-                             cmd::Clear, cmd::DrawMesh, cmd::DrawMeshInstanced, cmd::DrawRenderers,
-                             cmd::Blit, cmd::SetGlobalFloat, cmd::SetGlobalVector,
-                             cmd::SetGlobalTexture>;
+using Command =
+    std::variant<cmd::GetTemporaryTarget, cmd::ReleaseTemporaryTarget, cmd::SetTarget, cmd::Clear,
+                 cmd::DrawMesh, cmd::DrawMeshInstanced, cmd::DrawRenderers, cmd::Blit,
+                 cmd::SetGlobalFloat, cmd::SetGlobalVector, cmd::SetGlobalTexture>;
 
 class CommandBuffer {
  public:

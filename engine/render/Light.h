@@ -10,7 +10,7 @@ namespace engine::render {
 class Light : public Component {
  public:
   glm::vec4 color{1.0f, 0.945f, 0.839f, 1.0f};  // sRGB; warm white #fff1d6
-  float intensity = 1.0f;                        // [Limit: >= 0]
+  float intensity = 1.0f;                       // [Limit: >= 0]
 
   // Unit vector from the scene toward the sun.
   glm::vec3 towardSun() const { return -transform().forward(); }

@@ -39,9 +39,15 @@ const MaterialProperty* Material::find(PropertyId id, PropertyType type) const {
   return it != properties_.end() && it->second.type == type ? &it->second : nullptr;
 }
 
-void Material::setFloat(PropertyId id, float v) { slot(id, PropertyType::Float).value.x = v; }
-void Material::setInt(PropertyId id, int v) { slot(id, PropertyType::Int).integer = v; }
-void Material::setColor(PropertyId id, const glm::vec4& c) { slot(id, PropertyType::Color).value = c; }
+void Material::setFloat(PropertyId id, float v) {
+  slot(id, PropertyType::Float).value.x = v;
+}
+void Material::setInt(PropertyId id, int v) {
+  slot(id, PropertyType::Int).integer = v;
+}
+void Material::setColor(PropertyId id, const glm::vec4& c) {
+  slot(id, PropertyType::Color).value = c;
+}
 void Material::setVector(PropertyId id, const glm::vec4& v) {
   slot(id, PropertyType::Vector).value = v;
 }
@@ -81,6 +87,8 @@ int Material::renderQueue() const {
   return renderQueue_ >= 0 ? renderQueue_ : shader_->renderQueue();
 }
 
-int Material::findPass(std::string_view lightMode) const { return shader_->findPass(lightMode); }
+int Material::findPass(std::string_view lightMode) const {
+  return shader_->findPass(lightMode);
+}
 
 }  // namespace engine::render

@@ -52,9 +52,7 @@ class Material {
   glm::vec4 getVector(PropertyId id, const glm::vec4& fallback = glm::vec4(0.0f)) const;
   std::shared_ptr<Texture> getTexture(PropertyId id) const;
   glm::mat4 getMatrix(PropertyId id, const glm::mat4& fallback = glm::mat4(1.0f)) const;
-  const std::unordered_map<PropertyId, MaterialProperty>& properties() const {
-    return properties_;
-  }
+  const std::unordered_map<PropertyId, MaterialProperty>& properties() const { return properties_; }
 
   // -1 (the default) uses the shader's queue.
   void setRenderQueue(int queue) { renderQueue_ = queue; }

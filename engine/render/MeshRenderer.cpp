@@ -13,7 +13,8 @@ void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> material) {
 }
 
 Material& MeshRenderer::material() {
-  if (!own_) own_ = shared_ ? std::make_shared<Material>(*shared_) : std::make_shared<Material>("Lit");
+  if (!own_)
+    own_ = shared_ ? std::make_shared<Material>(*shared_) : std::make_shared<Material>("Lit");
   return *own_;
 }
 

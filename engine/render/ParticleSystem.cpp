@@ -12,7 +12,9 @@ namespace engine::render {
 namespace {
 constexpr float kGravity = 9.81f;
 
-float draw(Random& r, const RandomRange& range) { return r.range(range.min, range.max); }
+float draw(Random& r, const RandomRange& range) {
+  return r.range(range.min, range.max);
+}
 }  // namespace
 
 // Not in onCreate: settings are filled in after addComponent() returns.
@@ -20,7 +22,9 @@ void ParticleSystem::onStart() {
   if (settings.playOnAwake && !toldWhatToDo_) play(false);
 }
 
-void ParticleSystem::onUpdate() { simulate(time().deltaTime); }
+void ParticleSystem::onUpdate() {
+  simulate(time().deltaTime);
+}
 
 void ParticleSystem::forEachSystem(bool withChildren, void (*fn)(ParticleSystem&)) {
   if (!withChildren) {
@@ -63,8 +67,9 @@ void ParticleSystem::emit(int count) {
 }
 
 glm::vec3 ParticleSystem::worldPosition(const Particle& p) const {
-  return settings.simulationSpace == SimulationSpace::World ? p.position
-                                                            : transform().transformPoint(p.position);
+  return settings.simulationSpace == SimulationSpace::World
+             ? p.position
+             : transform().transformPoint(p.position);
 }
 
 void ParticleSystem::shapeSample(glm::vec3& position, glm::vec3& direction) {
@@ -101,13 +106,13 @@ void ParticleSystem::shapeSample(glm::vec3& position, glm::vec3& direction) {
         // Pick a triangle in proportion to its area, then a uniform point inside it.
         float total = 0.0f;
         for (size_t t = 0; t < mesh->triangleCount(); ++t)
-          total += glm::length(glm::cross(p[idx[3 * t + 1]] - p[idx[3 * t]],
-                                          p[idx[3 * t + 2]] - p[idx[3 * t]]));
+          total += glm::length(
+              glm::cross(p[idx[3 * t + 1]] - p[idx[3 * t]], p[idx[3 * t + 2]] - p[idx[3 * t]]));
         float pick = random_.range(0.0f, total);
         size_t t = 0;
         for (; t + 1 < mesh->triangleCount(); ++t) {
-          pick -= glm::length(glm::cross(p[idx[3 * t + 1]] - p[idx[3 * t]],
-                                         p[idx[3 * t + 2]] - p[idx[3 * t]]));
+          pick -= glm::length(
+              glm::cross(p[idx[3 * t + 1]] - p[idx[3 * t]], p[idx[3 * t + 2]] - p[idx[3 * t]]));
           if (pick <= 0.0f) break;
         }
         const glm::vec3 a = p[idx[3 * t]], b = p[idx[3 * t + 1]], c = p[idx[3 * t + 2]];
@@ -153,7 +158,8 @@ void ParticleSystem::runBursts(float from, float to) {
       float at = b.time + float(c) * b.interval;
       if (settings.looping) {
         // The same bursts again in every cycle of the loop.
-        const float cycleStart = std::floor(std::max(to, 0.0f) / settings.duration) * settings.duration;
+        const float cycleStart =
+            std::floor(std::max(to, 0.0f) / settings.duration) * settings.duration;
         for (float base : {cycleStart - settings.duration, cycleStart}) {
           const float t = base + at;
           if (t > from && t <= to && t >= 0.0f) emit(b.count);

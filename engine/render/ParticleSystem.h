@@ -33,17 +33,17 @@ enum class EmitShape { Point, Sphere, Box, MeshVertices, MeshTriangles };
 enum class StopBehavior { StopEmitting, StopEmittingAndClear };
 
 struct Burst {
-  float time = 0.0f;       // [Units: s] [Limit: >= 0] into the cycle
-  int count = 10;          // [Limit: >= 0]
-  int cycles = 1;          // [Limit: >= 1] how many times it repeats
-  float interval = 0.0f;   // [Units: s] [Limit: >= 0] between repeats
+  float time = 0.0f;      // [Units: s] [Limit: >= 0] into the cycle
+  int count = 10;         // [Limit: >= 0]
+  int cycles = 1;         // [Limit: >= 1] how many times it repeats
+  float interval = 0.0f;  // [Units: s] [Limit: >= 0] between repeats
 };
 
 struct ShapeSettings {
   EmitShape type = EmitShape::Point;
-  float radius = 1.0f;             // [Units: m] [Limit: >= 0] sphere
-  glm::vec3 boxSize{1.0f};         // [Units: m] [Limit: >= 0] box, centred on the object
-  std::shared_ptr<Mesh> mesh;      // mesh vertices or triangles (object space)
+  float radius = 1.0f;         // [Units: m] [Limit: >= 0] sphere
+  glm::vec3 boxSize{1.0f};     // [Units: m] [Limit: >= 0] box, centred on the object
+  std::shared_ptr<Mesh> mesh;  // mesh vertices or triangles (object space)
 };
 
 struct ParticleSettings {
@@ -56,12 +56,12 @@ struct ParticleSettings {
   Gradient startColor;              // a random point of the gradient per particle
   float gravityModifier = 0.0f;     // times 9.81 m/s^2 down
   SimulationSpace simulationSpace = SimulationSpace::Local;
-  int maxParticles = 1000;          // [Limit: >= 0] emission stops at the cap
-  float rateOverTime = 10.0f;       // [Units: 1/s] [Limit: >= 0]
+  int maxParticles = 1000;     // [Limit: >= 0] emission stops at the cap
+  float rateOverTime = 10.0f;  // [Units: 1/s] [Limit: >= 0]
   std::vector<Burst> bursts;
   ShapeSettings shape;
-  Curve sizeOverLifetime;           // multiplier, over the normalised age 0..1
-  Gradient colorOverLifetime;       // multiplier
+  Curve sizeOverLifetime;      // multiplier, over the normalised age 0..1
+  Gradient colorOverLifetime;  // multiplier
 };
 
 struct Particle {

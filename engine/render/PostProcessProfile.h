@@ -8,9 +8,9 @@ namespace engine::render {
 
 struct ColorAdjustments {
   bool active = false;
-  float postExposure = 0.0f;  // [Units: EV] 0 neutral
-  float contrast = 0.0f;      // [Limit: -1..1] 0 neutral
-  float saturation = 0.0f;    // [Limit: -1..1] 0 neutral, -1 grey, 1 twice as vivid
+  float postExposure = 0.0f;    // [Units: EV] 0 neutral
+  float contrast = 0.0f;        // [Limit: -1..1] 0 neutral
+  float saturation = 0.0f;      // [Limit: -1..1] 0 neutral, -1 grey, 1 twice as vivid
   glm::vec4 colorFilter{1.0f};  // multiplied in; white neutral
 };
 
@@ -34,9 +34,9 @@ struct ChromaticAberration {
 
 struct RadialBlur {
   bool active = false;
-  float intensity = 0.0f;          // [Limit: 0..1]
-  glm::vec2 center{0.5f, 0.5f};    // [Units: uv of the screen]
-  int samples = 8;                 // [Limit: 2..16]
+  float intensity = 0.0f;        // [Limit: 0..1]
+  glm::vec2 center{0.5f, 0.5f};  // [Units: uv of the screen]
+  int samples = 8;               // [Limit: 2..16]
 };
 
 struct PostProcessProfile {

@@ -8,7 +8,9 @@ namespace engine::render {
 
 namespace {
 
-float mixf(float a, float b, float t) { return a + (b - a) * t; }
+float mixf(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 
 void blendInto(PostProcessProfile& out, const PostProcessProfile& in, float w) {
   if (in.colorAdjustments.active) {
@@ -66,7 +68,8 @@ PostProcessSettings PostProcessVolume::blend(const std::vector<PostProcessVolume
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](auto* a, auto* b) { return a->priority < b->priority; });
   PostProcessSettings out;
-  for (PostProcessVolume* v : sorted) blendInto(out.profile, *v->profile, std::min(v->weight, 1.0f));
+  for (PostProcessVolume* v : sorted)
+    blendInto(out.profile, *v->profile, std::min(v->weight, 1.0f));
   return out;
 }
 

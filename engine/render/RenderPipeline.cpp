@@ -7,7 +7,9 @@
 
 namespace engine::render {
 
-std::string RenderStep::name() const { return pass ? pass->name() : RenderPipeline::stageName(stage); }
+std::string RenderStep::name() const {
+  return pass ? pass->name() : RenderPipeline::stageName(stage);
+}
 
 void RenderPipeline::addFeature(std::shared_ptr<RenderFeature> feature) {
   if (feature) features_.push_back(std::move(feature));
@@ -19,22 +21,32 @@ void RenderPipeline::removeFeature(const RenderFeature& feature) {
 
 int RenderPipeline::stageEvent(RenderStage stage) {
   switch (stage) {
-    case RenderStage::Opaques: return RenderPassEvent::BeforeRenderingOpaques;
-    case RenderStage::Sky: return RenderPassEvent::BeforeRenderingSky;
-    case RenderStage::Transparents: return RenderPassEvent::BeforeRenderingTransparents;
-    case RenderStage::PostProcessing: return RenderPassEvent::BeforeRenderingPostProcessing;
-    case RenderStage::Overlays: return RenderPassEvent::AfterRendering;
+    case RenderStage::Opaques:
+      return RenderPassEvent::BeforeRenderingOpaques;
+    case RenderStage::Sky:
+      return RenderPassEvent::BeforeRenderingSky;
+    case RenderStage::Transparents:
+      return RenderPassEvent::BeforeRenderingTransparents;
+    case RenderStage::PostProcessing:
+      return RenderPassEvent::BeforeRenderingPostProcessing;
+    case RenderStage::Overlays:
+      return RenderPassEvent::AfterRendering;
   }
   return 0;
 }
 
 const char* RenderPipeline::stageName(RenderStage stage) {
   switch (stage) {
-    case RenderStage::Opaques: return "Opaques";
-    case RenderStage::Sky: return "Sky";
-    case RenderStage::Transparents: return "Transparents";
-    case RenderStage::PostProcessing: return "PostProcessing";
-    case RenderStage::Overlays: return "Overlays";
+    case RenderStage::Opaques:
+      return "Opaques";
+    case RenderStage::Sky:
+      return "Sky";
+    case RenderStage::Transparents:
+      return "Transparents";
+    case RenderStage::PostProcessing:
+      return "PostProcessing";
+    case RenderStage::Overlays:
+      return "Overlays";
   }
   return "";
 }

@@ -16,11 +16,11 @@ struct RenderSettings {
   // looking along +z, about 25 degrees above the horizon.
   glm::vec3 sunDirection = glm::normalize(glm::vec3(-0.55f, 0.45f, 0.7f));
   glm::vec4 sunColor = hexColor(0xfff1d6);
-  float sunIntensity = 0.85f;     // [Limit: >= 0]
-  float sunDiscDegrees = 1.6f;    // [Units: degrees] [Limit: > 0] angular radius of the disc
-  float sunGlow = 1.0f;           // [Limit: >= 0]
-  glm::vec4 ambientSky = glm::vec4(0.52f, 0.62f, 0.75f, 1.0f);     // soft light from above
-  glm::vec4 ambientGround = glm::vec4(0.30f, 0.36f, 0.42f, 1.0f);  // from below
+  float sunIntensity = 0.85f;   // [Limit: >= 0]
+  float sunDiscDegrees = 1.6f;  // [Units: degrees] [Limit: > 0] angular radius of the disc
+  float sunGlow = 1.0f;         // [Limit: >= 0]
+  glm::vec4 ambientSky = glm::vec4(0.62f, 0.70f, 0.80f, 1.0f);     // soft light from above
+  glm::vec4 ambientGround = glm::vec4(0.40f, 0.44f, 0.50f, 1.0f);  // from below
   bool fog = true;
   glm::vec4 fogColor = hexColor(0xbfe6ff);  // the horizon: far things melt into the haze
   float fogStart = 60.0f;                   // [Units: m] [Limit: >= 0]

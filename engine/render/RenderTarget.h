@@ -18,8 +18,8 @@ struct RenderTargetDesc {
   int width = 1;   // [Units: px] [Limit: >= 1]
   int height = 1;  // [Units: px] [Limit: >= 1]
   TargetFormat format = TargetFormat::Rgba8;
-  bool depth = false;   // with a depth buffer of its own
-  bool linear = true;   // filtered sampling (off: nearest)
+  bool depth = false;  // with a depth buffer of its own
+  bool linear = true;  // filtered sampling (off: nearest)
 
   // A target 1/divisor the size of the camera's, rounded down as integer division does
   // (640x361 at 2 gives 320x180), never smaller than one pixel.

@@ -30,7 +30,9 @@ Renderer::Renderer() : globals_(std::make_unique<Globals>()) {}
 
 Renderer::~Renderer() = default;
 
-Renderer* Renderer::find(Runtime& runtime) { return runtime.system<Renderer>(); }
+Renderer* Renderer::find(Runtime& runtime) {
+  return runtime.system<Renderer>();
+}
 
 bool Renderer::attachGpu(std::string* error) {
   backend_ = createGlBackend(error);
@@ -42,7 +44,9 @@ void Renderer::releaseGpu() {
   backend_.reset();
 }
 
-void Renderer::setDrawableSize(int width, int height) { drawable_ = {width, height}; }
+void Renderer::setDrawableSize(int width, int height) {
+  drawable_ = {width, height};
+}
 
 Renderer::ListenerId Renderer::addBeforeCameraListener(std::function<void(Camera&)> listener) {
   listeners_.push_back({nextListener_, std::move(listener), nullptr});
@@ -138,8 +142,9 @@ void Renderer::renderCamera(Runtime& runtime, Camera& camera, bool isMain) {
   for (size_t i = 0; i < listeners_.size(); ++i)
     if (listeners_[i].beforeCamera) listeners_[i].beforeCamera(camera);
   ++stats_.cameras;
-  const CameraContext context{camera,           runtime,           camera.pixelWidth,
-                              camera.pixelHeight, camera.view(), camera.projection(), isMain};
+  const CameraContext context{
+      camera, runtime, camera.pixelWidth, camera.pixelHeight, camera.view(), camera.projection(),
+      isMain};
   pipeline_.buildSteps(context, steps_);
   if (backend_) backend_->beginCamera(context);
   Globals& g = *globals_;
@@ -165,7 +170,8 @@ void Renderer::renderCamera(Runtime& runtime, Camera& camera, bool isMain) {
 
 void Renderer::runCommands(const CommandBuffer& commands, const CameraContext& context) {
   for (const Command& c : commands.commands())
-    if (auto* get = std::get_if<cmd::GetTemporaryTarget>(&c)) lastTargets_.emplace_back(get->id, get->desc);
+    if (auto* get = std::get_if<cmd::GetTemporaryTarget>(&c))
+      lastTargets_.emplace_back(get->id, get->desc);
   if (backend_) backend_->execute(commands, context);
 }
 

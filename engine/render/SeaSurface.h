@@ -19,10 +19,10 @@ struct SeaWave {
 };
 
 struct SeaGridSettings {
-  int halfSteps = 70;          // [Limit: 2..200] grid steps from the centre to an edge
-  float nearSpacing = 1.0f;    // [Units: m] [Limit: > 0] cell size at the centre
-  float extent = 1500.0f;      // [Units: m] [Limit: > halfSteps * nearSpacing] centre to edge
-  float snapStep = 4.0f;       // [Units: m] [Limit: > 0] the grid follows the camera in steps
+  int halfSteps = 70;        // [Limit: 2..200] grid steps from the centre to an edge
+  float nearSpacing = 1.0f;  // [Units: m] [Limit: > 0] cell size at the centre
+  float extent = 1500.0f;    // [Units: m] [Limit: > halfSteps * nearSpacing] centre to edge
+  float snapStep = 4.0f;     // [Units: m] [Limit: > 0] the grid follows the camera in steps
 };
 
 class SeaSurface : public MeshRenderer {

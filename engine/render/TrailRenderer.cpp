@@ -10,7 +10,9 @@ void TrailRenderer::onEnable() {
   hasHead_ = false;
 }
 
-void TrailRenderer::onLateUpdate() { record(transform().position(), time().time); }
+void TrailRenderer::onLateUpdate() {
+  record(transform().position(), time().time);
+}
 
 void TrailRenderer::record(const glm::vec3& position, double now) {
   while (!points_.empty() && now - points_.front().birth > double(lifetime)) points_.pop_front();

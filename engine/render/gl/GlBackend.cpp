@@ -57,20 +57,33 @@ void uniformMatrix(const GlProgram& p, PropertyId id, const glm::mat4& m) {
 // Uploads a value to a uniform of whatever type the shader declared.
 void uploadValue(const GlUniform& u, const glm::vec4& v, int integer, const glm::mat4* matrix) {
   switch (u.type) {
-    case GL_FLOAT: glUniform1f(u.location, v.x); break;
-    case GL_FLOAT_VEC2: glUniform2fv(u.location, 1, &v.x); break;
-    case GL_FLOAT_VEC3: glUniform3fv(u.location, 1, &v.x); break;
-    case GL_FLOAT_VEC4: glUniform4fv(u.location, 1, &v.x); break;
+    case GL_FLOAT:
+      glUniform1f(u.location, v.x);
+      break;
+    case GL_FLOAT_VEC2:
+      glUniform2fv(u.location, 1, &v.x);
+      break;
+    case GL_FLOAT_VEC3:
+      glUniform3fv(u.location, 1, &v.x);
+      break;
+    case GL_FLOAT_VEC4:
+      glUniform4fv(u.location, 1, &v.x);
+      break;
     case GL_INT:
-    case GL_BOOL: glUniform1i(u.location, integer); break;
+    case GL_BOOL:
+      glUniform1i(u.location, integer);
+      break;
     case GL_FLOAT_MAT4:
       if (matrix) glUniformMatrix4fv(u.location, 1, GL_FALSE, &(*matrix)[0][0]);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
-bool isSampler(GLenum type) { return type == GL_SAMPLER_2D; }
+bool isSampler(GLenum type) {
+  return type == GL_SAMPLER_2D;
+}
 
 }  // namespace
 
@@ -174,7 +187,8 @@ void GlBackend::bindTarget(RenderTargetId id) {
   }
   auto it = temporaries_.find(id);
   if (it == temporaries_.end()) {
-    log::warning("render target " + std::to_string(id) + " was not allocated; drawing to the camera");
+    log::warning("render target " + std::to_string(id) +
+                 " was not allocated; drawing to the camera");
     bindTarget(kCameraTarget);
     return;
   }
@@ -213,7 +227,9 @@ GLuint GlBackend::targetTexture(RenderTargetId id) const {
 
 void GlBackend::applyState(const RenderState& s) {
   switch (s.blend) {
-    case BlendMode::Opaque: glDisable(GL_BLEND); break;
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      break;
     case BlendMode::Alpha:
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -282,7 +298,8 @@ const GlProgram* GlBackend::useMaterial(const Material& material, int pass, bool
         tex = resources_.texture(t);
       } else if (auto pt = passTextures_.find(id); pt != passTextures_.end()) {
         tex = targetTexture(pt->second);
-      } else if (auto gt = frame_.globals->textures.find(id); gt != frame_.globals->textures.end()) {
+      } else if (auto gt = frame_.globals->textures.find(id);
+                 gt != frame_.globals->textures.end()) {
         tex = resources_.texture(gt->second);
       }
       glActiveTexture(GLenum(GL_TEXTURE0 + unit));
@@ -354,12 +371,14 @@ void GlBackend::drawOpaques(const CameraContext&) {
   for (MeshRenderer* r : frame_.scene->meshes) {
     if (!r->enabled() || !r->visible || !r->mesh()) continue;
     const Material* m = r->activeMaterial() ? r->activeMaterial().get() : defaultMaterial_.get();
-    if (m->renderQueue() < RenderQueue::Transparent) items.push_back({m, m->renderQueue(), r, nullptr});
+    if (m->renderQueue() < RenderQueue::Transparent)
+      items.push_back({m, m->renderQueue(), r, nullptr});
   }
   for (InstancedMeshRenderer* r : frame_.scene->instanced) {
     if (!r->enabled() || !r->visible || !r->mesh) continue;
     const Material* m = r->material ? r->material.get() : defaultMaterial_.get();
-    if (m->renderQueue() < RenderQueue::Transparent) items.push_back({m, m->renderQueue(), nullptr, r});
+    if (m->renderQueue() < RenderQueue::Transparent)
+      items.push_back({m, m->renderQueue(), nullptr, r});
   }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
@@ -563,9 +582,9 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
     uniform4(*uber, propertyId("_VignetteColor"), p.vignette.color);
     uniform4(*uber, propertyId("_Bloom"),
              glm::vec4(useBloom ? p.bloom.intensity : 0.0f, p.bloom.threshold, 0, 0));
-    uniform4(*uber, propertyId("_Chromatic"),
-             glm::vec4(p.chromaticAberration.active ? p.chromaticAberration.intensity : 0.0f, 0,
-                       0, 0));
+    uniform4(
+        *uber, propertyId("_Chromatic"),
+        glm::vec4(p.chromaticAberration.active ? p.chromaticAberration.intensity : 0.0f, 0, 0, 0));
     uniform4(*uber, propertyId("_RadialBlur"),
              glm::vec4(p.radialBlur.active ? p.radialBlur.intensity : 0.0f, p.radialBlur.center.x,
                        p.radialBlur.center.y, float(std::clamp(p.radialBlur.samples, 2, 16))));
@@ -599,7 +618,9 @@ void GlBackend::drawStage(RenderStage stage, const CameraContext& context,
       bindTarget(kCameraTarget);
       drawTransparents(context);
       break;
-    case RenderStage::PostProcessing: postProcess(context, post); break;
+    case RenderStage::PostProcessing:
+      postProcess(context, post);
+      break;
     case RenderStage::Overlays:
       afterPost_ = true;
       bindTarget(kCameraTarget);

@@ -26,7 +26,9 @@ GLuint compile(GLenum stage, const std::string& source, std::string& log) {
   return s;
 }
 
-std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+std::string firstLine(const std::string& text) {
+  return text.substr(0, text.find('\n'));
+}
 
 }  // namespace
 

@@ -36,7 +36,8 @@ class GlPrograms {
   // nullptr if the pass does not compile (logged once per variant).
   const GlProgram* get(const Shader& shader, int pass, const Material* material, bool instanced);
   // A program from raw stage bodies (full-screen passes), cached by name.
-  const GlProgram* getRaw(const std::string& name, const char* vertexBody, const char* fragmentBody);
+  const GlProgram* getRaw(const std::string& name, const char* vertexBody,
+                          const char* fragmentBody);
   void release();
 
  private:

@@ -82,3 +82,18 @@ TEST(Scenes, FindComponentSeesOnlyActiveObjects) {
   r.destroy(b);
   EXPECT_EQ(r.findComponent<Recorder>(), nullptr) << "an object on its way out is not found";
 }
+
+TEST(Scenes, FindComponentSeesComponentsAddedAndRemovedSinceTheLastLookup) {
+  Log log;
+  Runtime r;
+  EXPECT_EQ(r.findComponent<Recorder>(), nullptr);
+  auto& a = r.createObject("a").addComponent<Recorder>(log, "a");
+  EXPECT_EQ(r.findComponent<Recorder>(), &a) << "added after a cached lookup";
+  auto& b = r.createObject("b").addComponent<Recorder>(log, "b");
+  std::vector<Recorder*> all;
+  r.findComponents(all);
+  EXPECT_EQ(all, (std::vector<Recorder*>{&a, &b}));
+  r.destroy(a.object());
+  r.runFrame(1.0f / 60.0f);
+  EXPECT_EQ(r.findComponent<Recorder>(), &b) << "the freed one is gone from the cache";
+}

@@ -1,0 +1,342 @@
+#include "content/prefabs/RacePrefabs.h"
+
+#include "content/Layers.h"
+#include "content/course/CourseLayout.h"
+#include "content/rider/RiderAnimator.h"
+#include "content/scenes/CourseVisuals.h"
+#include "engine/anim/RigConstraint.h"
+#include "engine/cameras/CameraDirector.h"
+#include "engine/cameras/ImpulseListener.h"
+#include "engine/cameras/ImpulseSource.h"
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Joystick.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpritePainter.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/cameras/CameraPan.h"
+#include "game/cameras/CameraSwitcher.h"
+#include "game/opponents/ChildAnimator.h"
+#include "game/opponents/OpponentMovement.h"
+#include "game/opponents/RigConstraint.h"
+#include "game/player/PlayerMovementAlt.h"
+#include "game/race/NitrousOxide.h"
+#include "game/race/NosMaster.h"
+#include "game/race/PositioningMaster.h"
+#include "game/ui/CountDownController.h"
+#include "game/ui/JoystickView.h"
+#include "game/ui/LapCounter.h"
+
+namespace content {
+namespace {
+
+using engine::Runtime;
+using engine::SceneObject;
+
+glm::vec4 hex(uint32_t rgb, float alpha = 1.0f) {
+  return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, alpha};
+}
+
+// A craft's body: one box collider over the hull, moved by the game (kinematic).
+void addCraftBody(SceneObject& craft) {
+  auto& box = craft.addComponent<engine::BoxCollider>();
+  box.setCenter({0.0f, 0.6f, 0.0f});
+  box.setSize({1.2f, 1.2f, 2.8f});
+  craft.addComponent<engine::Rigidbody>().setKinematic(true);
+  craft.addComponent<engine::nav::NavAgent>().updatePosition = false;
+}
+
+engine::render::ParticleSystem& spray(Runtime& r, SceneObject& parent, const char* name,
+                                      glm::vec3 at, glm::vec3 direction) {
+  auto& o = r.createObject(name, &parent);
+  o.transform().setLocalPosition(at);
+  o.transform().setLocalRotation(engine::math::lookRotation(direction));
+  auto& p = o.addComponent<engine::render::ParticleSystem>();
+  p.settings.playOnAwake = false;
+  p.settings.looping = true;
+  p.settings.rateOverTime = 60.0f;
+  p.settings.gravityModifier = 1.0f;
+  return p;
+}
+
+engine::render::ParticleSystem& burst(Runtime& r, SceneObject& parent, const char* name,
+                                      int count) {
+  auto& o = r.createObject(name, &parent);
+  auto& p = o.addComponent<engine::render::ParticleSystem>();
+  p.settings.playOnAwake = false;
+  p.settings.looping = false;
+  p.settings.duration = 1.0f;
+  p.settings.rateOverTime = 0.0f;
+  p.settings.bursts = {{0.0f, count, 1, 0.0f}};
+  p.settings.gravityModifier = 1.0f;
+  return p;
+}
+
+// The jet-ski model with its rider: children hull 0, wake 1, rider 2, and the effects.
+SceneObject& buildModel(Runtime& r, SceneObject& craft, glm::vec4 colour, bool withEffects) {
+  auto& model = r.createObject("JetSki", &craft);
+  r.createObject("Hull", &model);
+  r.createObject("Handlebar", &model);
+  auto& surfer = rider::buildRider(r, model);
+  surfer.setName("Surfer");
+  surfer.transform().setLocalPosition({0.0f, 0.55f, -0.35f});
+  if (withEffects) {
+    spray(r, model, "LeftSpray", {-0.7f, 0.2f, -0.6f}, {-1.0f, 1.2f, -0.6f});
+    spray(r, model, "RightSpray", {0.7f, 0.2f, -0.6f}, {1.0f, 1.2f, -0.6f});
+    burst(r, model, "Confetti", 120);
+    r.createObject("Exhaust", &model);
+    burst(r, model, "Splash", 80);
+  }
+  addCraftVisual(r, model, surfer, colour);
+  return model;
+}
+
+engine::ui::UiRect& element(Runtime& r, SceneObject& parent, const char* name, glm::vec2 anchor,
+                            glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+  auto& o = r.createObject(name, &parent);
+  auto& rect = o.addComponent<engine::ui::UiRect>();
+  rect.anchorMin = rect.anchorMax = anchor;
+  rect.pivot = pivot;
+  rect.anchoredPosition = position;
+  rect.sizeDelta = size;
+  return rect;
+}
+
+engine::ui::Text& label(Runtime& r, SceneObject& parent, const char* name, const std::string& text,
+                        float size, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
+                        glm::vec2 box,
+                        engine::ui::TextAlign align = engine::ui::TextAlign::Centre) {
+  auto& t = element(r, parent, name, anchor, pivot, position, box)
+                .object()
+                .addComponent<engine::ui::Text>();
+  t.text = text;
+  t.fontSize = size;
+  t.alignment = align;
+  return t;
+}
+
+std::shared_ptr<const engine::ui::Sprite> panelSprite() {
+  static std::shared_ptr<const engine::ui::Sprite> sprite =
+      engine::ui::SpritePainter::roundedPanel(64, 64, 16.0f);
+  return sprite;
+}
+
+}  // namespace
+
+glm::vec4 racerColour(int racer) {
+  static const uint32_t colours[] = {0xff7a1a, 0xe63946, 0x2a9d8f, 0x8e5cd9, 0xf4c430};
+  return hex(colours[static_cast<size_t>(racer) % 5]);
+}
+
+SceneObject& buildPlayerCraft(Runtime& r, const LevelData& level,
+                              Positioning::PositionTrackerSO& record, SceneObject* joystick) {
+  auto& craft = r.createObject("Player");
+  craft.setLayer(layers::kPlayer);
+  addCraftBody(craft);
+  auto& impulse = craft.addComponent<engine::cameras::ImpulseSource>();
+  impulse.amplitude = {0.35f, 0.3f, 0.1f};
+  impulse.duration = 0.5f;
+  r.createObject("CameraTarget", &craft).transform().setLocalPosition({0.0f, 1.2f, 0.0f});
+  buildModel(r, craft, racerColour(0), /*withEffects=*/true);
+  r.createObject("Wake", &craft);
+  r.createObject("SideRayPoint", &craft).transform().setLocalPosition({0.0f, 0.5f, 1.4f});
+
+  auto& p = craft.addComponent<Player::PlayerMovementAlt>();
+  p.moveSpeed = level.player.moveSpeed;
+  p.nosModifier = level.player.nosModifier;
+  p.rotationSpeed = level.player.rotationSpeed;
+  p.opponentLayer = layers::mask(layers::kOpponent);
+  p.sideLayer = layers::mask(layers::kSide);
+  p.joystick = joystick ? joystick->getComponent<engine::input::Joystick>() : nullptr;
+  p.positionTracker = &record;
+  return craft;
+}
+
+SceneObject& buildOpponent(Runtime& r, const LevelData& level, int index,
+                           Positioning::PositionTrackerSO& record,
+                           const std::vector<glm::vec3>& waypoints) {
+  const OpponentData& data = level.opponents[static_cast<size_t>(index)];
+  auto& waypointRoot = r.createObject("Waypoints" + std::to_string(index + 1));
+  auto& craft = r.createObject("Opponent" + std::to_string(index + 1));
+  craft.setLayer(layers::kOpponent);
+  addCraftBody(craft);
+  r.createObject("CameraTarget", &craft).transform().setLocalPosition({0.0f, 1.2f, 0.0f});
+  r.createObject("Wake", &craft);
+  auto& model = buildModel(r, craft, racerColour(index + 1), /*withEffects=*/false);
+  auto& surfer = *model.child(2);
+  surfer.addComponent<Opponents::ChildAnimator>();
+  surfer.addComponent<Opponents::RigConstraint>().isLeft = index % 2 == 0;
+
+  // The name plate over the craft: a small world-space canvas.
+  auto& plate = r.createObject("TagPlate", &craft);
+  plate.transform().setLocalPosition({0.0f, 3.2f, 0.0f});
+  auto& canvas = plate.addComponent<engine::ui::Canvas>();
+  canvas.mode = engine::ui::CanvasMode::WorldSpace;
+  canvas.referenceDistance = 12.0f;
+  canvas.minScale = 0.45f;
+  canvas.maxScale = 1.0f;
+  canvas.maxDistance = 160.0f;
+  plate.addComponent<engine::ui::UiRect>().sizeDelta = {150.0f, 34.0f};
+  auto& back = element(r, plate, "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 34})
+                   .object()
+                   .addComponent<engine::ui::Image>();
+  back.sprite = panelSprite();
+  back.type = engine::ui::ImageType::Sliced;
+  back.colour = racerColour(index + 1) * glm::vec4(1, 1, 1, 0.85f);
+  label(r, plate, "Name", data.name, 20.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {-14, 0}, {110, 30});
+  label(r, plate, "Position", "", 20.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {56, 0}, {34, 30});
+
+  auto& m = craft.addComponent<Opponents::OpponentMovement>();
+  m.moveSpeed = data.moveSpeed;
+  m.startSpeed = data.startSpeed;
+  m.rotationSpeed = data.rotationSpeed;
+  m.positionTracker = &record;
+  for (size_t i = 0; i < waypoints.size(); ++i) {
+    auto& wp = r.createObject("Waypoint" + std::to_string(i), &waypointRoot);
+    wp.transform().setPosition(waypoints[i]);
+    m._wayPoints.emplace_back(&wp);
+  }
+  return craft;
+}
+
+SceneObject& buildNosMaster(Runtime& r, const CourseLayout& layout) {
+  auto& master = r.createObject("NosMaster");
+  for (int c = 0; c < 2; ++c)
+    for (int s = 0; s < 3; ++s)
+      r.createObject("Spot" + std::to_string(c * 3 + s), &master)
+          .transform()
+          .setPosition(layout.canisters[static_cast<size_t>(c)].spots[static_cast<size_t>(s)]);
+  for (int c = 0; c < 2; ++c) {
+    auto& can = r.createObject(c == 0 ? "CanisterA" : "CanisterB", &master);
+    can.transform().setPosition(layout.canisters[static_cast<size_t>(c)].spots[0]);
+    auto& box = can.addComponent<engine::BoxCollider>();
+    box.setCenter({0.0f, 1.0f, 0.0f});
+    box.setSize({2.5f, 2.5f, 2.5f});
+    box.setTrigger(true);
+    can.addComponent<Utilities::NitrousOxide>();
+    addCanisterVisual(r, can);
+  }
+  master.addComponent<Utilities::NosMaster>();
+  return master;
+}
+
+SceneObject& buildCameraRig(Runtime& r, SceneObject& player, const CourseLayout& layout) {
+  using engine::cameras::VirtualCamera;
+  SceneObject* target = player.child(0);
+  auto& rig = r.createObject("CameraRig");
+  auto cam = [&](const char* name, int priority, glm::vec3 offset, float fov, glm::vec3 damping) {
+    auto& o = r.createObject(name, &rig);
+    auto& v = o.addComponent<VirtualCamera>();
+    v.setPriority(priority);
+    v.follow = target;
+    v.followOffset = offset;
+    v.followDamping = damping;
+    v.lookAt = target;
+    v.fieldOfView = fov;
+    return &v;
+  };
+  // Establishing shot: high and to the side of the grid, drifting sideways.
+  auto* start = cam("StartCamera", 40, {-12.0f, 9.0f, 18.0f}, 55.0f, glm::vec3(0.0f));
+  start->object().addComponent<Utilities::CameraPan>().moveSpeed = 2.0f;
+  cam("IdleCamera", 20, {3.5f, 1.8f, 7.5f}, 50.0f, glm::vec3(0.3f));
+  auto* follow = cam("FollowCamera", 10, {0.0f, 3.0f, -8.0f}, 60.0f, {0.25f, 0.35f, 0.2f});
+  follow->lookAtOffset = {0.0f, 0.5f, 0.0f};
+  cam("NitroCamera", 10, {0.0f, 2.0f, -6.0f}, 75.0f, {0.2f, 0.3f, 0.12f});
+  rig.addComponent<Utilities::CameraSwitcher>();
+
+  auto& main = r.createObject("MainCamera");
+  main.transform().setPosition(layout.grid[0].position + glm::vec3(0, 10, -20));
+  auto& camera = main.addComponent<engine::Camera>();
+  camera.farClip = 2500.0f;
+  main.addComponent<engine::cameras::CameraDirector>();
+  main.addComponent<engine::cameras::ImpulseListener>();
+  return rig;
+}
+
+Hud buildHud(Runtime& r, const LevelData& level,
+             const std::vector<Positioning::PositionTrackerSO*>& records) {
+  using engine::ui::TextAlign;
+  Hud hud;
+  auto& canvasObject = r.createObject("HUD");
+  canvasObject.addComponent<engine::ui::Canvas>().referenceResolution = {1280.0f, 720.0f};
+  canvasObject.addComponent<engine::ui::UiRect>().stretchToParent();
+  hud.canvas = &canvasObject;
+
+  // Top left: "LAP 1/2".
+  auto& lap = element(r, canvasObject, "LapDisplay", {0, 1}, {0, 1}, {24, -20}, {220, 64}).object();
+  lap.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;
+  label(r, lap, "Title", "LAP", 30.0f, {0, 0.5f}, {0, 0.5f}, {0, 0}, {80, 50}, TextAlign::Left);
+  label(r, lap, "Number", "1", 48.0f, {0, 0.5f}, {0, 0.5f}, {78, 2}, {44, 60}, TextAlign::Right);
+  label(r, lap, "Total", "/" + std::to_string(level.totalLapCount), 30.0f, {0, 0.5f}, {0, 0.5f},
+        {124, -4}, {60, 50}, TextAlign::Left);
+  lap.addComponent<UI::LapCounter>().totalLapCount = level.totalLapCount;
+
+  // Centre top: the count-down, fading to transparent between numbers.
+  auto& countDown =
+      element(r, canvasObject, "CountDown", {0.5f, 0.72f}, {0.5f, 0.5f}, {0, 0}, {400, 160})
+          .object();
+  auto& number =
+      label(r, countDown, "Label", "", 140.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 160});
+  number.colour = {1.0f, 1.0f, 1.0f, 0.0f};
+  number.outlineWidth = 5.0f;
+  countDown.addComponent<UI::CountDownController>();
+
+  // The standings panel, off screen to the right until it slides in.
+  auto& standings =
+      element(r, canvasObject, "Standings", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, 720})
+          .object();
+  standings.getComponent<engine::ui::UiRect>()->stretchToParent();
+  standings.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;
+  auto& dim = element(r, standings, "Dim", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {4000, 4000})
+                  .object()
+                  .addComponent<engine::ui::Image>();
+  dim.colour = {0.04f, 0.11f, 0.23f, 0.35f};
+  auto& panel =
+      element(r, standings, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {1100, 0}, {520, 420}).object();
+  auto& panelBack = panel.addComponent<engine::ui::Image>();
+  panelBack.sprite = panelSprite();
+  panelBack.type = engine::ui::ImageType::Sliced;
+  auto& rows = element(r, panel, "Rows", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {480, 340}).object();
+  label(r, panel, "Title", "STANDINGS", 40.0f, {0.5f, 1}, {0.5f, 1}, {0, -14}, {480, 50});
+  static const char* places[] = {"1st", "2nd", "3rd", "4th", "5th"};
+  for (int k = 0; k < 5; ++k) {
+    auto& row =
+        element(r, rows, "Row", {0.5f, 1}, {0.5f, 1}, {0, -8.0f - 66.0f * k}, {460, 58}).object();
+    auto& band = element(r, row, "Band", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {460, 58})
+                     .object()
+                     .addComponent<engine::ui::Image>();
+    band.sprite = panelSprite();
+    band.type = engine::ui::ImageType::Sliced;
+    band.colour = k < 3 ? glm::vec4(1.0f, 0.82f, 0.4f, 0.9f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.5f);
+    label(r, row, "Place", places[k], 34.0f, {0, 0.5f}, {0, 0.5f}, {18, 0}, {90, 50},
+          TextAlign::Left);
+    label(r, row, "Name", "", 34.0f, {0, 0.5f}, {0, 0.5f}, {120, 0}, {320, 50}, TextAlign::Left);
+  }
+  standings.addComponent<Positioning::PositioningMaster>().racePositionTrackers = records;
+
+  // Bottom left: the on-screen joystick.
+  auto& stick =
+      element(r, canvasObject, "Joystick", {0, 0}, {0.5f, 0.5f}, {150, 150}, {200, 200}).object();
+  auto& ring = stick.addComponent<engine::ui::Image>();
+  ring.sprite = engine::ui::SpritePainter::joystickRing(256, 14.0f);
+  auto& knob = element(r, stick, "Knob", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 90})
+                   .object()
+                   .addComponent<engine::ui::Image>();
+  knob.sprite = engine::ui::SpritePainter::joystickKnob(128);
+  stick.addComponent<engine::input::Joystick>();
+  stick.addComponent<UI::JoystickView>();
+  hud.joystick = &stick;
+  return hud;
+}
+
+}  // namespace content

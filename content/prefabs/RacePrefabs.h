@@ -1,0 +1,52 @@
+#pragma once
+// The race's object hierarchies, with the child indices the game's components expect.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class Runtime;
+class SceneObject;
+}  // namespace engine
+
+namespace Positioning {
+struct PositionTrackerSO;
+}
+
+namespace content {
+
+struct CourseLayout;
+struct LevelData;
+
+// Racer colours, the player's first (art direction).
+glm::vec4 racerColour(int racer);
+
+// The player's craft: model at child 1 (surfer at model child 2, sprays at 3 and 4,
+// confetti at 5, splash at 7), side-ray point at child 3.
+engine::SceneObject& buildPlayerCraft(engine::Runtime& runtime, const LevelData& level,
+                                      Positioning::PositionTrackerSO& record,
+                                      engine::SceneObject* joystick);
+
+// An opponent: jet-ski model at child 2 with its rider, name plate at child 3 (name label at
+// its child 1, position label at its child 2).
+engine::SceneObject& buildOpponent(engine::Runtime& runtime, const LevelData& level, int index,
+                                   Positioning::PositionTrackerSO& record,
+                                   const std::vector<glm::vec3>& waypoints);
+
+// The nitro master: spots at children 0-5, canisters at 6 and 7.
+engine::SceneObject& buildNosMaster(engine::Runtime& runtime, const CourseLayout& layout);
+
+// The camera rig (start, idle, follow and nitro cameras at children 0-3) and the main camera.
+engine::SceneObject& buildCameraRig(engine::Runtime& runtime, engine::SceneObject& player,
+                                    const CourseLayout& layout);
+
+struct Hud {
+  engine::SceneObject* canvas = nullptr;
+  engine::SceneObject* joystick = nullptr;
+};
+// The race HUD: lap display, count-down, standings panel (five rows) and the joystick.
+Hud buildHud(engine::Runtime& runtime, const LevelData& level,
+             const std::vector<Positioning::PositionTrackerSO*>& records);
+
+}  // namespace content

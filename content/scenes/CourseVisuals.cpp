@@ -1,0 +1,90 @@
+#include "content/scenes/CourseVisuals.h"
+
+#include "content/course/CourseLayout.h"
+#include "content/scenes/ArtLibrary.h"
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SeaSurface.h"
+#include "game/scenery/GuideLineLook.h"
+
+namespace content {
+namespace {
+
+using engine::Runtime;
+using engine::SceneObject;
+using engine::render::MeshRenderer;
+
+SceneObject& place(Runtime& r, SceneObject* parent, const std::string& name,
+                   std::shared_ptr<engine::render::Mesh> mesh, glm::vec3 at, float yaw = 0.0f,
+                   glm::vec3 scale = glm::vec3(1.0f)) {
+  auto& o = r.createObject(name, parent);
+  if (parent)
+    o.transform().setLocalPosition(at);
+  else
+    o.transform().setPosition(at);
+  o.transform().setLocalRotation(engine::math::fromEuler(0.0f, yaw, 0.0f));
+  o.transform().setLocalScale(scale);
+  auto& renderer = o.addComponent<MeshRenderer>();
+  renderer.setMesh(std::move(mesh));
+  renderer.setSharedMaterial(art::litMaterial());
+  return o;
+}
+
+}  // namespace
+
+void buildSea(Runtime& r, const CourseLayout&) {
+  r.createObject("Sea").addComponent<engine::render::SeaSurface>();
+}
+
+void buildScenery(Runtime& r, const CourseLayout& layout) {
+  auto& scenery = r.createObject("Scenery");
+  for (size_t i = 0; i < layout.islands.size(); ++i)
+    art::placeIsland(r, scenery, layout.islands[i], static_cast<uint32_t>(i + 1));
+  for (size_t i = 0; i < layout.shores.size(); ++i)
+    art::placeIsland(r, scenery, layout.shores[i], static_cast<uint32_t>(100 + i));
+  for (const glm::vec3& p : layout.edgeBuoys) place(r, &scenery, "EdgeBuoy", art::edgeBuoy(), p);
+  for (const PropPlacement& prop : layout.props)
+    place(r, &scenery, "Prop", art::prop(prop.kind), prop.position, prop.yawDegrees);
+  // Clouds drift high over the course (scenery only).
+  const glm::vec2 mid = (layout.water.min + layout.water.max) * 0.5f;
+  const glm::vec2 half = (layout.water.max - layout.water.min) * 0.5f;
+  for (int i = 0; i < 9; ++i) {
+    const float a = 0.7f * float(i);
+    const glm::vec3 at(mid.x + half.x * 0.9f * std::cos(a * 2.3f), 70.0f + 12.0f * float(i % 3),
+                       mid.y + half.y * 0.9f * std::sin(a * 1.7f));
+    place(r, &scenery, "Cloud", art::cloud(), at, 30.0f * float(i), glm::vec3(3.0f + float(i % 4)));
+  }
+}
+
+void addRampVisual(Runtime& r, SceneObject& ramp, const RampPlacement& placement) {
+  auto& o = place(r, &ramp, "RampMesh", art::ramp(), glm::vec3(0.0f, -1.0f, 0.0f));
+  o.transform().setLocalScale(placement.size / art::rampSize());
+}
+
+void addObstacleVisual(Runtime& r, SceneObject& obstacle, ObstacleKind kind) {
+  place(r, &obstacle, "Mesh", kind == ObstacleKind::Buoy ? art::buoy() : art::barrel(),
+        glm::vec3(0.0f, -0.8f, 0.0f));
+}
+
+void addCanisterVisual(Runtime& r, SceneObject& canister) {
+  place(r, &canister, "Mesh", art::canister(), glm::vec3(0.0f, 0.4f, 0.0f));
+}
+
+void addCraftVisual(Runtime& r, SceneObject& model, SceneObject& rider, glm::vec4 colour) {
+  SceneObject* hull = model.child(0);
+  if (hull) {
+    auto& renderer = hull->addComponent<MeshRenderer>();
+    renderer.setMesh(art::hull(colour));
+    renderer.setSharedMaterial(art::litMaterial());
+  }
+  art::dressRider(r, rider, colour);
+}
+
+std::shared_ptr<engine::render::Material> guideLineMaterial() {
+  auto material = std::make_shared<engine::render::Material>("Lines");
+  return material;
+}
+
+}  // namespace content

@@ -1,0 +1,217 @@
+#include "content/scenes/RaceLevel.h"
+
+#include <stdexcept>
+
+#include "content/AudioAssets.h"
+#include "content/Layers.h"
+#include "content/course/CourseLayout.h"
+#include "content/course/LevelLoader.h"
+#include "content/prefabs/AudioManagerPrefab.h"
+#include "content/prefabs/RacePrefabs.h"
+#include "content/scenes/CourseVisuals.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Joystick.h"
+#include "engine/nav/NavObstacle.h"
+#include "engine/nav/NavigationService.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/player/LineMeshCollider.h"
+#include "game/race/LapTrigger.h"
+#include "game/race/Obstacle.h"
+#include "game/race/PositionCheckpoint.h"
+#include "game/race/PositionTrackerSO.h"
+#include "game/race/PositioningMaster.h"
+#include "game/race/Ramp.h"
+#include "game/race/TurnSignTrigger.h"
+#include "game/scenery/GuideLineLook.h"
+
+namespace content {
+namespace {
+
+std::optional<PilotSkill>& autopilotSkill() {
+  static std::optional<PilotSkill> skill;
+  return skill;
+}
+
+using engine::Runtime;
+using engine::SceneObject;
+
+SceneObject& placeBox(Runtime& r, const std::string& name, const OrientedBox& box,
+                      SceneObject* parent = nullptr, bool trigger = true) {
+  auto& o = r.createObject(name, parent);
+  o.transform().setPosition(box.centre);
+  o.transform().setRotation(engine::math::fromEuler(0.0f, box.yawDegrees, 0.0f));
+  auto& c = o.addComponent<engine::BoxCollider>();
+  c.setSize(2.0f * box.halfExtents);
+  c.setTrigger(trigger);
+  return o;
+}
+
+std::unique_ptr<engine::nav::NavMesh> bakeNavigation(const CourseLayout& layout,
+                                                     const std::string& file) {
+  engine::nav::NavMeshInput in;
+  in.vertices = layout.nav.vertices;
+  in.indices = layout.nav.triangles;
+  for (const ConvexFootprint& f : layout.nav.blocked)
+    in.blockedAreas.push_back({f.corners(), -2.0f, f.height() + 2.0f});
+  std::string error;
+  auto mesh = engine::nav::NavMesh::bake(in, {}, &error);
+  if (!mesh) throw std::runtime_error(file + ": the course gives no navigation mesh: " + error);
+  return mesh;
+}
+
+// Invisible walls along both edges: one thin box per wall segment.
+void buildWalls(Runtime& r, const CourseLayout& layout) {
+  auto& walls = r.createObject("Walls");
+  for (const Polyline* wall : {&layout.leftWall, &layout.rightWall}) {
+    const auto& p = wall->points;
+    for (size_t i = 0; i < p.size(); ++i) {
+      const glm::vec3 a = p[i], b = p[(i + 1) % p.size()];
+      const glm::vec3 d = b - a;
+      const float length = glm::length(glm::vec2(d.x, d.z));
+      if (length < 1e-3f) continue;
+      OrientedBox box;
+      box.centre = (a + b) * 0.5f + glm::vec3(0.0f, 1.0f, 0.0f);
+      box.yawDegrees = engine::math::yawOf(d);
+      box.halfExtents = {0.5f, 2.5f, length * 0.5f + 0.3f};
+      placeBox(r, "Wall", box, &walls, /*trigger=*/false).setLayer(layers::kSide);
+    }
+  }
+}
+
+void buildCourseVolumes(Runtime& r, const CourseLayout& layout) {
+  auto& course = r.createObject("Course");
+  for (size_t i = 0; i < layout.checkpoints.size(); ++i)
+    placeBox(r, "Checkpoint" + std::to_string(i), layout.checkpoints[i].volume, &course)
+        .addComponent<PositionCheckpoint>();
+
+  auto& lap = placeBox(r, "LapLine", layout.lapLine, &course);
+  lap.getComponent<engine::BoxCollider>()->setEnabled(false);  // armed 2 s after the start
+  lap.addComponent<Utilities::LapTrigger>();
+
+  for (const TurnSign& sign : layout.turnSigns)
+    placeBox(r, "TurnSign", sign.volume, &course).addComponent<UI::TurnSignTrigger>().direction =
+        sign.direction == TurnDirection::Left ? SignDirection::Left : SignDirection::Right;
+
+  for (const RampPlacement& ramp : layout.ramps) {
+    OrientedBox box;
+    box.centre = ramp.position + glm::vec3(0.0f, 1.0f, 0.0f);
+    box.yawDegrees = ramp.yawDegrees;
+    box.halfExtents = {ramp.size.x * 0.5f, 2.0f, ramp.size.z * 0.5f};
+    auto& o = placeBox(r, "Ramp", box, &course);
+    o.addComponent<Utilities::Ramp>();
+    auto& obstacle = o.addComponent<engine::nav::NavObstacle>();
+    obstacle.size = {ramp.size.x, 3.0f, ramp.size.z};
+    addRampVisual(r, o, ramp);
+  }
+  for (const ObstaclePlacement& ob : layout.obstacles) {
+    OrientedBox box;
+    box.centre = ob.position + glm::vec3(0.0f, 0.8f, 0.0f);
+    box.halfExtents = {1.0f, 1.0f, 1.0f};
+    auto& o = placeBox(r, ob.kind == ObstacleKind::Buoy ? "Buoy" : "Barrel", box, &course);
+    o.addComponent<Utilities::Obstacle>();
+    addObstacleVisual(r, o, ob.kind);
+  }
+}
+
+// The guide line: a dashed line on the water and one flat trigger band along it.
+void buildGuideLine(Runtime& r, const CourseLayout& layout) {
+  const GuideLine& g = layout.guideLine;
+  if (g.line.points.size() < 2) return;
+  auto& o = r.createObject("GuideLine");
+  auto& line = o.addComponent<engine::render::LineRenderer>();
+  line.points = g.line.points;
+  for (auto& p : line.points) p.y = 0.12f;
+  line.setWidth(1.0f);
+  line.material = guideLineMaterial();
+  std::vector<glm::vec3> vertices;
+  std::vector<uint32_t> indices;
+  for (size_t i = 0; i < g.line.points.size(); ++i) {
+    const glm::vec3 p = g.line.points[i];
+    const glm::vec3 next = g.line.points[std::min(i + 1, g.line.points.size() - 1)];
+    const glm::vec3 prev = g.line.points[i == 0 ? 0 : i - 1];
+    glm::vec3 t = next - prev;
+    t.y = 0.0f;
+    const glm::vec3 side = glm::normalize(glm::vec3(t.z, 0.0f, -t.x)) * (g.width * 0.5f);
+    vertices.push_back(p - side + glm::vec3(0, 0.4f, 0));
+    vertices.push_back(p + side + glm::vec3(0, 0.4f, 0));
+    if (i > 0) {
+      const uint32_t a = static_cast<uint32_t>(2 * (i - 1));
+      indices.insert(indices.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+    }
+  }
+  auto& band = o.addComponent<engine::MeshCollider>();
+  band.setTriangles(vertices, indices);
+  band.setTrigger(true);
+  o.addComponent<Utilities::LineMeshCollider>();
+  o.addComponent<Utilities::GuideLineLook>();
+}
+
+}  // namespace
+
+void setAutopilot(std::optional<PilotSkill> skill) {
+  autopilotSkill() = skill;
+}
+
+void buildRaceLevel(Runtime& r, const std::string& levelFile) {
+  LevelData level;
+  std::string error;
+  if (!loadLevel(levelFile, level, error)) throw std::runtime_error(error);
+  const CourseLayout layout = buildCourseLayout(level);
+
+  r.createObject("EventManager").addComponent<Managers::EventManager>();
+  r.createObject("GameManager").addComponent<Managers::GameManager>();
+  loadAudioClips(engine::audio::AudioSystem::of(r), assetDirectory());
+  buildAudioManager(r);
+
+  engine::nav::NavigationService::of(r).setMesh(bakeNavigation(layout, levelFile));
+  buildSea(r, layout);
+  buildScenery(r, layout);
+  buildWalls(r, layout);
+  buildCourseVolumes(r, layout);
+  buildGuideLine(r, layout);
+  buildNosMaster(r, layout);
+
+  // The racers' records outlive scenes; the racers reset them as they are created.
+  auto& records = r.assets<Positioning::PositionTrackerSO>();
+  std::vector<Positioning::PositionTrackerSO*> trackers;
+  auto& playerRecord = records.get("Player");
+  playerRecord.index = 0;
+  playerRecord.racerName = level.player.name;
+  Hud hud = buildHud(r, level, {});
+  auto& player = buildPlayerCraft(r, level, playerRecord, hud.joystick);
+  player.transform().setPosition(layout.grid[0].position);
+  player.transform().setRotation(engine::math::fromEuler(0, layout.grid[0].yawDegrees, 0));
+  for (int i = 0; i < static_cast<int>(level.opponents.size()); ++i) {
+    auto& record = records.get("Opponent" + std::to_string(i + 1));
+    record.index = i + 1;
+    record.racerName = level.opponents[static_cast<size_t>(i)].name;
+    auto& op = buildOpponent(r, level, i, record, layout.waypointLoops[static_cast<size_t>(i)]);
+    const GridSlot& slot = layout.grid[static_cast<size_t>(i + 1)];
+    op.transform().setPosition(slot.position);
+    op.transform().setRotation(engine::math::fromEuler(0, slot.yawDegrees, 0));
+    trackers.push_back(&record);
+  }
+  trackers.push_back(&playerRecord);  // equal counts at the start: the player ranks first
+  if (auto* standings = r.findComponent<Positioning::PositioningMaster>())
+    standings->racePositionTrackers = trackers;
+  buildCameraRig(r, player, layout);
+
+  if (autopilotSkill() && hud.joystick) {
+    auto& pilot = r.createObject("Autopilot").addComponent<Autopilot>();
+    pilot.skill = *autopilotSkill();
+    pilot.course = layout.centreLine;
+    pilot.guideLine = layout.guideLine.line.points;
+    pilot.craft = &player;
+    pilot.joystick = hud.joystick->getComponent<engine::input::Joystick>();
+  }
+}
+
+}  // namespace content

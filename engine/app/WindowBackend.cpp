@@ -1,0 +1,35 @@
+#include "engine/app/WindowBackend.h"
+
+#include "engine/app/Window.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
+
+namespace engine::app {
+
+WindowBackend::WindowBackend(Window& window, render::Renderer* renderer, float fixedFrameSeconds)
+    : window_(window), renderer_(renderer), fixed_(fixedFrameSeconds) {}
+
+bool WindowBackend::beginFrame(Runtime& runtime, float& frameSeconds) {
+  if (!window_.pollEvents()) {
+    runtime.requestQuit();
+    return false;
+  }
+  if (renderer_) {
+    const glm::ivec2 size = window_.drawableSize();
+    renderer_->setDrawableSize(size.x, size.y);
+  }
+  if (fixed_ > 0.0f) {
+    frameSeconds = fixed_;
+    return true;
+  }
+  pacer_.setTargetFrameRate(runtime.time().targetFrameRate);
+  frameSeconds = float(pacer_.beginFrame());
+  return true;
+}
+
+void WindowBackend::endFrame(Runtime& runtime) {
+  window_.swapBuffers();
+  if (renderer_ && renderer_->captureDone()) runtime.requestQuit();
+}
+
+}  // namespace engine::app

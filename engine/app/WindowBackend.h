@@ -1,0 +1,32 @@
+#pragma once
+// A windowed run: events (closing the window asks the runtime to quit), the drawable size
+// for the renderer, frame pacing to runtime.time().targetFrameRate, and presenting the frame.
+// With a fixed step set, game time advances by it every frame and nothing sleeps (rendered
+// checks and screenshots at a game time).
+#include "engine/app/AppBackend.h"
+#include "engine/app/FramePacer.h"
+
+namespace engine::render {
+class Renderer;
+}
+
+namespace engine::app {
+
+class Window;
+
+class WindowBackend : public AppBackend {
+ public:
+  WindowBackend(Window& window, render::Renderer* renderer, float fixedFrameSeconds = 0.0f);
+
+  bool beginFrame(Runtime& runtime, float& frameSeconds) override;
+  void endFrame(Runtime& runtime) override;
+  FramePacer& pacer() { return pacer_; }
+
+ private:
+  Window& window_;
+  render::Renderer* renderer_;
+  float fixed_;
+  FramePacer pacer_;
+};
+
+}  // namespace engine::app

@@ -1,0 +1,38 @@
+#pragma once
+// A whole windowed run in one call: opens the window and its GL context, attaches the
+// renderer (adding one to the runtime if it has none), runs the frame loop and tears the GPU
+// side down while the context still exists. Start the runtime's first scene before calling.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/app/Window.h"
+
+namespace engine {
+class Runtime;
+}
+namespace engine::render {
+class Renderer;
+}
+
+namespace engine::app {
+
+struct WindowedRunOptions {
+  WindowOptions window;
+  int64_t maxFrames = -1;  // < 0: until the window closes or the runtime quits
+  // Non-empty: save the frame rendered at game time `screenshotAt` as a PNG there and stop.
+  // Such runs advance game time by 1/60 s per frame, as headless runs do, so the picture
+  // shows the same moment of the game every time.
+  std::string screenshotPath;
+  double screenshotAt = 0.0;  // [Units: s] [Limit: >= 0]
+  // With the context current: after the renderer is attached, and before the context goes
+  // (the UI frees its GL objects there).
+  std::function<void(Window&, render::Renderer&)> onReady;
+  std::function<void()> beforeContextLost;
+};
+
+// Exit code: 0, or 1 with a one-line error logged when no OpenGL 3.3 context can be had or
+// the screenshot cannot be written.
+int runWindowed(Runtime& runtime, const WindowedRunOptions& options);
+
+}  // namespace engine::app
