@@ -19,6 +19,15 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
                  "render the mixed sound of the run into FILE.wav (48 kHz stereo), in step with "
                  "game time");
   cli.add_flag("--mute", options.mute, "no sound");
+  auto* screenshot = cli.add_option("--screenshot", options.screenshotPath,
+                                    "render the frame at --at seconds of game time into FILE.png "
+                                    "and exit");
+  cli.add_option("--at", options.screenshotAt, "game time of the --screenshot, in seconds")
+      ->needs(screenshot);
+  cli.add_option("--width", options.width, "window width in points (default 1280)");
+  cli.add_option("--height", options.height, "window height in points (default 720)");
+  cli.add_flag("--fullscreen", options.fullscreen,
+               "start in fullscreen (F11 or Alt+Enter toggles)");
   auto* autopilot =
       cli.add_option(
              "--autopilot", options.autopilot,
@@ -48,6 +57,11 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
   if (autopilot->count() > 0 && options.autopilot.empty()) options.autopilot = "good";
   if (options.level < 0) return fail("--level must be 0 or more");
   if (options.frames && *options.frames <= 0) return fail("--frames must be 1 or more");
+  if (options.screenshotAt < 0.0) return fail("--at must be 0 or more");
+  if (options.width < 1 || options.height < 1 || options.width > 16384 || options.height > 16384)
+    return fail("--width and --height must be 1 to 16384");
+  if (!options.screenshotPath.empty() && options.headless)
+    return fail("--screenshot needs rendering: drop --headless");
   if (!options.audioOutPath.empty() && options.mute)
     return fail("--audio-out and --mute cannot be used together");
   return true;

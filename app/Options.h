@@ -14,6 +14,11 @@ struct Options {
   std::string tracePath;
   std::string audioOutPath;  // render the run's sound into this WAV
   bool mute = false;
+  std::string screenshotPath;  // save the frame at `screenshotAt` game seconds, then stop
+  double screenshotAt = 0.0;
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
   std::string autopilot;  // empty: off; "good" or "poor"
 };
 

@@ -1,4 +1,5 @@
 // wakerider: the game. Windowed play or a headless simulation of the same game.
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -7,17 +8,37 @@
 #include "app/Options.h"
 #include "app/RunObserver.h"
 #include "app/TraceWriter.h"
+#include "app/WindowedGame.h"
 #include "content/BuildList.h"
 #include "content/scenes/RaceLevel.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "game/race/PositionTrackerSO.h"
 
 namespace {
 
 // Safety net for headless runs that nothing ends: ten minutes of game time.
 constexpr int64_t kHeadlessFrameCap = 60 * 60 * 10;
+
+// One line with the finishing order, after a headless race.
+void printStandings(engine::Runtime& runtime) {
+  std::vector<const Positioning::PositionTrackerSO*> racers;
+  runtime.assets<Positioning::PositionTrackerSO>().forEach(
+      [&](const std::string&, const Positioning::PositionTrackerSO& r) {
+        if (r.currentPosition > 0) racers.push_back(&r);
+      });
+  if (racers.empty()) return;
+  std::sort(racers.begin(), racers.end(),
+            [](auto* a, auto* b) { return a->currentPosition < b->currentPosition; });
+  std::string line = "Standings:";
+  for (auto* r : racers)
+    line += " " + engine::format::ordinal(r->currentPosition) + " " + r->racerName + " (" +
+            std::to_string(r->checkPointCount) + ")";
+  std::cout << line << "\n";
+}
 
 int run(const app::Options& options, std::unique_ptr<app::TraceWriter>& trace) {
   engine::Runtime runtime;
@@ -47,10 +68,13 @@ int run(const app::Options& options, std::unique_ptr<app::TraceWriter>& trace) {
     }
     runtime.addSceneLoadedObserver([t = trace.get()](int index) { t->onSceneLoaded(index); });
   }
-  if (!options.headless)
-    engine::log::info("windowed play is not in this build yet; running headless");
-
   app::RunObserver observer(trace.get());
+  if (!options.headless) {
+    runtime.start(options.level);
+    const int code = app::runWindowedGame(runtime, options);
+    runtime.shutdown();
+    return code;
+  }
   const float frameTime = 1.0f / 60.0f;
   const int64_t frames = options.frames ? *options.frames : kHeadlessFrameCap;
   runtime.start(options.level);
@@ -59,6 +83,7 @@ int run(const app::Options& options, std::unique_ptr<app::TraceWriter>& trace) {
     runtime.runFrame(frameTime);
     if (!options.frames && observer.levelsOver() > 0) break;
   }
+  if (options.headless) printStandings(runtime);
   runtime.shutdown();
   std::string audioError;
   if (!runtime.system<engine::audio::AudioSystem>()->device().finish(&audioError)) {

@@ -28,6 +28,7 @@
 #include "game/cameras/CameraSwitcher.h"
 #include "game/opponents/ChildAnimator.h"
 #include "game/opponents/OpponentMovement.h"
+#include "game/opponents/OpponentPositionTrack.h"
 #include "game/opponents/RigConstraint.h"
 #include "game/player/PlayerMovementAlt.h"
 #include "game/race/NitrousOxide.h"
@@ -164,6 +165,7 @@ SceneObject& buildPlayerCraft(Runtime& r, const LevelData& level,
 
 SceneObject& buildOpponent(Runtime& r, const LevelData& level, int index,
                            Positioning::PositionTrackerSO& record,
+                           Positioning::PositionTrackerSO* playerRecord,
                            const std::vector<glm::vec3>& waypoints) {
   const OpponentData& data = level.opponents[static_cast<size_t>(index)];
   auto& waypointRoot = r.createObject("Waypoints" + std::to_string(index + 1));
@@ -197,6 +199,9 @@ SceneObject& buildOpponent(Runtime& r, const LevelData& level, int index,
   label(r, plate, "Position", "", 20.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {56, 0}, {34, 30});
 
   auto& m = craft.addComponent<Opponents::OpponentMovement>();
+  auto& track = craft.addComponent<Opponents::OpponentPositionTrack>();
+  track.positionTracker = &record;
+  track.playerPositionTracker = playerRecord;
   m.moveSpeed = data.moveSpeed;
   m.startSpeed = data.startSpeed;
   m.rotationSpeed = data.rotationSpeed;

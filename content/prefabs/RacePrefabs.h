@@ -32,6 +32,7 @@ engine::SceneObject& buildPlayerCraft(engine::Runtime& runtime, const LevelData&
 // its child 1, position label at its child 2).
 engine::SceneObject& buildOpponent(engine::Runtime& runtime, const LevelData& level, int index,
                                    Positioning::PositionTrackerSO& record,
+                                   Positioning::PositionTrackerSO* playerRecord,
                                    const std::vector<glm::vec3>& waypoints);
 
 // The nitro master: spots at children 0-5, canisters at 6 and 7.

@@ -193,7 +193,8 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
     auto& record = records.get("Opponent" + std::to_string(i + 1));
     record.index = i + 1;
     record.racerName = level.opponents[static_cast<size_t>(i)].name;
-    auto& op = buildOpponent(r, level, i, record, layout.waypointLoops[static_cast<size_t>(i)]);
+    auto& op = buildOpponent(r, level, i, record, &playerRecord,
+                             layout.waypointLoops[static_cast<size_t>(i)]);
     const GridSlot& slot = layout.grid[static_cast<size_t>(i + 1)];
     op.transform().setPosition(slot.position);
     op.transform().setRotation(engine::math::fromEuler(0, slot.yawDegrees, 0));

@@ -64,10 +64,8 @@ void RenderPipeline::buildSteps(const CameraContext& context, std::vector<Render
     if (s == RenderStage::Overlays && !context.isMain) continue;
     out.push_back({nullptr, s, stageEvent(s)});
   }
-  std::stable_sort(out.begin(), out.end(), [](const RenderStep& a, const RenderStep& b) {
-    if (a.event != b.event) return a.event < b.event;
-    return a.pass != nullptr && b.pass == nullptr;  // passes before the stage of their event
-  });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const RenderStep& a, const RenderStep& b) { return a.event < b.event; });
 }
 
 }  // namespace engine::render

@@ -13,9 +13,10 @@ struct Released {
   std::mutex mutex;
   std::vector<uint64_t> ids;
 };
+// Never destroyed: sprites held by other statics (the default font) die after it would.
 Released& released() {
-  static Released r;
-  return r;
+  static Released* r = new Released;
+  return *r;
 }
 
 }  // namespace

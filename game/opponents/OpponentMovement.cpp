@@ -175,6 +175,28 @@ engine::Routine OpponentMovement::KickedSlowDownRoutine() {
   _hasBeenKicked = false;
 }
 
+void OpponentMovement::SetCatchUpMode() {
+  if (_hasBeenKicked || _catchingUp) return;
+  _catchingUp = true;
+  stopRoutine(_nitroRoutine);
+  _activeSpeed = 2.0f * moveSpeed;
+}
+
+void OpponentMovement::SlowDownAfterCatchUp() {
+  if (_hasBeenKicked) return;
+  _catchUpSlowDown = startRoutine(CatchUpSpeedDownRoutine());
+}
+
+engine::Routine OpponentMovement::CatchUpSpeedDownRoutine() {
+  const float from = _activeSpeed;
+  for (EasedRamp ramp(2.0f); ramp.step(time().deltaTime);) {
+    _activeSpeed = ramp.lerp(from, moveSpeed);
+    co_await engine::nextFrame();
+  }
+  _nextSpeedAttack = static_cast<float>(time().time) + rng().range(5.0f, 10.0f);
+  _catchingUp = false;
+}
+
 void OpponentMovement::StopMovement() {
   startRoutine(EndSpeedDownRoutine());
 }

@@ -34,6 +34,10 @@ class OpponentMovement : public engine::Component {
   void StopMovement();
   // A kick landed: the rider is hit 0.4 s later and the craft crawls for a while.
   void GetHit();
+  // Catch-up mode: double speed until the player's lead has nearly gone.
+  void SetCatchUpMode();
+  void SlowDownAfterCatchUp();
+  bool catchingUp() const { return _catchingUp; }
   bool hasBeenKicked() const { return _hasBeenKicked; }
 
   // The chance of a nitro burst at a decision, by race position (0 = not ranked yet).
@@ -60,6 +64,7 @@ class OpponentMovement : public engine::Component {
   engine::Routine SpeedDownAfterStartRoutine(float duration, float delay);
   engine::Routine EndSpeedDownRoutine();
   engine::Routine KickedSlowDownRoutine();
+  engine::Routine CatchUpSpeedDownRoutine();
 
   float _activeSpeed = 0.0f;
   bool _catchingUp = false;

@@ -1,0 +1,43 @@
+#include "app/WindowedGame.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/app/WindowedRun.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInputBridge.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
+
+namespace app {
+
+int runWindowedGame(engine::Runtime& runtime, const Options& options) {
+  engine::app::WindowedRunOptions run;
+  run.window.width = options.width;
+  run.window.height = options.height;
+  run.window.fullscreen = options.fullscreen;
+  run.screenshotPath = options.screenshotPath;
+  run.screenshotAt = options.screenshotAt;
+  if (options.frames) run.maxFrames = *options.frames;
+
+  std::unique_ptr<engine::input::SdlInputBridge> bridge;
+  auto& ui = engine::ui::UiSystem::of(runtime);
+  run.onReady = [&](engine::app::Window& window, engine::render::Renderer& renderer) {
+    bridge = std::make_unique<engine::input::SdlInputBridge>(engine::input::Input::of(runtime));
+    bridge->attachWindow(static_cast<SDL_Window*>(window.nativeHandle()));
+    window.setEventHandler(
+        [&](const void* event) { bridge->handleEvent(*static_cast<const SDL_Event*>(event)); });
+    renderer.addOverlay([&ui](const engine::render::OverlayContext& c) {
+      ui.drawGl(c.drawableWidth, c.drawableHeight, c.mainCamera);
+    });
+  };
+  run.beforeContextLost = [&ui] { ui.releaseGl(); };
+  const int code = engine::app::runWindowed(runtime, run);
+  bridge.reset();
+  return code;
+}
+
+}  // namespace app

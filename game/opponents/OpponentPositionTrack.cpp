@@ -1,0 +1,81 @@
+#include "game/opponents/OpponentPositionTrack.h"
+
+#include <string>
+
+#include "engine/physics/Collider.h"
+#include "engine/ui/Text.h"
+#include "game/core/EventManager.h"
+#include "game/opponents/OpponentMovement.h"
+#include "game/race/LapTrigger.h"
+#include "game/race/PositionCheckpoint.h"
+#include "game/race/StartOnStart.h"
+
+namespace Opponents {
+
+void OpponentPositionTrack::onCreate() {
+  if (positionTracker) {
+    positionTracker->checkPointCount = 0;
+    positionTracker->currentPosition = 0;
+  }
+  _movement = getComponent<OpponentMovement>();
+  object().getComponentsInChildren(_childParticles, /*includeInactive=*/true);
+  _tagPlate = object().child(3);
+  auto labelAt = [this](size_t i) -> engine::ui::Text* {
+    engine::SceneObject* o = _tagPlate ? _tagPlate->child(i) : nullptr;
+    return o ? o->getComponent<engine::ui::Text>() : nullptr;
+  };
+  _nameTag = labelAt(1);
+  _positionTag = labelAt(2);
+  if (_nameTag && positionTracker) _nameTag->setText(positionTracker->racerName);
+  if (_positionTag) _positionTag->setText("-");
+  auto* hub = Managers::EventManager::Instance();
+  hub->ONLevelStart.subscribe(this, &OpponentPositionTrack::ONLevelStart);
+  hub->ONRaceEnded.subscribe(this, &OpponentPositionTrack::ONRaceEnded);
+}
+
+void OpponentPositionTrack::ONLevelStart() {
+  _canTrackPosition = true;
+  if (_tagPlate) _tagPlate->setActive(true);
+}
+
+void OpponentPositionTrack::ONRaceEnded() {
+  _canTrackPosition = false;
+}
+
+void OpponentPositionTrack::onUpdate() {
+  const float now = static_cast<float>(time().time);
+  if (!_canTrackPosition || now < _nextDistanceCheck) return;
+  _nextDistanceCheck = now + 0.25f;
+  CheckDistanceToPlayer();
+}
+
+void OpponentPositionTrack::CheckDistanceToPlayer() {
+  if (!positionTracker || !playerPositionTracker) return;
+  if (_positionTag) _positionTag->setText(std::to_string(positionTracker->currentPosition));
+  const int lead = playerPositionTracker->checkPointCount - positionTracker->checkPointCount;
+  if (_catchingUpWithPlayer) {
+    if (lead <= 1) {
+      if (_movement) _movement->SlowDownAfterCatchUp();
+      _catchingUpWithPlayer = false;
+    }
+  } else if (lead >= 6) {
+    _catchingUpWithPlayer = true;
+    if (_movement) _movement->SetCatchUpMode();
+  }
+}
+
+void OpponentPositionTrack::onTriggerEnter(engine::Collider& other) {
+  if (_raceEnded) return;
+  engine::SceneObject& o = other.object();
+  if (o.getComponent<PositionCheckpoint>() && positionTracker)
+    positionTracker->checkPointCount += 1;
+  if (o.getComponent<Utilities::LapTrigger>()) {
+    if (++lapCount >= 3) {
+      if (_movement) _movement->StopMovement();
+      _raceEnded = true;
+      for (Utilities::StartOnStart* effect : _childParticles) effect->ForceStop();
+    }
+  }
+}
+
+}  // namespace Opponents

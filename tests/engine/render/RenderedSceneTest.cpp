@@ -1,0 +1,195 @@
+// Rendered frames read back from the GPU: the sea, the sky and a box; instancing; the
+// overlay hook; post-processing weight.
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <glm/gtx/string_cast.hpp>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "GlTestContext.h"
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Color.h"
+#include "engine/render/InstancedMeshRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SeaSurface.h"
+#include "engine/render/Texture.h"
+
+using namespace engine;
+using namespace engine::render;
+
+namespace {
+
+class RenderedScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    window_ = render_test::openGlWindow(error);
+    if (!window_) GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
+    renderer_ = &runtime_.addSystem<Renderer>();
+    ASSERT_TRUE(renderer_->attachGpu(&error)) << error;
+    const glm::ivec2 size = window_->drawableSize();
+    renderer_->setDrawableSize(size.x, size.y);
+
+    auto& cam = runtime_.createObject("camera");
+    camera_ = &cam.addComponent<Camera>();
+    cam.transform().setPosition({0.0f, 4.0f, -12.0f});
+    cam.transform().setRotation(math::fromEuler(12.0f, 0.0f, 0.0f));  // a little down
+  }
+  void TearDown() override {
+    if (renderer_) renderer_->releaseGpu();
+  }
+
+  MeshRenderer& addBox(const glm::vec3& at, const glm::vec4& color, float size = 2.0f) {
+    auto& o = runtime_.createObject("box");
+    o.transform().setPosition(at);
+    o.transform().setLocalScale(glm::vec3(size));
+    auto material = std::make_shared<Material>("Lit");
+    material->setColor(props::Color, color);
+    return o.addComponent<MeshRenderer>(primitives::box(), material);
+  }
+
+  std::shared_ptr<Texture> frame() {
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer_->readFrame(pixels, w, h));
+    return std::make_shared<Texture>(w, h, std::move(pixels));
+  }
+
+  Runtime runtime_;
+  std::unique_ptr<app::Window> window_;
+  Renderer* renderer_ = nullptr;
+  Camera* camera_ = nullptr;
+};
+
+bool isSeaColor(const glm::vec4& c) {
+  // Between deep #0b4f7c and shallow #1fb5c9, lit and with some sky in it: little red,
+  // blue and green well above it. The sky (#3d8fe0 .. #bfe6ff) has far more red.
+  return c.x < 0.22f && c.z > c.x + 0.2f && c.y > c.x + 0.1f;
+}
+
+bool isSkyColor(const glm::vec4& c) {
+  return c.x > 0.2f && c.z > 0.8f && c.z >= c.y;
+}
+
+TEST_F(RenderedScene, SeaFillsTheLowerPartSkyTheTopAndTheBoxShows) {
+  runtime_.createObject("sea").addComponent<SeaSurface>();
+  addBox({0.0f, 0.5f, 8.0f}, hexColor(0xe63946));
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "wr_render_scene_test.png").string();
+  renderer_->captureNextFrame(path);
+  runtime_.runFrame(1.0f / 60.0f);
+  ASSERT_TRUE(renderer_->captureSucceeded()) << renderer_->captureError();
+
+  std::string error;
+  auto shot = Texture::loadPng(path, &error);
+  ASSERT_TRUE(shot) << error;
+  ASSERT_EQ(shot->width(), 1280);
+  ASSERT_EQ(shot->height(), 720);
+
+  // The lower quarter is sea, nearly everywhere.
+  int sea = 0, samples = 0;
+  for (int y = 540; y < 720; y += 9)
+    for (int x = 0; x < 1280; x += 16, ++samples) sea += isSeaColor(shot->pixel(x, y));
+  EXPECT_GT(sea, samples * 9 / 10) << "sea pixels " << sea << " of " << samples;
+
+  // The top rows are sky.
+  int sky = 0, skySamples = 0;
+  for (int x = 0; x < 1280; x += 16, ++skySamples) sky += isSkyColor(shot->pixel(x, 8));
+  EXPECT_GT(sky, skySamples * 9 / 10) << "top row: " << glm::to_string(shot->pixel(640, 8));
+
+  // The box shows red where the camera projects the upper half (waves wash over the rest).
+  const auto centre = camera_->worldToScreen({0.0f, 1.0f, 8.0f});
+  ASSERT_TRUE(centre);
+  int red = 0;
+  for (int dy = -6; dy <= 6; dy += 3)
+    for (int dx = -6; dx <= 6; dx += 3) {
+      const glm::vec4 c = shot->pixel(int(centre->x) + dx, int(centre->y) + dy);
+      red += c.x > 0.3f && c.x > c.y * 2.0f && c.x > c.z * 1.6f;
+    }
+  EXPECT_GE(red, 20) << "centre: " << glm::to_string(shot->pixel(int(centre->x), int(centre->y)));
+  if (!HasFailure()) std::filesystem::remove(path);  // kept to look at when it fails
+}
+
+TEST_F(RenderedScene, InstancedCopiesAllDrawInOneCall) {
+  auto& o = runtime_.createObject("row");
+  auto& inst = o.addComponent<InstancedMeshRenderer>();
+  inst.mesh = primitives::box();
+  inst.material = std::make_shared<Material>("Unlit");
+  inst.material->setColor(props::Color, hexColor(0xf4c430));
+  const float xs[] = {-4.0f, 0.0f, 4.0f};
+  for (float x : xs)
+    inst.instances.push_back(math::trs({x, 2.0f, 6.0f}, glm::quat(1, 0, 0, 0), glm::vec3(1.5f)));
+  renderer_->settings().fog = false;
+  runtime_.runFrame(1.0f / 60.0f);
+  auto shot = frame();
+  // Sky + one instanced call (no sea in this scene).
+  EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 2);
+  for (float x : xs) {
+    const auto p = camera_->worldToScreen({x, 2.0f, 6.0f});
+    ASSERT_TRUE(p);
+    const glm::vec4 c = shot->pixel(int(p->x), int(p->y));
+    EXPECT_NEAR(c.x, hexColor(0xf4c430).x, 0.02f) << "instance at x=" << x;
+    EXPECT_NEAR(c.z, hexColor(0xf4c430).z, 0.02f) << "instance at x=" << x;
+  }
+}
+
+TEST_F(RenderedScene, OverlaysDrawLastOverThePostProcessedFrame) {
+  auto profile = std::make_shared<PostProcessProfile>();
+  profile->vignette.active = true;
+  profile->vignette.intensity = 1.0f;
+  profile->vignette.color = glm::vec4(0, 0, 0, 1);
+  runtime_.createObject("volume").addComponent<PostProcessVolume>().profile = profile;
+  OverlayContext seen{0, 0, nullptr};
+  renderer_->addOverlay([&](const OverlayContext& ctx) {
+    seen = ctx;
+    // A HUD panel in the top left corner, where the vignette is darkest.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, ctx.drawableHeight - 40, 40, 40);
+    glClearColor(1.0f, 0.82f, 0.4f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  });
+  runtime_.runFrame(1.0f / 60.0f);
+  EXPECT_EQ(seen.drawableWidth, 1280);
+  EXPECT_EQ(seen.drawableHeight, 720);
+  EXPECT_EQ(seen.mainCamera, camera_);
+  auto shot = frame();
+  const glm::vec4 panel = shot->pixel(20, 20);
+  EXPECT_NEAR(panel.x, 1.0f, 0.01f);
+  EXPECT_NEAR(panel.y, 0.82f, 0.01f);
+  // Next to the panel the vignette has darkened the frame.
+  const glm::vec4 beside = shot->pixel(20, 60);
+  EXPECT_LT(beside.x + beside.y + beside.z, 0.6f);
+}
+
+// The vignette darkens the corners in proportion to the volume's weight.
+TEST_F(RenderedScene, PostProcessingScalesWithTheVolumeWeight) {
+  auto profile = std::make_shared<PostProcessProfile>();
+  profile->vignette.active = true;
+  profile->vignette.intensity = 1.0f;
+  profile->vignette.smoothness = 1.0f;
+  auto& volume = runtime_.createObject("volume").addComponent<PostProcessVolume>();
+  volume.profile = profile;
+  auto cornerBrightness = [&](float weight) {
+    volume.weight = weight;
+    runtime_.runFrame(1.0f / 60.0f);
+    const glm::vec4 c = frame()->pixel(4, 4);
+    return c.x + c.y + c.z;
+  };
+  const float none = cornerBrightness(0.0f);
+  const float half = cornerBrightness(0.5f);
+  const float full = cornerBrightness(1.0f);
+  EXPECT_GT(none, half + 0.1f);
+  EXPECT_GT(half, full + 0.1f);
+}
+
+}  // namespace
