@@ -65,8 +65,13 @@ engine::render::ParticleSystem& spray(Runtime& r, SceneObject& parent, const cha
   auto& p = o.addComponent<engine::render::ParticleSystem>();
   p.settings.playOnAwake = false;
   p.settings.looping = true;
-  p.settings.rateOverTime = 60.0f;
-  p.settings.gravityModifier = 1.0f;
+  p.settings.rateOverTime = 70.0f;
+  p.settings.gravityModifier = 1.2f;
+  p.settings.startLifetime = {0.35f, 0.6f};
+  p.settings.startSpeed = {3.0f, 5.5f};
+  p.settings.startSize = {0.15f, 0.35f};
+  p.settings.simulationSpace = engine::render::SimulationSpace::World;
+  p.settings.colorOverLifetime = engine::render::Gradient(glm::vec4(1, 1, 1, 0.9f), glm::vec4(1, 1, 1, 0));
   return p;
 }
 
@@ -80,6 +85,12 @@ engine::render::ParticleSystem& burst(Runtime& r, SceneObject& parent, const cha
   p.settings.rateOverTime = 0.0f;
   p.settings.bursts = {{0.0f, count, 1, 0.0f}};
   p.settings.gravityModifier = 1.0f;
+  p.settings.startLifetime = {0.6f, 1.2f};
+  p.settings.startSpeed = {3.0f, 7.0f};
+  p.settings.startSize = {0.15f, 0.4f};
+  p.settings.shape.radius = 0.8f;
+  p.settings.simulationSpace = engine::render::SimulationSpace::World;
+  p.settings.colorOverLifetime = engine::render::Gradient(glm::vec4(1.0f), glm::vec4(1, 1, 1, 0));
   return p;
 }
 
