@@ -1,6 +1,7 @@
 #include "content/prefabs/RacePrefabs.h"
 
 #include "content/Layers.h"
+#include "content/art/JetSkiArt.h"
 #include "content/course/CourseLayout.h"
 #include "content/rider/RiderAnimator.h"
 #include "content/scenes/CourseVisuals.h"
@@ -71,7 +72,8 @@ engine::render::ParticleSystem& spray(Runtime& r, SceneObject& parent, const cha
   p.settings.startSpeed = {3.0f, 5.5f};
   p.settings.startSize = {0.15f, 0.35f};
   p.settings.simulationSpace = engine::render::SimulationSpace::World;
-  p.settings.colorOverLifetime = engine::render::Gradient(glm::vec4(1, 1, 1, 0.9f), glm::vec4(1, 1, 1, 0));
+  p.settings.colorOverLifetime =
+      engine::render::Gradient(glm::vec4(1, 1, 1, 0.9f), glm::vec4(1, 1, 1, 0));
   return p;
 }
 
@@ -101,7 +103,7 @@ SceneObject& buildModel(Runtime& r, SceneObject& craft, glm::vec4 colour, bool w
   r.createObject("Handlebar", &model);
   auto& surfer = rider::buildRider(r, model);
   surfer.setName("Surfer");
-  surfer.transform().setLocalPosition({0.0f, 0.55f, -0.35f});
+  surfer.transform().setLocalPosition(art::kRiderStand);
   if (withEffects) {
     spray(r, model, "LeftSpray", {-0.7f, 0.2f, -0.6f}, {-1.0f, 1.2f, -0.6f});
     spray(r, model, "RightSpray", {0.7f, 0.2f, -0.6f}, {1.0f, 1.2f, -0.6f});

@@ -2,31 +2,23 @@
 
 #include <map>
 
+#include "content/art/CourseArt.h"
+#include "content/art/JetSkiArt.h"
+#include "content/art/RiderArt.h"
+#include "content/art/SceneryArt.h"
 #include "content/course/ConvexFootprint.h"
+#include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 
-namespace content::art {
+namespace content::visuals {
 namespace {
 
 glm::vec4 hex(uint32_t rgb) {
   return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1.0f};
-}
-
-// A box of the given size standing on y = 0, in one colour.
-MeshPtr block(glm::vec3 size, glm::vec4 colour) {
-  auto unit = engine::render::primitives::box();
-  auto mesh = std::make_shared<engine::render::Mesh>();
-  std::vector<glm::vec3> p = unit->positions();
-  for (auto& v : p) v = (v + glm::vec3(0.0f, 0.5f, 0.0f)) * size;
-  mesh->setPositions(std::move(p));
-  mesh->setIndices(unit->indices());
-  mesh->makeFlatShaded();
-  mesh->setUniformColor(colour);
-  return mesh;
 }
 
 }  // namespace
@@ -37,55 +29,96 @@ std::shared_ptr<engine::render::Material> litMaterial() {
 }
 
 MeshPtr hull(glm::vec4 colour) {
-  return block({1.2f, 0.7f, 3.0f}, colour);
+  return art::jetSkiHull(colour);
 }
 MeshPtr ramp() {
-  static MeshPtr m = block(rampSize(), hex(0xffd166));
+  static MeshPtr m = art::rampMesh();
   return m;
 }
 glm::vec3 rampSize() {
-  return {6.0f, 2.5f, 8.0f};
+  return {art::kRampWidth, art::kRampHeight, art::kRampLength};
 }
 MeshPtr buoy() {
-  static MeshPtr m = block({1.4f, 1.6f, 1.4f}, hex(0xef476f));
+  static MeshPtr m = art::buoy();
   return m;
 }
 MeshPtr barrel() {
-  static MeshPtr m = block({1.2f, 1.4f, 1.2f}, hex(0xef476f));
+  static MeshPtr m = art::barrel();
   return m;
 }
 MeshPtr canister() {
-  static MeshPtr m = block({1.0f, 1.6f, 1.0f}, hex(0x00e5ff));
+  static MeshPtr m = art::nitroCanister();
   return m;
 }
 MeshPtr edgeBuoy() {
-  static MeshPtr m = block({0.6f, 0.8f, 0.6f}, hex(0xffffff));
+  static MeshPtr m = art::edgeBuoy();
   return m;
 }
 MeshPtr cloud() {
-  static MeshPtr m = block({6.0f, 2.0f, 4.0f}, glm::vec4(1.0f));
+  static MeshPtr m = art::cloudPuff(3);
   return m;
 }
-MeshPtr prop(PropKind) {
-  static MeshPtr m = block({0.8f, 3.0f, 2.5f}, hex(0xf2d7a0));
+MeshPtr prop(PropKind kind) {
+  static std::map<PropKind, MeshPtr> cache;
+  MeshPtr& m = cache[kind];
+  if (m) return m;
+  switch (kind) {
+    case PropKind::Windsurfer:
+      m = art::windsurfer();
+      break;
+    case PropKind::Surfboard:
+      m = art::windsurfer(hex(0x2a9d8f));
+      break;
+    case PropKind::Raft:
+      m = art::barrel();
+      break;
+    case PropKind::Ball:
+      m = art::buoy();
+      break;
+  }
   return m;
 }
 
 void placeIsland(engine::Runtime& r, engine::SceneObject& parent, const ConvexFootprint& land,
-                 uint32_t) {
+                 uint32_t seed) {
   glm::vec2 lo(1e9f), hi(-1e9f);
   for (const glm::vec2& c : land.corners()) {
     lo = glm::min(lo, c);
     hi = glm::max(hi, c);
   }
+  const glm::vec2 mid = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+  const float radius = std::max(4.0f, std::max(half.x, half.y));
   auto& o = r.createObject("Island", &parent);
-  const glm::vec2 mid = (lo + hi) * 0.5f;
-  o.transform().setPosition({mid.x, -0.5f, mid.y});
+  o.transform().setPosition({mid.x, 0.0f, mid.y});
+  o.transform().setLocalScale({std::max(half.x, 2.0f) / radius,
+                               std::max(1.0f, land.height() / 4.0f),
+                               std::max(half.y, 2.0f) / radius});
   auto& renderer = o.addComponent<engine::render::MeshRenderer>();
-  renderer.setMesh(block({hi.x - lo.x, land.height() + 0.5f, hi.y - lo.y}, hex(0xf2d7a0)));
+  renderer.setMesh(art::island(radius, seed));
   renderer.setSharedMaterial(litMaterial());
+  static MeshPtr palm = art::palmTree(2);
+  int n = 0;
+  for (const glm::vec3& spot : art::islandPalmSpots(radius, seed)) {
+    if (n++ >= 6) break;
+    auto& p = r.createObject("Palm", &o);
+    p.transform().setLocalPosition(spot);
+    p.transform().setLocalRotation(engine::math::fromEuler(0.0f, 57.0f * float(n), 0.0f));
+    auto& pr = p.addComponent<engine::render::MeshRenderer>();
+    pr.setMesh(palm);
+    pr.setSharedMaterial(litMaterial());
+  }
 }
 
-void dressRider(engine::Runtime&, engine::SceneObject&, glm::vec4) {}
+MeshPtr gate(float width) {
+  return art::startGate(width);
+}
+MeshPtr sign(bool left) {
+  static MeshPtr l = art::turnSignPost(true), r = art::turnSignPost(false);
+  return left ? l : r;
+}
 
-}  // namespace content::art
+void dressRider(engine::Runtime& r, engine::SceneObject& rider, glm::vec4 colour) {
+  art::attachRiderMeshes(r, rider, colour, litMaterial());
+}
+
+}  // namespace content::visuals

@@ -20,7 +20,7 @@ namespace content {
 class ConvexFootprint;
 }
 
-namespace content::art {
+namespace content::visuals {
 
 using MeshPtr = std::shared_ptr<engine::render::Mesh>;
 
@@ -34,8 +34,10 @@ MeshPtr canister();
 MeshPtr edgeBuoy();
 MeshPtr cloud();
 MeshPtr prop(PropKind kind);
+MeshPtr gate(float width);  // the chequered banner over the lap line
+MeshPtr sign(bool left);
 void placeIsland(engine::Runtime& runtime, engine::SceneObject& parent, const ConvexFootprint& land,
                  uint32_t seed);
 void dressRider(engine::Runtime& runtime, engine::SceneObject& rider, glm::vec4 colour);
 
-}  // namespace content::art
+}  // namespace content::visuals

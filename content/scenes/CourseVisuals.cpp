@@ -28,7 +28,7 @@ SceneObject& place(Runtime& r, SceneObject* parent, const std::string& name,
   o.transform().setLocalScale(scale);
   auto& renderer = o.addComponent<MeshRenderer>();
   renderer.setMesh(std::move(mesh));
-  renderer.setSharedMaterial(art::litMaterial());
+  renderer.setSharedMaterial(visuals::litMaterial());
   return o;
 }
 
@@ -41,12 +41,24 @@ void buildSea(Runtime& r, const CourseLayout&) {
 void buildScenery(Runtime& r, const CourseLayout& layout) {
   auto& scenery = r.createObject("Scenery");
   for (size_t i = 0; i < layout.islands.size(); ++i)
-    art::placeIsland(r, scenery, layout.islands[i], static_cast<uint32_t>(i + 1));
+    visuals::placeIsland(r, scenery, layout.islands[i], static_cast<uint32_t>(i + 1));
   for (size_t i = 0; i < layout.shores.size(); ++i)
-    art::placeIsland(r, scenery, layout.shores[i], static_cast<uint32_t>(100 + i));
-  for (const glm::vec3& p : layout.edgeBuoys) place(r, &scenery, "EdgeBuoy", art::edgeBuoy(), p);
+    visuals::placeIsland(r, scenery, layout.shores[i], static_cast<uint32_t>(100 + i));
+  for (const glm::vec3& p : layout.edgeBuoys)
+    place(r, &scenery, "EdgeBuoy", visuals::edgeBuoy(), p);
   for (const PropPlacement& prop : layout.props)
-    place(r, &scenery, "Prop", art::prop(prop.kind), prop.position, prop.yawDegrees);
+    place(r, &scenery, "Prop", visuals::prop(prop.kind), prop.position, prop.yawDegrees);
+  const OrientedBox& lap = layout.lapLine;
+  place(r, &scenery, "StartGate", visuals::gate(2.0f * lap.halfExtents.x),
+        {lap.centre.x, 0.0f, lap.centre.z}, lap.yawDegrees);
+  for (const TurnSign& sign : layout.turnSigns) {
+    const OrientedBox& v = sign.volume;
+    const bool left = sign.direction == TurnDirection::Left;
+    // Beside the course on the outside of the coming turn, facing the racers.
+    const glm::vec3 side = v.right() * (v.halfExtents.x + 2.5f) * (left ? 1.0f : -1.0f);
+    place(r, &scenery, "TurnSignPost", visuals::sign(left),
+          glm::vec3(v.centre.x, 0.0f, v.centre.z) + side, v.yawDegrees + 180.0f);
+  }
   // Clouds drift high over the course (scenery only).
   const glm::vec2 mid = (layout.water.min + layout.water.max) * 0.5f;
   const glm::vec2 half = (layout.water.max - layout.water.min) * 0.5f;
@@ -54,32 +66,33 @@ void buildScenery(Runtime& r, const CourseLayout& layout) {
     const float a = 0.7f * float(i);
     const glm::vec3 at(mid.x + half.x * 0.9f * std::cos(a * 2.3f), 70.0f + 12.0f * float(i % 3),
                        mid.y + half.y * 0.9f * std::sin(a * 1.7f));
-    place(r, &scenery, "Cloud", art::cloud(), at, 30.0f * float(i), glm::vec3(3.0f + float(i % 4)));
+    place(r, &scenery, "Cloud", visuals::cloud(), at, 30.0f * float(i),
+          glm::vec3(3.0f + float(i % 4)));
   }
 }
 
 void addRampVisual(Runtime& r, SceneObject& ramp, const RampPlacement& placement) {
-  auto& o = place(r, &ramp, "RampMesh", art::ramp(), glm::vec3(0.0f, -1.0f, 0.0f));
-  o.transform().setLocalScale(placement.size / art::rampSize());
+  auto& o = place(r, &ramp, "RampMesh", visuals::ramp(), glm::vec3(0.0f, -1.0f, 0.0f));
+  o.transform().setLocalScale(placement.size / visuals::rampSize());
 }
 
 void addObstacleVisual(Runtime& r, SceneObject& obstacle, ObstacleKind kind) {
-  place(r, &obstacle, "Mesh", kind == ObstacleKind::Buoy ? art::buoy() : art::barrel(),
+  place(r, &obstacle, "Mesh", kind == ObstacleKind::Buoy ? visuals::buoy() : visuals::barrel(),
         glm::vec3(0.0f, -0.8f, 0.0f));
 }
 
 void addCanisterVisual(Runtime& r, SceneObject& canister) {
-  place(r, &canister, "Mesh", art::canister(), glm::vec3(0.0f, 0.4f, 0.0f));
+  place(r, &canister, "Mesh", visuals::canister(), glm::vec3(0.0f, 0.4f, 0.0f));
 }
 
 void addCraftVisual(Runtime& r, SceneObject& model, SceneObject& rider, glm::vec4 colour) {
   SceneObject* hull = model.child(0);
   if (hull) {
     auto& renderer = hull->addComponent<MeshRenderer>();
-    renderer.setMesh(art::hull(colour));
-    renderer.setSharedMaterial(art::litMaterial());
+    renderer.setMesh(visuals::hull(colour));
+    renderer.setSharedMaterial(visuals::litMaterial());
   }
-  art::dressRider(r, rider, colour);
+  visuals::dressRider(r, rider, colour);
 }
 
 std::shared_ptr<engine::render::Material> guideLineMaterial() {

@@ -128,7 +128,9 @@ void buildGuideLine(Runtime& r, const CourseLayout& layout) {
   auto& o = r.createObject("GuideLine");
   auto& line = o.addComponent<engine::render::LineRenderer>();
   line.points = g.line.points;
-  for (auto& p : line.points) p.y = 0.12f;
+  for (auto& p : line.points) p.y = 0.0f;
+  line.style.alignment = engine::render::LineAlignment::FlatOnWater;
+  line.style.lift = 0.9f;  // over the wave crests near the craft
   line.setWidth(1.0f);
   line.material = guideLineMaterial();
   std::vector<glm::vec3> vertices;
