@@ -60,7 +60,7 @@ glm::vec3 Autopilot::chooseTarget(const glm::vec3& position, float speed) {
       }
   } else {
     // A poor line: weaving across the course, taking what it meets by chance.
-    lateral = 0.8f * safe * std::sin(static_cast<float>(time().time) * 0.9f);
+    lateral = safe * std::sin(static_cast<float>(time().time) * 2.3f);
   }
   return course.pointAt(ahead, std::clamp(lateral, -safe, safe));
 }

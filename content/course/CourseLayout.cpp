@@ -194,6 +194,31 @@ void buildWaypointLoops(const LevelData& level, const CentreLine& line, CourseLa
   }
 }
 
+// Ramps are navigation obstacles: a waypoint on or next to one would give an opponent paths
+// that end short of it. Such waypoints move sideways off the ramp, toward the centre line.
+void keepWaypointsOffRamps(const CentreLine& line, CourseLayout& out) {
+  constexpr float kMargin = 6.0f;  // [Units: m] the 4 m target circle, the agent, some room
+  for (auto& loop : out.waypointLoops)
+    for (glm::vec3& wp : loop)
+      for (const RampPlacement& ramp : out.ramps) {
+        OrientedBox zone;
+        zone.centre = ramp.position;
+        zone.yawDegrees = ramp.yawDegrees;
+        zone.halfExtents = {0.5f * ramp.size.x + kMargin, 10.0f, 0.5f * ramp.size.z + kMargin};
+        if (!zone.contains(wp)) continue;
+        const CourseProjection rampAt = line.project(ramp.position);
+        const float side = rampAt.lateral > 0.0f ? -1.0f : 1.0f;  // toward the centre line
+        // `right` points to the course's right; lateral is positive to the left.
+        const glm::vec3 local = zone.toLocal(wp);
+        const float across = (zone.halfExtents.x + 0.5f) * -side;
+        wp = zone.centre + zone.right() * across + zone.forward() * local.z;
+        // Still inside the opponents' lane room.
+        const CourseProjection at = line.project(wp);
+        const float room = std::max(0.0f, 0.5f * line.at(at.distance).width - kWaypointClearance);
+        wp = line.pointAt(at.distance, std::clamp(at.lateral, -room, room));
+      }
+}
+
 }  // namespace
 
 CourseLayout buildCourseLayout(const LevelData& level) {
@@ -215,6 +240,7 @@ CourseLayout buildCourseLayout(const LevelData& level) {
   buildGrid(level, line, out);
   buildScenery(level, line, out);
   buildWaypointLoops(level, line, out);
+  keepWaypointsOffRamps(out.centreLine, out);
   return out;
 }
 

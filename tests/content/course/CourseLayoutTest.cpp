@@ -96,6 +96,23 @@ TEST(CourseLayout, GuideLineCutsTowardTheInsideOfTheBend) {
   }
 }
 
+TEST(CourseLayout, WaypointsStepOffTheRamps) {
+  json doc = test::ringLevel();
+  for (auto& o : doc["opponents"]) o.erase("waypoints");
+  for (auto& o : doc["opponents"]) o["lane"] = 0.0;  // every loop down the middle
+  const CourseLayout layout = buildCourseLayout(parse(doc));
+  ASSERT_FALSE(layout.ramps.empty());
+  for (const auto& loop : layout.waypointLoops)
+    for (const glm::vec3& w : loop)
+      for (const auto& ramp : layout.ramps) {
+        OrientedBox box;
+        box.centre = ramp.position;
+        box.yawDegrees = ramp.yawDegrees;
+        box.halfExtents = {0.5f * ramp.size.x + 5.0f, 10.0f, 0.5f * ramp.size.z + 5.0f};
+        EXPECT_FALSE(box.contains(w)) << "a waypoint on a ramp";
+      }
+}
+
 TEST(CourseLayout, DerivedWaypointLoopsFollowTheCourseInTheirLanes) {
   json doc = test::ringLevel();
   for (auto& o : doc["opponents"]) o.erase("waypoints");
@@ -110,7 +127,12 @@ TEST(CourseLayout, DerivedWaypointLoopsFollowTheCourseInTheirLanes) {
     float last = -1.0f;
     for (const glm::vec3& w : loop) {
       const CourseProjection at = layout.centreLine.project(w);
-      EXPECT_NEAR(at.lateral, expectedLane[i] * room, 0.05f);
+      bool nearRamp = false;  // those step aside, see below
+      for (const auto& ramp : layout.ramps)
+        nearRamp |= glm::distance(ramp.position, w) < 0.5f * ramp.size.z + 11.0f;
+      if (!nearRamp) {
+        EXPECT_NEAR(at.lateral, expectedLane[i] * room, 0.05f);
+      }
       if (&w != &loop.back()) {
         EXPECT_GT(at.distance, last);  // driving order, ending on the lap line
         last = at.distance;
