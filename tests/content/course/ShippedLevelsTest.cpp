@@ -108,8 +108,10 @@ TEST_P(ShippedLevel, CourseHasTheAgreedSizeShapeAndTuning) {
     EXPECT_GE(o.moveSpeed, 13.0f);
     EXPECT_LE(o.moveSpeed, 17.0f);
     EXPECT_LE(std::abs(o.moveSpeed - lv.player.moveSpeed), 2.0f);
-    EXPECT_GE(o.rotationSpeed, 4.0f);
-    EXPECT_LE(o.rotationSpeed, 6.0f);
+    // The heading turns by rotationSpeed^2 x frame time per frame (a turn, then a smoothing
+    // by the same rate): below about 8 an opponent cannot take the course's bends.
+    EXPECT_GE(o.rotationSpeed, 8.0f);
+    EXPECT_LE(o.rotationSpeed, 12.0f);
   }
   EXPECT_EQ(names.size(), 5u);
   EXPECT_GE(lv.ramps.size(), 2u);
