@@ -7,7 +7,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SeaSurface.h"
+#include "game/race/SurfBoard.h"
 #include "game/scenery/GuideLineLook.h"
+#include "game/water/Floater.h"
 
 namespace content {
 namespace {
@@ -46,8 +48,11 @@ void buildScenery(Runtime& r, const CourseLayout& layout) {
     visuals::placeIsland(r, scenery, layout.shores[i], static_cast<uint32_t>(100 + i));
   for (const glm::vec3& p : layout.edgeBuoys)
     place(r, &scenery, "EdgeBuoy", visuals::edgeBuoy(), p);
-  for (const PropPlacement& prop : layout.props)
-    place(r, &scenery, "Prop", visuals::prop(prop.kind), prop.position, prop.yawDegrees);
+  for (const PropPlacement& prop : layout.props) {
+    auto& o = place(r, &scenery, "Prop", visuals::prop(prop.kind), prop.position, prop.yawDegrees);
+    o.addComponent<Skerry::Floater>();
+    o.addComponent<Utilities::SurfBoard>();
+  }
   const OrientedBox& lap = layout.lapLine;
   place(r, &scenery, "StartGate", visuals::gate(2.0f * lap.halfExtents.x),
         {lap.centre.x, 0.0f, lap.centre.z}, lap.yawDegrees);
