@@ -275,3 +275,67 @@ TEST(KickReaction, Timeline) {
   runFrames(r, 25 * 60);
   EXPECT_NEAR(o->activeSpeed(), 18.0f, 0.1f);
 }
+
+#include "engine/physics/BoxCollider.h"
+#include "game/opponents/OpponentPositionTrack.h"
+#include "game/race/LapTrigger.h"
+#include "game/race/PositionCheckpoint.h"
+
+namespace {
+
+struct CatchUp : Race {
+  Positioning::PositionTrackerSO player;
+  Opponents::OpponentPositionTrack* track = nullptr;
+  void SetUp() override {
+    Race::SetUp();
+    auto& o = spawn({-150, 0.25f, -150}, {{150, 0.25f, -150}, {150, 0.25f, 150}});
+    track = &o.object().addComponent<Opponents::OpponentPositionTrack>();
+    track->positionTracker = &record;
+    track->playerPositionTracker = &player;
+    runFrames(r, 1);
+    go();
+  }
+  void checks(int n = 1) { runFrames(r, 15 * n + 1); }  // a check every 0.25 s
+  void enter(engine::SceneObject& volume) {
+    engine::ComponentHooks::triggerEnter(*track, *volume.getComponent<engine::Collider>());
+  }
+};
+
+}  // namespace
+
+TEST_F(CatchUp, ALeadOfSixDoublesTheSpeedAndOnlyALeadOfOneEndsIt) {
+  struct Step {
+    int lead;
+    bool catching;
+  } steps[] = {{5, false}, {6, true}, {5, true}, {2, true}, {1, false}};
+  runFrames(r, 25 * 60);  // past the start slow-down (17-22 s): cruising at moveSpeed
+  for (const Step& s : steps) {
+    player.checkPointCount = record.checkPointCount + s.lead;
+    checks();
+    EXPECT_EQ(track->catchingUpWithPlayer(), s.catching) << "lead " << s.lead;
+    if (s.catching) {
+      EXPECT_FLOAT_EQ(op->activeSpeed(), 2.0f * op->moveSpeed) << s.lead;
+    }
+  }
+  EXPECT_TRUE(op->catchingUp()) << "the mode ends after the 2 s ramp";
+  runFrames(r, 125);
+  EXPECT_FALSE(op->catchingUp());
+  EXPECT_NEAR(op->activeSpeed(), op->moveSpeed, 0.05f);
+}
+
+TEST_F(CatchUp, CheckpointsAndTheSecondLapLineEntryEndTheOpponentsRace) {
+  auto& cp = r.createObject("Checkpoint");
+  cp.addComponent<engine::BoxCollider>().setTrigger(true);
+  cp.addComponent<PositionCheckpoint>();
+  cp.addComponent<Utilities::LapTrigger>();  // a lap line that is also a checkpoint
+  enter(cp);
+  EXPECT_EQ(record.checkPointCount, 1);
+  EXPECT_FALSE(track->raceEnded());
+  enter(cp);
+  EXPECT_EQ(record.checkPointCount, 2);
+  EXPECT_TRUE(track->raceEnded()) << "the second lap-line entry";
+  enter(cp);
+  EXPECT_EQ(record.checkPointCount, 2) << "nothing counts after the finish";
+  runFrames(r, 100);
+  EXPECT_FALSE(op->raceStarted()) << "slowed to a standstill";
+}
