@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game binary and collects its exit code and output.
 #include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -31,8 +32,11 @@ inline Run runGame(const std::string& args) {
   return run;
 }
 
+// Unique per test process, so that two test runs on one machine never share a file.
 inline std::string tempFile(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("wakerider_e2e_" + name)).string();
+  return (std::filesystem::temp_directory_path() /
+          ("wakerider_e2e_" + std::to_string(getpid()) + "_" + name))
+      .string();
 }
 
 inline std::vector<nlohmann::json> readTrace(const std::string& path) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
@@ -64,25 +65,26 @@ struct Fixture : ::testing::Test {
 }  // namespace
 
 TEST_F(Fixture, EachOperationActsOnItsSource) {
+  using Source = engine::audio::AudioSource;
   struct Case {
     const char* name;
-    void (AudioManager::*op)();
-    engine::audio::AudioSource* AudioManager::*source;
+    std::function<void()> op;
+    Source* source;
     const char* clip;
   } overlays[] = {
-      {"click", &AudioManager::PlayButtonClick, &AudioManager::sfxSource, "click"},
-      {"logo", &AudioManager::PlayTrovaleskSfx, &AudioManager::sfxSource, "logo"},
-      {"kick", &AudioManager::PlayKickSound, &AudioManager::anotherSfxSource, "kick"},
-      {"lap", &AudioManager::PlayLapSound, &AudioManager::anotherSfxSource, "lap"},
-      {"splash", &AudioManager::PlaySplashSound, &AudioManager::anotherSfxSource, "splash"},
-      {"nitro", &AudioManager::PlayNitroSound, &AudioManager::anotherSfxSource, "nitro"},
+      {"click", [this] { m->PlayButtonClick(); }, m->sfxSource, "click"},
+      {"logo", [this] { m->PlayTrovaleskSfx(); }, m->sfxSource, "logo"},
+      {"kick", [this] { m->PlayKickSound(); }, m->anotherSfxSource, "kick"},
+      {"lap", [this] { m->PlayLapSound(); }, m->anotherSfxSource, "lap"},
+      {"splash", [this] { m->PlaySplashSound(); }, m->anotherSfxSource, "splash"},
+      {"nitro", [this] { m->PlayNitroSound(); }, m->anotherSfxSource, "nitro"},
   };
   m->PlayEngineSound();
   for (const Case& c : overlays) {
     const size_t from = mark();
-    (m->*c.op)();
-    EXPECT_EQ(oneShots(from, m->*c.source), (std::vector<std::string>{c.clip})) << c.name;
-    EXPECT_EQ((m->*c.source)->clip(), c.source == &AudioManager::sfxSource ? m->engineSound : 0u)
+    c.op();
+    EXPECT_EQ(oneShots(from, c.source), (std::vector<std::string>{c.clip})) << c.name;
+    EXPECT_EQ(c.source->clip(), c.source == m->sfxSource ? m->engineSound : 0u)
         << c.name << ": an overlay leaves the source's own clip alone";
   }
   EXPECT_TRUE(m->sfxSource->isPlaying()) << "overlays do not stop the engine loop";
