@@ -36,6 +36,12 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
           ->expected(0, 1)
           ->default_str("good")
           ->check(CLI::IsMember({"good", "poor"}));
+  cli.add_option("--report", options.reportPath,
+                 "write a JSON summary of every level played (result, race time, standings) "
+                 "to FILE at the end of the run");
+  cli.add_option("--levels", options.levels,
+                 "with --autopilot, play on through the end screens until N levels have been "
+                 "played (headless runs stop 2 s after the last result)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -56,6 +62,9 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
   };
   if (autopilot->count() > 0 && options.autopilot.empty()) options.autopilot = "good";
   if (options.level < 0) return fail("--level must be 0 or more");
+  if (options.levels < 1) return fail("--levels must be 1 or more");
+  if (options.levels > 1 && options.autopilot.empty())
+    return fail("--levels needs --autopilot to press the end screens' buttons");
   if (options.frames && *options.frames <= 0) return fail("--frames must be 1 or more");
   if (options.screenshotAt < 0.0) return fail("--at must be 0 or more");
   if (options.width < 1 || options.height < 1 || options.width > 16384 || options.height > 16384)

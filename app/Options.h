@@ -19,7 +19,9 @@ struct Options {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
-  std::string autopilot;  // empty: off; "good" or "poor"
+  std::string autopilot;   // empty: off; "good" or "poor"
+  std::string reportPath;  // the run's JSON summary, written at its end
+  int levels = 1;          // [Limit: >= 1] levels a headless run plays through its end screens
 };
 
 // Parses argv. On --help prints the usage and returns exit code 0 in `exitCode`; on a bad

@@ -1,31 +1,65 @@
 #pragma once
-// Watches the hub for the whole run: forwards every event to the trace (if any) and tells
-// the loop when a headless run is over.
-#include <memory>
+// Watches the hub for the whole run: forwards every event to the trace and the report (if
+// any) and tells a headless loop when the run is over.
+#include <optional>
 
+#include "app/RunReport.h"
 #include "app/TraceWriter.h"
+#include "engine/core/Runtime.h"
 #include "game/core/EventManager.h"
 
 namespace app {
 
 class RunObserver : public Managers::EventObserver {
  public:
-  explicit RunObserver(TraceWriter* trace) : trace_(trace) {
+  // [Units: s] a headless run goes on this long after the last result: the end screen's entry
+  static constexpr double kEndScreenSeconds = 2.0;
+  // [Units: s] standings shown but no result this long after: no result screen to wait for
+  static constexpr double kNoResultSeconds = 3.0;
+  // [Units: s] a result and no next level this long after: the end screen does not lead on
+  static constexpr double kNoNextLevelSeconds = 20.0;
+
+  RunObserver(engine::Runtime& runtime, TraceWriter* trace, RunReport* report)
+      : runtime_(runtime), trace_(trace), report_(report) {
     Managers::EventManager::setObserver(this);
   }
   ~RunObserver() override { Managers::EventManager::setObserver(nullptr); }
 
   void onEventRaised(std::string_view event, const Managers::EventPayload& payload) override {
     if (trace_) trace_->onEventRaised(event, payload);
-    // The level is over once its result is known; until the end screens exist, once the
-    // standings have shown.
-    if (event == "ONLevelEnd" || event == "ONStandingsHaveShown") ++levelsOver_;
+    if (report_) report_->onEventRaised(event, payload);
+    const double now = runtime_.time().time;
+    if (event == "ONLevelEnd") {
+      ++levelsEnded_;
+      lastEndAt_ = now;
+      shownAt_.reset();
+    } else if (event == "ONStandingsHaveShown") {
+      shownAt_ = now;
+    }
   }
-  int levelsOver() const { return levelsOver_; }
+  void onSceneLoaded() {
+    lastEndAt_.reset();
+    shownAt_.reset();
+  }
+
+  int levelsEnded() const { return levelsEnded_; }
+
+  // Whether a headless run that is to play `levels` levels has nothing more to show.
+  bool headlessRunOver(int levels) const {
+    const double now = runtime_.time().time;
+    if (shownAt_ && now >= *shownAt_ + kNoResultSeconds) return true;
+    if (!lastEndAt_) return false;
+    if (levelsEnded_ >= levels) return now >= *lastEndAt_ + kEndScreenSeconds;
+    return now >= *lastEndAt_ + kNoNextLevelSeconds;
+  }
 
  private:
+  engine::Runtime& runtime_;
   TraceWriter* trace_;
-  int levelsOver_ = 0;
+  RunReport* report_;
+  int levelsEnded_ = 0;
+  std::optional<double> lastEndAt_;  // [Units: s] game time of the last result, in this scene
+  std::optional<double> shownAt_;    // [Units: s] standings shown, result still to come
 };
 
 }  // namespace app

@@ -7,12 +7,14 @@
 
 #include "app/Options.h"
 #include "app/RunObserver.h"
+#include "app/RunReport.h"
 #include "app/TraceWriter.h"
 #include "app/WindowedGame.h"
 #include "content/BuildList.h"
 #include "content/scenes/RaceLevel.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Format.h"
+#include "engine/core/FrameOrder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -22,6 +24,18 @@ namespace {
 
 // Safety net for headless runs that nothing ends: ten minutes of game time.
 constexpr int64_t kHeadlessFrameCap = 60 * 60 * 10;
+
+// Feeds the report once at the end of every frame, windowed or headless.
+class ReportFrames : public engine::RuntimeSystem {
+ public:
+  explicit ReportFrames(app::RunReport& report) : report_(report) {}
+  void onPhase(engine::FramePhase phase, engine::Runtime&) override {
+    if (phase == engine::FramePhase::EndOfFrame) report_.onFrameEnd();
+  }
+
+ private:
+  app::RunReport& report_;
+};
 
 // One line with the finishing order, after a headless race.
 void printStandings(engine::Runtime& runtime) {
@@ -68,23 +82,41 @@ int run(const app::Options& options, std::unique_ptr<app::TraceWriter>& trace) {
     }
     runtime.addSceneLoadedObserver([t = trace.get()](int index) { t->onSceneLoaded(index); });
   }
-  app::RunObserver observer(trace.get());
+  std::unique_ptr<app::RunReport> report;
+  if (!options.reportPath.empty()) {
+    report = std::make_unique<app::RunReport>(runtime);
+    runtime.addSystem<ReportFrames>(*report);
+  }
+  app::RunObserver observer(runtime, trace.get(), report.get());
+  runtime.addSceneLoadedObserver([&observer, r = report.get()](int index) {
+    observer.onSceneLoaded();
+    if (r) r->onSceneLoaded(index);
+  });
+  auto writeReport = [&]() {
+    if (report && !report->write(options.reportPath)) {
+      std::cerr << "wakerider: cannot write the report file " << options.reportPath << "\n";
+      return false;
+    }
+    return true;
+  };
   if (!options.headless) {
     runtime.start(options.level);
     const int code = app::runWindowedGame(runtime, options);
     runtime.shutdown();
+    if (!writeReport()) return 1;
     return code;
   }
   const float frameTime = 1.0f / 60.0f;
-  const int64_t frames = options.frames ? *options.frames : kHeadlessFrameCap;
+  const int64_t frames = options.frames ? *options.frames : kHeadlessFrameCap * options.levels;
   runtime.start(options.level);
-  // A headless run stops at the end of the level (or after --frames).
+  // A headless run stops once the last level's end screen has come in (or after --frames).
   for (int64_t i = 0; i < frames && !runtime.quitRequested(); ++i) {
     runtime.runFrame(frameTime);
-    if (!options.frames && observer.levelsOver() > 0) break;
+    if (!options.frames && observer.headlessRunOver(options.levels)) break;
   }
   if (options.headless) printStandings(runtime);
   runtime.shutdown();
+  if (!writeReport()) return 1;
   std::string audioError;
   if (!runtime.system<engine::audio::AudioSystem>()->device().finish(&audioError)) {
     std::cerr << "wakerider: " << audioError << "\n";

@@ -4,6 +4,7 @@
 #include "content/course/LevelLoader.h"
 #include "content/prefabs/AudioManagerPrefab.h"
 #include "content/scenes/RaceLevel.h"
+#include "content/scenes/StartupScene.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "game/core/EventManager.h"
@@ -23,7 +24,10 @@ void addManagers(engine::Runtime& runtime) {
 }  // namespace
 
 void registerBuildList(engine::SceneManager& scenes) {
-  scenes.add({"Startup", [](engine::Runtime& r) { addManagers(r); }});
+  scenes.add({"Startup", [](engine::Runtime& r) {
+                addManagers(r);
+                buildStartupScene(r);
+              }});
   scenes.add({"Playground", [](engine::Runtime& r) { addManagers(r); }});
   for (int index = 2; index <= 4; ++index)
     scenes.add({"Level" + std::to_string(index - 1), [index](engine::Runtime& r) {

@@ -7,6 +7,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Joystick.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/EventManager.h"
 #include "game/race/NitrousOxide.h"
 
 namespace content {
@@ -65,7 +68,55 @@ glm::vec3 Autopilot::chooseTarget(const glm::vec3& position, float speed) {
   return course.pointAt(ahead, std::clamp(lateral, -safe, safe));
 }
 
+bool Autopilot::isShownButton(const engine::ui::Button& button) {
+  if (!button.isActiveAndEnabled() || !button.interactable) return false;
+  for (const engine::SceneObject* o = &button.object(); o; o = o->parent()) {
+    const auto* group = o->getComponent<engine::ui::CanvasGroup>();
+    if (group && group->enabled() && (group->alpha < 0.999f || !group->interactable)) return false;
+  }
+  return true;
+}
+
+void Autopilot::pressShownButton() {
+  // Only the end screens: a button shown before the result (a start button) is the race's.
+  engine::ui::Button* shown = nullptr;
+  if (levelEnded_) {
+    std::vector<engine::ui::Button*> buttons;
+    runtime().findComponents(buttons);
+    for (auto* b : buttons)
+      if (isShownButton(*b)) {
+        shown = b;
+        break;
+      }
+  }
+  if (!shown) {
+    watchedButton_ = nullptr;
+    watchedFor_ = 0.0f;
+    watchedPressed_ = false;
+    return;
+  }
+  if (watchedButton_.get() != shown) {
+    watchedButton_ = shown;
+    watchedFor_ = 0.0f;
+    watchedPressed_ = false;
+  }
+  watchedFor_ += time().deltaTime;
+  if (!watchedPressed_ && watchedFor_ >= kPressAfterSeconds) {
+    watchedPressed_ = true;
+    shown->click();
+  }
+}
+
+void Autopilot::ONLevelEnd(bool) {
+  levelEnded_ = true;
+}
+
+void Autopilot::onStart() {
+  Managers::EventManager::Instance()->ONLevelEnd.subscribe(this, &Autopilot::ONLevelEnd);
+}
+
 void Autopilot::onLateUpdate() {
+  pressShownButton();
   engine::SceneObject* c = craft.get();
   if (!c || !joystick || course.empty()) return;
   const glm::vec3 position = c->transform().position();

@@ -20,11 +20,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpritePainter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/cameras/CameraLift.h"
 #include "game/cameras/CameraPan.h"
 #include "game/cameras/CameraSwitcher.h"
 #include "game/opponents/ChildAnimator.h"
@@ -34,10 +36,18 @@
 #include "game/player/PlayerMovementAlt.h"
 #include "game/race/NitrousOxide.h"
 #include "game/race/NosMaster.h"
+#include "game/race/PositionTrackerSO.h"
 #include "game/race/PositioningMaster.h"
+#include "game/ui/AlphaFade.h"
 #include "game/ui/CountDownController.h"
+#include "game/ui/HitEffectController.h"
 #include "game/ui/JoystickView.h"
 #include "game/ui/LapCounter.h"
+#include "game/ui/PlacementCounter.h"
+#include "game/ui/PortraitPlacement.h"
+#include "game/ui/SpeedBarController.h"
+#include "game/ui/StopWatchController.h"
+#include "game/ui/TurnSignController.h"
 
 namespace content {
 namespace {
@@ -160,8 +170,10 @@ SceneObject& buildPlayerCraft(Runtime& r, const LevelData& level,
   auto& impulse = craft.addComponent<engine::cameras::ImpulseSource>();
   impulse.amplitude = {0.35f, 0.3f, 0.1f};
   impulse.duration = 0.5f;
-  r.createObject("CameraTarget", &craft).transform().setLocalPosition({0.0f, 1.2f, 0.0f});
-  buildModel(r, craft, racerColour(0), /*withEffects=*/true);
+  auto& cameraTarget = r.createObject("CameraTarget", &craft);
+  cameraTarget.transform().setLocalPosition({0.0f, 1.2f, 0.0f});
+  auto& model = buildModel(r, craft, racerColour(0), /*withEffects=*/true);
+  cameraTarget.addComponent<Utilities::CameraLift>().model = &model;
   r.createObject("Wake", &craft);
   r.createObject("SideRayPoint", &craft).transform().setLocalPosition({0.0f, 0.5f, 1.4f});
 
@@ -309,6 +321,129 @@ Hud buildHud(Runtime& r, const LevelData& level,
   number.outlineWidth = 5.0f;
   countDown.addComponent<UI::CountDownController>();
 
+  // HUD pieces are looked at, never touched: none of them may take the pointer from the
+  // joystick.
+  auto quiet = [](engine::SceneObject& o) {
+    std::vector<engine::ui::Graphic*> graphics;
+    o.getComponentsInChildren(graphics, true);
+    for (auto* g : graphics) g->pointerTarget = false;
+    if (auto* group = o.getComponent<engine::ui::CanvasGroup>()) group->blocksPointer = false;
+  };
+  auto hudPanel = [&](engine::SceneObject& parent, const char* name, glm::vec2 anchor,
+                      glm::vec2 pivot, glm::vec2 position, glm::vec2 size) -> engine::ui::Image& {
+    auto& back = element(r, parent, name, anchor, pivot, position, size)
+                     .object()
+                     .addComponent<engine::ui::Image>();
+    back.sprite = panelSprite();
+    back.type = engine::ui::ImageType::Sliced;
+    back.borderScale = 0.75f;
+    return back;
+  };
+  const glm::vec4 accent = hex(0xffd166);
+  Positioning::PositionTrackerSO& playerRecord =
+      r.assets<Positioning::PositionTrackerSO>().get("Player");
+
+  // Under the lap display: the race clock.
+  auto& watch =
+      element(r, canvasObject, "StopWatch", {0, 1}, {0, 1}, {18, -84}, {196, 50}).object();
+  watch.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;
+  hudPanel(watch, "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {196, 50});
+  label(r, watch, "Time", "00:00:00", 34.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {180, 46});
+  watch.addComponent<UI::StopWatchController>();
+  quiet(watch);
+
+  // Top right the place, big, with its ordinal and the field small; the cheers and warnings
+  // go centre-top in big type.
+  const int racers = static_cast<int>(level.opponents.size()) + 1;
+  auto& placement =
+      element(r, canvasObject, "Placement", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).object();
+  placement.getComponent<engine::ui::UiRect>()->stretchToParent();
+  placement.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;
+  hudPanel(placement, "Back", {1, 1}, {1, 1}, {-18, -16}, {180, 104});
+  auto& place = label(r, placement, "Number", "", 92.0f, {1, 1}, {1, 1}, {-104, -18}, {70, 100},
+                      TextAlign::Right);
+  place.outlineWidth = 4.0f;
+  auto& message =
+      label(r, placement, "Message", "", 76.0f, {0.5f, 1}, {0.5f, 0.5f}, {0, -200}, {1000, 110});
+  message.colour = accent;
+  message.outlineWidth = 6.0f;
+  message.shadowColour = {0.043f, 0.114f, 0.227f, 0.6f};
+  message.shadowOffset = {4.0f, -5.0f};
+  message.object().setActive(false);
+  auto& suffix = label(r, placement, "Suffix", "", 40.0f, {1, 1}, {0, 1}, {-104, -26}, {54, 44},
+                       TextAlign::Left);
+  suffix.outlineWidth = 3.0f;
+  label(r, placement, "Total", "/" + std::to_string(racers), 32.0f, {1, 1}, {0, 1}, {-104, -70},
+        {60, 40}, TextAlign::Left)
+      .colour = accent;
+  placement.addComponent<UI::PlacementCounter>().playerPositionTracker = &playerRecord;
+  quiet(placement);
+
+  // Under the centre-top messages: the turn arrow, drawn pointing right. It sits off to the
+  // right of child 0, so mirroring child 0 for a left turn also moves it to the left side,
+  // beside the craft rather than over it.
+  auto& turn =
+      element(r, canvasObject, "TurnSign", {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {0, 0}).object();
+  turn.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;
+  static std::shared_ptr<const engine::ui::Sprite> arrowSprite =
+      engine::ui::SpritePainter::arrow(256, accent, {0.043f, 0.114f, 0.227f, 1.0f}, 10.0f);
+  auto& mount = element(r, turn, "Arrow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).object();
+  element(r, mount, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {210, 0}, {150, 150})
+      .object()
+      .addComponent<engine::ui::Image>()
+      .sprite = arrowSprite;
+  turn.addComponent<UI::TurnSignController>();
+  quiet(turn);
+
+  // Bottom centre: the speed bar and its number.
+  auto& speed =
+      element(r, canvasObject, "SpeedBar", {0.5f, 0}, {0.5f, 0}, {0, 18}, {420, 64}).object();
+  speed.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;
+  auto& speedBack = hudPanel(speed, "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 64});
+  element(r, speedBack.object(), "Track", {0, 0.5f}, {0, 0.5f}, {18, 0}, {260, 22})
+      .object()
+      .addComponent<engine::ui::Image>()
+      .colour = {1.0f, 1.0f, 1.0f, 0.18f};
+  element(r, speed, "Fill", {0, 0.5f}, {0, 0.5f}, {18, 0}, {260, 22})
+      .object()
+      .addComponent<engine::ui::Image>()
+      .colour = accent;
+  label(r, speed, "Unit", "km/h", 22.0f, {1, 0.5f}, {1, 0.5f}, {-14, -6}, {52, 30},
+        TextAlign::Left);
+  label(r, speed, "Number", "0", 44.0f, {1, 0.5f}, {1, 0.5f}, {-68, 0}, {76, 56}, TextAlign::Right);
+  speed.addComponent<UI::SpeedBarController>().playerPositionTracker = &playerRecord;
+  // In portrait the centred bar would run into the joystick: bottom right instead.
+  auto& speedPortrait = speed.addComponent<UI::PortraitPlacement>();
+  speedPortrait.portraitAnchor = {1, 0};
+  speedPortrait.portraitPivot = {1, 0};
+  speedPortrait.portraitPosition = {-18, 18};
+  quiet(speed);
+
+  // Over a kicked opponent: a sticker that pops up; its rect spans the screen so the
+  // picture's position is a screen point.
+  auto& hit =
+      element(r, canvasObject, "HitEffect", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).object();
+  hit.getComponent<engine::ui::UiRect>()->stretchToParent();
+  static const std::vector<std::shared_ptr<const engine::ui::Sprite>> stickers = [] {
+    std::vector<std::shared_ptr<const engine::ui::Sprite>> out;
+    const auto font = engine::ui::Font::defaultFont();
+    for (const char* word : {"POW!", "BAM!", "BOOM!", "WHAM!"})
+      if (auto sprite = engine::ui::SpritePainter::stickerText(font.get(), word, 72.0f))
+        out.push_back(std::move(sprite));
+    return out;
+  }();
+  auto& picture = element(r, hit, "Picture", {0, 0}, {0.5f, 0}, {0, 0}, {220, 96});
+  // One rect for every sticker: their mean size, so none is stretched by much.
+  if (!stickers.empty()) {
+    glm::vec2 sum(0.0f);
+    for (const auto& sticker : stickers) sum += glm::vec2(sticker->width(), sticker->height());
+    picture.sizeDelta = sum / float(stickers.size());
+  }
+  picture.object().transform().setLocalScale(glm::vec3(0.0f));
+  picture.object().addComponent<engine::ui::Image>();
+  hit.addComponent<UI::HitEffectController>().effectTextSprites = stickers;
+  quiet(hit);
+
   // The standings panel, off screen to the right until it slides in.
   auto& standings =
       element(r, canvasObject, "Standings", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, 720})
@@ -354,6 +489,15 @@ Hud buildHud(Runtime& r, const LevelData& level,
   stick.addComponent<engine::input::Joystick>();
   stick.addComponent<UI::JoystickView>();
   hud.joystick = &stick;
+
+  // A navy curtain over the first frame that lifts in a quarter second.
+  auto& curtain =
+      element(r, canvasObject, "Curtain", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).object();
+  curtain.getComponent<engine::ui::UiRect>()->stretchToParent();
+  auto& curtainImage = curtain.addComponent<engine::ui::Image>();
+  curtainImage.colour = hex(0x0b1d3a);
+  curtainImage.pointerTarget = false;
+  curtain.addComponent<Utilities::AlphaFade>();
   return hud;
 }
 

@@ -7,6 +7,8 @@
 #include "content/course/CourseLayout.h"
 #include "content/course/LevelLoader.h"
 #include "content/prefabs/AudioManagerPrefab.h"
+#include "content/prefabs/EffectsPrefab.h"
+#include "content/prefabs/EndScreens.h"
 #include "content/prefabs/RacePrefabs.h"
 #include "content/scenes/CourseVisuals.h"
 #include "engine/audio/AudioSystem.h"
@@ -188,6 +190,7 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
   playerRecord.index = 0;
   playerRecord.racerName = level.player.name;
   Hud hud = buildHud(r, level, {});
+  if (hud.canvas) buildEndScreens(r, *hud.canvas, level);  // last: drawn over the HUD
   auto& player = buildPlayerCraft(r, level, playerRecord, hud.joystick);
   player.transform().setPosition(layout.grid[0].position);
   player.transform().setRotation(engine::math::fromEuler(0, layout.grid[0].yawDegrees, 0));
@@ -206,6 +209,7 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
   if (auto* standings = r.findComponent<Positioning::PositioningMaster>())
     standings->racePositionTrackers = trackers;
   buildCameraRig(r, player, layout);
+  buildEffects(r, player);
 
   if (autopilotSkill() && hud.joystick) {
     auto& pilot = r.createObject("Autopilot").addComponent<Autopilot>();

@@ -9,6 +9,9 @@ namespace engine {
 
 class Runtime;
 
+// How much of each frame background loading may take.
+enum class LoadingPriority { Low, BelowNormal, Normal, High };
+
 struct SceneDefinition {
   std::string name;
   std::function<void(Runtime&)> build;  // creates the scene's objects
@@ -27,6 +30,10 @@ class SceneManager {
   // Returns false (and loads nothing) for an index outside the build list.
   bool loadScene(int index);
   std::optional<int> pendingLoad() const { return pending_; }
+
+  // Scene loads here are synchronous, so this is only kept, for loading screens that lower
+  // it while they show and a port whose loads run in the background.
+  LoadingPriority backgroundLoadingPriority = LoadingPriority::Normal;
 
  private:
   friend class Runtime;

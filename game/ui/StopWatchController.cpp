@@ -1,0 +1,39 @@
+#include "game/ui/StopWatchController.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/core/EventManager.h"
+
+namespace UI {
+
+std::string StopWatchController::FormatTime(float seconds) {
+  return engine::format::formatTimeSpan(seconds, "mm\\:ss\\:ff");
+}
+
+void StopWatchController::onStart() {
+  _canvasGroup = getComponent<engine::ui::CanvasGroup>();
+  if (engine::SceneObject* label = object().child(1))
+    _stopWatchText = label->getComponent<engine::ui::Text>();
+  auto* hub = Managers::EventManager::Instance();
+  hub->ONLevelStart.subscribe(this, &StopWatchController::ONLevelStart);
+  hub->ONRaceEnded.subscribe(this, &StopWatchController::ONRaceEnded);
+}
+
+void StopWatchController::ONLevelStart() {
+  if (_canvasGroup) _canvasGroup->alpha = 1.0f;
+  _started = true;
+}
+
+void StopWatchController::ONRaceEnded() {
+  _started = false;
+}
+
+void StopWatchController::onUpdate() {
+  if (!_started) return;
+  _currentTime += time().deltaTime;
+  if (_stopWatchText) _stopWatchText->setText(FormatTime(_currentTime));
+}
+
+}  // namespace UI
