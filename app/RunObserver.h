@@ -31,6 +31,7 @@ class RunObserver : public Managers::EventObserver {
     const double now = runtime_.time().time;
     if (event == "ONLevelEnd") {
       ++levelsEnded_;
+      if (const bool* won = std::get_if<bool>(&payload)) lastResult_ = *won;
       lastEndAt_ = now;
       shownAt_.reset();
     } else if (event == "ONStandingsHaveShown") {
@@ -43,6 +44,7 @@ class RunObserver : public Managers::EventObserver {
   }
 
   int levelsEnded() const { return levelsEnded_; }
+  std::optional<bool> lastResult() const { return lastResult_; }
 
   // Whether a headless run that is to play `levels` levels has nothing more to show.
   bool headlessRunOver(int levels) const {
@@ -58,6 +60,7 @@ class RunObserver : public Managers::EventObserver {
   TraceWriter* trace_;
   RunReport* report_;
   int levelsEnded_ = 0;
+  std::optional<bool> lastResult_;
   std::optional<double> lastEndAt_;  // [Units: s] game time of the last result, in this scene
   std::optional<double> shownAt_;    // [Units: s] standings shown, result still to come
 };

@@ -1,8 +1,10 @@
 // wakerider: the game. Windowed play or a headless simulation of the same game.
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "app/Options.h"
@@ -38,7 +40,7 @@ class ReportFrames : public engine::RuntimeSystem {
 };
 
 // One line with the finishing order, after a headless race.
-void printStandings(engine::Runtime& runtime) {
+void printStandings(engine::Runtime& runtime, std::optional<bool> result) {
   std::vector<const Positioning::PositionTrackerSO*> racers;
   runtime.assets<Positioning::PositionTrackerSO>().forEach(
       [&](const std::string&, const Positioning::PositionTrackerSO& r) {
@@ -47,11 +49,22 @@ void printStandings(engine::Runtime& runtime) {
   if (racers.empty()) return;
   std::sort(racers.begin(), racers.end(),
             [](auto* a, auto* b) { return a->currentPosition < b->currentPosition; });
-  std::string line = "Standings:";
-  for (auto* r : racers)
-    line += " " + engine::format::ordinal(r->currentPosition) + " " + r->racerName + " (" +
-            std::to_string(r->checkPointCount) + ")";
-  std::cout << line << "\n";
+  std::cout << "Standings\n";
+  const Positioning::PositionTrackerSO* player = nullptr;
+  for (auto* r : racers) {
+    char row[96];
+    std::snprintf(row, sizeof row, "  %-5s %-10s %3d checkpoints\n",
+                  engine::format::ordinal(r->currentPosition).c_str(), r->racerName.c_str(),
+                  r->checkPointCount);
+    std::cout << row;
+    if (r == runtime.assets<Positioning::PositionTrackerSO>().find("Player")) player = r;
+  }
+  if (result)
+    std::cout << "Result: " << (*result ? "won" : "lost")
+              << (player ? " (" + engine::format::ordinal(player->currentPosition) + " of " +
+                               std::to_string(racers.size()) + ")"
+                         : std::string())
+              << "\n";
 }
 
 int run(const app::Options& options, std::unique_ptr<app::TraceWriter>& trace) {
@@ -114,7 +127,7 @@ int run(const app::Options& options, std::unique_ptr<app::TraceWriter>& trace) {
     runtime.runFrame(frameTime);
     if (!options.frames && observer.headlessRunOver(options.levels)) break;
   }
-  if (options.headless) printStandings(runtime);
+  if (options.headless) printStandings(runtime, observer.lastResult());
   runtime.shutdown();
   if (!writeReport()) return 1;
   std::string audioError;
