@@ -38,7 +38,9 @@ class RunObserver : public Managers::EventObserver {
       shownAt_ = now;
     }
   }
-  void onSceneLoaded() {
+  // A scene loaded after a result: the end screen led on (or back) to a level.
+  void onSceneLoaded(int levels) {
+    if (lastEndAt_ && levelsEnded_ >= levels) finished_ = true;
     lastEndAt_.reset();
     shownAt_.reset();
   }
@@ -49,6 +51,7 @@ class RunObserver : public Managers::EventObserver {
   // Whether a headless run that is to play `levels` levels has nothing more to show.
   bool headlessRunOver(int levels) const {
     const double now = runtime_.time().time;
+    if (finished_) return true;  // enough levels played; the next one is not wanted
     if (shownAt_ && now >= *shownAt_ + kNoResultSeconds) return true;
     if (!lastEndAt_) return false;
     if (levelsEnded_ >= levels) return now >= *lastEndAt_ + kEndScreenSeconds;
@@ -61,6 +64,7 @@ class RunObserver : public Managers::EventObserver {
   RunReport* report_;
   int levelsEnded_ = 0;
   std::optional<bool> lastResult_;
+  bool finished_ = false;
   std::optional<double> lastEndAt_;  // [Units: s] game time of the last result, in this scene
   std::optional<double> shownAt_;    // [Units: s] standings shown, result still to come
 };

@@ -101,8 +101,8 @@ int run(const app::Options& options, std::unique_ptr<app::TraceWriter>& trace) {
     runtime.addSystem<ReportFrames>(*report);
   }
   app::RunObserver observer(runtime, trace.get(), report.get());
-  runtime.addSceneLoadedObserver([&observer, r = report.get()](int index) {
-    observer.onSceneLoaded();
+  runtime.addSceneLoadedObserver([&observer, &options, r = report.get()](int index) {
+    observer.onSceneLoaded(options.levels);
     if (r) r->onSceneLoaded(index);
   });
   auto writeReport = [&]() {

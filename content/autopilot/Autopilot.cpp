@@ -62,8 +62,10 @@ glm::vec3 Autopilot::chooseTarget(const glm::vec3& position, float speed) {
         }
       }
   } else {
-    // A poor line: weaving across the course, taking what it meets by chance.
-    lateral = safe * std::sin(static_cast<float>(time().time) * 2.3f);
+    // A poor line: weaving from wall to wall, taking what it meets by chance.
+    const float wide = std::max(0.0f, 0.5f * s.width - 1.5f);
+    lateral = wide * std::sin(static_cast<float>(time().time) * 2.3f);
+    return course.pointAt(ahead, lateral);
   }
   return course.pointAt(ahead, std::clamp(lateral, -safe, safe));
 }

@@ -45,3 +45,44 @@ TEST(HeadlessRace, TheGoodAutopilotFinishesEveryLevelOnTheRaceTimeline) {
     std::filesystem::remove(trace);
   }
 }
+
+namespace {
+
+std::vector<int> sceneLoads(const std::vector<nlohmann::json>& trace) {
+  std::vector<int> out;
+  for (const auto& line : trace)
+    if (line["event"] == "SceneLoaded") out.push_back(line["scene"].get<int>());
+  return out;
+}
+
+}  // namespace
+
+// The whole loop: start-up, a won level leading on to the next; a lost level retried.
+TEST(HeadlessRace, TheLevelLoopLeadsOnAfterAWinAndRetriesAfterALoss) {
+  struct Case {
+    const char* pilot;
+    int level;
+    bool won;
+    std::vector<int> loads;  // build indices in load order
+  } cases[] = {{"good", 0, true, {0, 2, 3}}, {"poor", 3, false, {3, 3}}};
+  for (const Case& c : cases) {
+    const std::string trace = e2e::tempFile(std::string("loop_") + c.pilot + ".jsonl");
+    const std::string report = e2e::tempFile(std::string("loop_") + c.pilot + ".json");
+    const auto run =
+        runGame("--headless --level " + std::to_string(c.level) + " --autopilot=" + c.pilot +
+                " --levels 2 --seed 1 --trace " + trace + " --report " + report);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto lines = e2e::readTrace(trace);
+    // The run may end on the load that the last end screen's button starts.
+    auto loads = sceneLoads(lines);
+    ASSERT_GE(loads.size(), c.loads.size()) << c.pilot;
+    loads.resize(c.loads.size());
+    EXPECT_EQ(loads, c.loads) << c.pilot;
+    std::ifstream in(report);
+    const auto json = nlohmann::json::parse(in);
+    ASSERT_GE(json["levels"].size(), 1u);
+    EXPECT_EQ(json["levels"][0]["result"], c.won ? "success" : "fail") << c.pilot;
+    std::filesystem::remove(trace);
+    std::filesystem::remove(report);
+  }
+}
