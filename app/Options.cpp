@@ -22,8 +22,12 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
   auto* screenshot = cli.add_option("--screenshot", options.screenshotPath,
                                     "render the frame at --at seconds of game time into FILE.png "
                                     "and exit");
-  cli.add_option("--at", options.screenshotAt, "game time of the --screenshot, in seconds")
-      ->needs(screenshot);
+  auto* uiDump = cli.add_option("--ui-dump", options.uiDumpPath,
+                                "write the UI (every active element's path, alpha, text, fill, "
+                                "position and scale) to FILE as JSON at each --at time");
+  cli.add_option("--at", options.atTimes,
+                 "game time of the --screenshot, or of each --ui-dump (may be repeated), in "
+                 "seconds");
   cli.add_option("--width", options.width, "window width in points (default 1280)");
   cli.add_option("--height", options.height, "window height in points (default 720)");
   cli.add_flag("--fullscreen", options.fullscreen,
@@ -66,7 +70,13 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
   if (options.levels > 1 && options.autopilot.empty())
     return fail("--levels needs --autopilot to press the end screens' buttons");
   if (options.frames && *options.frames <= 0) return fail("--frames must be 1 or more");
-  if (options.screenshotAt < 0.0) return fail("--at must be 0 or more");
+  for (double at : options.atTimes)
+    if (at < 0.0) return fail("--at must be 0 or more");
+  if (!options.atTimes.empty() && screenshot->count() == 0 && uiDump->count() == 0)
+    return fail("--at needs --screenshot or --ui-dump");
+  if ((screenshot->count() > 0 || uiDump->count() > 0) && options.atTimes.empty())
+    return fail("--screenshot and --ui-dump need --at SECONDS");
+  if (!options.atTimes.empty()) options.screenshotAt = options.atTimes.front();
   if (options.width < 1 || options.height < 1 || options.width > 16384 || options.height > 16384)
     return fail("--width and --height must be 1 to 16384");
   if (!options.screenshotPath.empty() && options.headless)

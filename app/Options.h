@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -15,7 +16,9 @@ struct Options {
   std::string audioOutPath;  // render the run's sound into this WAV
   bool mute = false;
   std::string screenshotPath;  // save the frame at `screenshotAt` game seconds, then stop
-  double screenshotAt = 0.0;
+  double screenshotAt = 0.0;   // the first --at
+  std::string uiDumpPath;      // the UI as JSON at each --at time
+  std::vector<double> atTimes;
   int width = 1280;
   int height = 720;
   bool fullscreen = false;

@@ -11,6 +11,7 @@
 #include "app/RunObserver.h"
 #include "app/RunReport.h"
 #include "app/TraceWriter.h"
+#include "app/UiDump.h"
 #include "app/WindowedGame.h"
 #include "content/BuildList.h"
 #include "content/scenes/RaceLevel.h"
@@ -100,6 +101,9 @@ int run(const app::Options& options, std::unique_ptr<app::TraceWriter>& trace) {
     report = std::make_unique<app::RunReport>(runtime);
     runtime.addSystem<ReportFrames>(*report);
   }
+  app::UiDump* uiDump = nullptr;
+  if (!options.uiDumpPath.empty())
+    uiDump = &runtime.addSystem<app::UiDump>(options.uiDumpPath, options.atTimes);
   app::RunObserver observer(runtime, trace.get(), report.get());
   runtime.addSceneLoadedObserver([&observer, &options, r = report.get()](int index) {
     observer.onSceneLoaded(options.levels);
@@ -117,6 +121,10 @@ int run(const app::Options& options, std::unique_ptr<app::TraceWriter>& trace) {
     const int code = app::runWindowedGame(runtime, options);
     runtime.shutdown();
     if (!writeReport()) return 1;
+    if (uiDump && !uiDump->ok()) {
+      std::cerr << "wakerider: cannot write the UI dump file " << options.uiDumpPath << "\n";
+      return 1;
+    }
     return code;
   }
   const float frameTime = 1.0f / 60.0f;
@@ -130,6 +138,10 @@ int run(const app::Options& options, std::unique_ptr<app::TraceWriter>& trace) {
   if (options.headless) printStandings(runtime, observer.lastResult());
   runtime.shutdown();
   if (!writeReport()) return 1;
+  if (uiDump && !uiDump->ok()) {
+    std::cerr << "wakerider: cannot write the UI dump file " << options.uiDumpPath << "\n";
+    return 1;
+  }
   std::string audioError;
   if (!runtime.system<engine::audio::AudioSystem>()->device().finish(&audioError)) {
     std::cerr << "wakerider: " << audioError << "\n";

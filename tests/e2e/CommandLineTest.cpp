@@ -8,7 +8,8 @@ using e2e::runGame;
 
 TEST(CommandLine, BadFlagsAndValuesPrintOneLineAndExitWithTwo) {
   for (const char* args : {"--bogus", "--level x", "--level -1", "--frames 0", "--seed",
-                           "--level 99 --headless", "--mute --audio-out a.wav --headless"}) {
+                           "--level 99 --headless", "--mute --audio-out a.wav --headless", "--at 3",
+                           "--headless --ui-dump u.json", "--screenshot s.png --at -1"}) {
     const auto run = runGame(args);
     EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.output;
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << args << "\n"
@@ -47,4 +48,28 @@ TEST(CommandLine, TheSameSeedGivesTheSameTrace) {
   EXPECT_EQ(e2e::readTrace(a), e2e::readTrace(b));
   std::filesystem::remove(a);
   std::filesystem::remove(b);
+}
+
+TEST(CommandLine, TheUiDumpShowsTheHudAtEachTimeAsked) {
+  const std::string dump = e2e::tempFile("ui.json");
+  const auto run = runGame("--headless --level 2 --autopilot --seed 1 --frames 1900 --ui-dump " +
+                           dump + " --at 30 --at 2.5");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::ifstream in(dump);
+  const auto json = nlohmann::json::parse(in);
+  ASSERT_EQ(json.size(), 2u);
+  EXPECT_NEAR(json[0]["t"].get<double>(), 2.5, 1.0 / 60) << "in time order";
+  auto find = [](const nlohmann::json& elements, const std::string& path) {
+    for (const auto& e : elements)
+      if (e["path"] == path) return e;
+    return nlohmann::json();
+  };
+  const auto countDown = find(json[0]["elements"], "HUD/CountDown/Label");
+  EXPECT_EQ(countDown["text"], "3");
+  EXPECT_EQ(find(json[0]["elements"], "HUD/LapDisplay")["alpha"], 0.0) << "hidden until GO!";
+  const auto& race = json[1]["elements"];
+  EXPECT_EQ(find(race, "HUD/LapDisplay/Number")["text"], "1");
+  EXPECT_EQ(find(race, "HUD/LapDisplay")["alpha"], 1.0);
+  EXPECT_GT(find(race, "HUD/SpeedBar/Fill")["fill"].get<double>(), 0.3);
+  std::filesystem::remove(dump);
 }
