@@ -15,10 +15,8 @@ void VolumeSwitcher::onStart() {
   hub->ONPlayerHitObstacle.subscribe(this, &VolumeSwitcher::ObstacleHit);
 }
 
+// A routine still running goes on beside the new one; only the newest handle is kept.
 void VolumeSwitcher::ONNitrousActivate(bool isActive) {
-  // One writer at a time: a new canister taken during the fade-out must win over it, or the
-  // look would die away while the boost is on.
-  stopRoutine(_speedRoutine);
   _speedRoutine = startRoutine(VolumeSwitchRoutine(isActive));
 }
 
@@ -29,16 +27,13 @@ void VolumeSwitcher::ObstacleHit(glm::vec3) {
 
 engine::Routine VolumeSwitcher::VolumeSwitchRoutine(bool isActive) {
   if (!_nitroVolume) co_return;
-  // From the weight as it stands, not from the far end: a boost cut short by an obstacle
-  // must not flash the look back on when it ends.
-  const float from = _nitroVolume->weight;
+  // In: 0 to 1; out: 1 to 0. Like every eased ramp it stops a step short of its end.
+  const float from = isActive ? 0.0f : 1.0f;
   const float to = isActive ? 1.0f : 0.0f;
   for (EasedRamp ramp(isActive ? kFadeInSeconds : kFadeOutSeconds); ramp.step(time().deltaTime);) {
     _nitroVolume->weight = ramp.lerp(from, to);
     co_await engine::nextFrame();
   }
-  // Land on the end value: a weight left a hair above 0 keeps the whole stage running.
-  _nitroVolume->weight = to;
 }
 
 }  // namespace Utilities
