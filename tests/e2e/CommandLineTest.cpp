@@ -73,3 +73,14 @@ TEST(CommandLine, TheUiDumpShowsTheHudAtEachTimeAsked) {
   EXPECT_GT(find(race, "HUD/SpeedBar/Fill")["fill"].get<double>(), 0.3);
   std::filesystem::remove(dump);
 }
+
+TEST(CommandLine, ABrokenLevelFileIsOneLineNamingItAndExitCodeOne) {
+  const std::string dir = e2e::tempFile("assets");
+  std::filesystem::create_directories(dir + "/levels");
+  std::ofstream(dir + "/levels/level1.json") << R"({"name": 5})";
+  const auto run = runGame("--headless --level 2", "WAKERIDER_ASSETS=" + dir);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("level1.json: /name: expected a string"), std::string::npos)
+      << run.output;
+  std::filesystem::remove_all(dir);
+}

@@ -18,9 +18,11 @@ struct Run {
   std::string output;  // stdout and stderr
 };
 
-inline Run runGame(const std::string& args) {
+// `environment`: assignments put before the command, e.g. "WAKERIDER_ASSETS=/tmp/x".
+inline Run runGame(const std::string& args, const std::string& environment = {}) {
   Run run;
-  const std::string command = std::string(WAKERIDER_BIN) + " " + args + " 2>&1";
+  const std::string command =
+      environment + (environment.empty() ? "" : " ") + WAKERIDER_BIN + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   std::array<char, 4096> buffer;
