@@ -17,6 +17,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Color.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -54,10 +55,6 @@ namespace {
 
 using engine::Runtime;
 using engine::SceneObject;
-
-glm::vec4 hex(uint32_t rgb, float alpha = 1.0f) {
-  return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, alpha};
-}
 
 // A craft's body: one box collider over the hull, moved by the game (kinematic).
 void addCraftBody(SceneObject& craft) {
@@ -159,7 +156,7 @@ std::shared_ptr<const engine::ui::Sprite> panelSprite() {
 
 glm::vec4 racerColour(int racer) {
   static const uint32_t colours[] = {0xff7a1a, 0xe63946, 0x2a9d8f, 0x8e5cd9, 0xf4c430};
-  return hex(colours[static_cast<size_t>(racer) % 5]);
+  return engine::render::hexColor(colours[static_cast<size_t>(racer) % 5]);
 }
 
 SceneObject& buildPlayerCraft(Runtime& r, const LevelData& level,
@@ -339,7 +336,7 @@ Hud buildHud(Runtime& r, const LevelData& level,
     back.borderScale = 0.75f;
     return back;
   };
-  const glm::vec4 accent = hex(0xffd166);
+  const glm::vec4 accent = engine::render::hexColor(0xffd166);
   Positioning::PositionTrackerSO& playerRecord =
       r.assets<Positioning::PositionTrackerSO>().get("Player");
 
@@ -495,7 +492,7 @@ Hud buildHud(Runtime& r, const LevelData& level,
       element(r, canvasObject, "Curtain", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).object();
   curtain.getComponent<engine::ui::UiRect>()->stretchToParent();
   auto& curtainImage = curtain.addComponent<engine::ui::Image>();
-  curtainImage.colour = hex(0x0b1d3a);
+  curtainImage.colour = engine::render::hexColor(0x0b1d3a);
   curtainImage.pointerTarget = false;
   curtain.addComponent<Utilities::AlphaFade>();
   return hud;

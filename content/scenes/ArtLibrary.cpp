@@ -9,19 +9,13 @@
 #include "content/course/ConvexFootprint.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace content::visuals {
-namespace {
-
-glm::vec4 hex(uint32_t rgb) {
-  return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1.0f};
-}
-
-}  // namespace
 
 std::shared_ptr<engine::render::Material> litMaterial() {
   static auto material = std::make_shared<engine::render::Material>("Lit");
@@ -67,7 +61,7 @@ MeshPtr prop(PropKind kind) {
       m = art::windsurfer();
       break;
     case PropKind::Surfboard:
-      m = art::windsurfer(hex(0x2a9d8f));
+      m = art::windsurfer(engine::render::hexColor(0x2a9d8f));
       break;
     case PropKind::Raft:
       m = art::barrel();
