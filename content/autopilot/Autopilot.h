@@ -54,6 +54,7 @@ class Autopilot : public engine::Component {
   bool levelEnded_ = false;     // the result is in: the end screen's button may be pressed
   float lastDistance_ = -1.0f;  // [Units: m] along the lap at the last frame; < 0 before the first
   glm::vec3 lastPosition_{0.0f};
+  std::vector<CourseProjection> guideStations_;  // the guide line on the course, worked out once
 };
 
 }  // namespace content
