@@ -51,20 +51,20 @@ void printStandings(engine::Runtime& runtime, std::optional<bool> result) {
   std::sort(racers.begin(), racers.end(),
             [](auto* a, auto* b) { return a->currentPosition < b->currentPosition; });
   std::cout << "Standings\n";
-  const Positioning::PositionTrackerSO* player = nullptr;
+  const auto* player = runtime.assets<Positioning::PositionTrackerSO>().find("Player");
   for (auto* r : racers) {
     char row[96];
     std::snprintf(row, sizeof row, "  %-5s %-10s %3d checkpoints\n",
                   engine::format::ordinal(r->currentPosition).c_str(), r->racerName.c_str(),
                   r->checkPointCount);
     std::cout << row;
-    if (r == runtime.assets<Positioning::PositionTrackerSO>().find("Player")) player = r;
   }
   if (result)
     std::cout << "Result: " << (*result ? "won" : "lost")
-              << (player ? " (" + engine::format::ordinal(player->currentPosition) + " of " +
-                               std::to_string(racers.size()) + ")"
-                         : std::string())
+              << (player && player->currentPosition > 0
+                      ? " (" + engine::format::ordinal(player->currentPosition) + " of " +
+                            std::to_string(racers.size()) + ")"
+                      : std::string())
               << "\n";
 }
 

@@ -1,5 +1,7 @@
 #include "content/prefabs/EffectsPrefab.h"
 
+#include "content/prefabs/RacePrefabs.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -8,6 +10,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Color.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessProfile.h"
 #include "engine/render/PostProcessVolume.h"
@@ -22,12 +25,6 @@ using engine::Runtime;
 using engine::SceneObject;
 using engine::render::Gradient;
 using engine::render::ParticleSystem;
-
-glm::vec4 rgb(uint32_t hex, float alpha = 1.0f) {
-  return {static_cast<float>((hex >> 16) & 0xff) / 255.0f,
-          static_cast<float>((hex >> 8) & 0xff) / 255.0f, static_cast<float>(hex & 0xff) / 255.0f,
-          alpha};
-}
 
 // A one-shot effect: everything comes out in a burst when it is played, in world space so
 // that it stays where it happened while the craft moves on.
@@ -48,10 +45,9 @@ ParticleSystem& oneShot(Runtime& r, SceneObject& parent, const char* name, int c
 // The five racers' colours, each held over a fifth of the gradient so that a random point
 // of it is always one of them, never a blend.
 Gradient racerConfetti() {
-  static const uint32_t colours[] = {0xff7a1a, 0xe63946, 0x2a9d8f, 0x8e5cd9, 0xf4c430};
   std::vector<Gradient::Key> keys;
   for (int i = 0; i < 5; ++i) {
-    const glm::vec4 c = rgb(colours[i]);
+    const glm::vec4 c = racerColour(i);
     keys.push_back({i * 0.2f + (i ? 0.001f : 0.0f), c});
     keys.push_back({(i + 1) * 0.2f, c});
   }
@@ -66,7 +62,8 @@ void buildSmoke(Runtime& r, SceneObject& manager) {
   smoke.settings.startSize = {0.8f, 1.6f};
   smoke.settings.gravityModifier = -0.08f;  // smoke rises
   smoke.settings.shape.radius = 0.7f;
-  smoke.settings.startColor = Gradient(rgb(0x8a8f94, 0.85f), rgb(0xc4c8cc, 0.85f));
+  smoke.settings.startColor = Gradient(engine::render::hexColor(0x8a8f94, 0.85f),
+                                       engine::render::hexColor(0xc4c8cc, 0.85f));
   smoke.settings.sizeOverLifetime = engine::render::Curve(0.6f, 2.2f);
   smoke.settings.colorOverLifetime = Gradient(glm::vec4(1.0f), glm::vec4(1, 1, 1, 0));
 }
@@ -87,7 +84,8 @@ void buildKickBurst(Runtime& r, SceneObject& manager) {
   sparks.settings.startSpeed = {2.0f, 4.0f};
   sparks.settings.startSize = {0.4f, 0.7f};
   sparks.settings.shape.radius = 0.2f;
-  sparks.settings.startColor = Gradient(rgb(0xffffff), rgb(0xfff3b0));
+  sparks.settings.startColor =
+      Gradient(engine::render::hexColor(0xffffff), engine::render::hexColor(0xfff3b0));
   sparks.settings.sizeOverLifetime = engine::render::Curve(1.0f, 0.2f);
   sparks.settings.colorOverLifetime = Gradient(glm::vec4(1.0f), glm::vec4(1, 1, 1, 0));
 }
@@ -101,7 +99,8 @@ void buildSplash(Runtime& r, SceneObject& player) {
   splash.settings.startSize = {0.2f, 0.45f};
   splash.settings.gravityModifier = 1.4f;
   splash.settings.shape.radius = 1.3f;
-  splash.settings.startColor = Gradient(rgb(0xffffff, 0.95f), rgb(0xd8f6ff, 0.95f));
+  splash.settings.startColor = Gradient(engine::render::hexColor(0xffffff, 0.95f),
+                                        engine::render::hexColor(0xd8f6ff, 0.95f));
   splash.settings.colorOverLifetime = Gradient(glm::vec4(1.0f), glm::vec4(1, 1, 1, 0));
 
   auto& mist = oneShot(r, splash.object(), "SplashMist", 24, 1.0f);
@@ -110,7 +109,8 @@ void buildSplash(Runtime& r, SceneObject& player) {
   mist.settings.startSize = {0.8f, 1.4f};
   mist.settings.gravityModifier = 0.1f;
   mist.settings.shape.radius = 1.0f;
-  mist.settings.startColor = Gradient(rgb(0xbff3ff, 0.45f), rgb(0xffffff, 0.35f));
+  mist.settings.startColor = Gradient(engine::render::hexColor(0xbff3ff, 0.45f),
+                                      engine::render::hexColor(0xffffff, 0.35f));
   mist.settings.sizeOverLifetime = engine::render::Curve(0.8f, 1.8f);
   mist.settings.colorOverLifetime = Gradient(glm::vec4(1.0f), glm::vec4(1, 1, 1, 0));
 
@@ -128,7 +128,7 @@ std::shared_ptr<engine::render::PostProcessProfile> nitroLook() {
   look->vignette.active = true;
   look->vignette.intensity = 0.4f;
   look->vignette.smoothness = 0.55f;
-  look->vignette.color = rgb(0x19d3e6);
+  look->vignette.color = engine::render::hexColor(0x19d3e6);
   look->radialBlur.active = true;
   look->radialBlur.intensity = 0.4f;
   look->radialBlur.center = {0.5f, 0.5f};
