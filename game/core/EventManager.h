@@ -10,6 +10,27 @@
 #include "game/core/Singleton.h"
 #include "game/race/SignDirection.h"
 
+// The game events, in declaration order; this list is the only place an event is written.
+// NONE(event) carries nothing, ONE(event, payload type, parameter name) one value. Each
+// line gives the hub a subscriber list `event`, a raiser `On<event>(...)` that the trace
+// sees under the name "event", and a place in `NextLevelReset`.
+#define WR_GAME_EVENTS(NONE, ONE)                     \
+  ONE(ONLevelEnd, bool, isSuccess)                    \
+  NONE(ONLevelStart)                                  \
+  ONE(ONSendHandPoint, engine::Transform*, handPoint) \
+  ONE(ONScreenTap, int, index)                        \
+  ONE(ONPlayerHitObstacle, glm::vec3, position)       \
+  NONE(ONStartCameraSwitch)                           \
+  NONE(ONLapPointPassed)                              \
+  NONE(ONRaceEnded)                                   \
+  ONE(ONNitrousActivate, bool, isActive)              \
+  NONE(ONRaceEndStop)                                 \
+  NONE(ONStandingsHaveShown)                          \
+  ONE(ONPlayerOnAir, bool, onAir)                     \
+  ONE(ONOpponentKicked, glm::vec3, position)          \
+  ONE(ONShowTurnSign, SignDirection, direction)       \
+  ONE(ONPlayerOnGuideLine, bool, isOn)
+
 namespace Managers {
 
 // What an event carried, for observers such as the trace.
@@ -26,43 +47,29 @@ class EventManager : public Utilities::Singleton<EventManager> {
  public:
   static constexpr const char* kTypeName = "EventManager";
 
-  GameEvent<bool> ONLevelEnd;
-  GameEvent<> ONLevelStart;
-  GameEvent<engine::Transform*> ONSendHandPoint;
-  GameEvent<int> ONScreenTap;
-  GameEvent<glm::vec3> ONPlayerHitObstacle;
-  GameEvent<> ONStartCameraSwitch;
-  GameEvent<> ONLapPointPassed;
-  GameEvent<> ONRaceEnded;
-  GameEvent<bool> ONNitrousActivate;
-  GameEvent<> ONRaceEndStop;
-  GameEvent<> ONStandingsHaveShown;
-  GameEvent<bool> ONPlayerOnAir;
-  GameEvent<glm::vec3> ONOpponentKicked;
-  GameEvent<SignDirection> ONShowTurnSign;
-  GameEvent<bool> ONPlayerOnGuideLine;
-
-  void OnONLevelEnd(bool isSuccess);
-  void OnONLevelStart();
-  void OnONSendHandPoint(engine::Transform* handPoint);
-  void OnONScreenTap(int index);
-  void OnONPlayerHitObstacle(glm::vec3 position);
-  void OnONStartCameraSwitch();
-  void OnONLapPointPassed();
-  void OnONRaceEnded();
-  void OnONNitrousActivate(bool isActive);
-  void OnONRaceEndStop();
-  void OnONStandingsHaveShown();
-  void OnONPlayerOnAir(bool onAir);
-  void OnONOpponentKicked(glm::vec3 position);
-  void OnONShowTurnSign(SignDirection direction);
-  void OnONPlayerOnGuideLine(bool isOn);
+#define WR_EVENT_NONE(event) \
+  GameEvent<> event;         \
+  void On##event() {         \
+    notify(#event, {});      \
+    event.raise();           \
+  }
+#define WR_EVENT_ONE(event, Payload, arg) \
+  GameEvent<Payload> event;               \
+  void On##event(Payload arg) {           \
+    notify(#event, tracePayload(arg));    \
+    event.raise(arg);                     \
+  }
+  WR_GAME_EVENTS(WR_EVENT_NONE, WR_EVENT_ONE)
+#undef WR_EVENT_NONE
+#undef WR_EVENT_ONE
 
   // Empties every list (before a scene change, and on application quit).
   void NextLevelReset();
 
   // One process-wide observer sees every raise before its subscribers do.
-  static void setObserver(EventObserver* observer) { s_observer = observer; }
+  static void setObserver(EventObserver* observer) {
+    s_observer = observer;
+  }
 
  protected:
   void onCreate() override;
@@ -70,6 +77,14 @@ class EventManager : public Utilities::Singleton<EventManager> {
  private:
   static void notify(std::string_view event, const EventPayload& payload) {
     if (s_observer) s_observer->onEventRaised(event, payload);
+  }
+  template <class Payload>
+  static EventPayload tracePayload(const Payload& value) {
+    return value;
+  }
+  // A transform is traced as its object, which the trace can name and which may be gone.
+  static EventPayload tracePayload(engine::Transform* transform) {
+    return engine::ObjectHandle(transform ? &transform->object() : nullptr);
   }
   static inline EventObserver* s_observer = nullptr;
 };
