@@ -8,6 +8,19 @@
 #include "engine/core/Log.h"
 
 namespace content {
+namespace {
+
+// A player's FLAC or Ogg Vorbis file of the clip's name takes the place of the generated WAV,
+// which the build writes again whenever the synthesiser changes.
+std::string clipFile(const std::string& assetDir, const std::string& name) {
+  const std::string stem = assetDir + "/audio/" + name;
+  std::error_code ec;
+  for (const char* extension : {".flac", ".ogg"})
+    if (std::filesystem::exists(stem + extension, ec)) return stem + extension;
+  return stem + ".wav";
+}
+
+}  // namespace
 
 std::string assetDirectory() {
   if (const char* env = std::getenv("WAKERIDER_ASSETS"); env && *env) return env;
@@ -21,9 +34,9 @@ void loadAudioClips(engine::audio::AudioSystem& audio, const std::string& assetD
   for (const audio::ClipRecipe& recipe : audio::clipCatalogue()) {
     const std::string name(recipe.name);
     if (audio.clip(name) != engine::audio::kNoClip) continue;
-    const std::string path = assetDir + "/audio/" + name + ".wav";
     std::string error;
-    engine::audio::AudioClip clip = engine::audio::AudioClip::loadWav(path, &error);
+    engine::audio::AudioClip clip =
+        engine::audio::AudioClip::load(clipFile(assetDir, name), &error);
     if (clip.empty()) {
       engine::log::warning(error + " (using the built-in sound)");
       audio::Sound sound = recipe.make();

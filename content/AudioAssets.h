@@ -13,8 +13,8 @@ namespace content {
 std::string assetDirectory();
 
 // Registers every clip of the game with the audio system under its name, read from
-// <assets>/audio/<name>.wav. A missing or broken file gets one warning and the clip is
-// synthesised instead. Clips already registered are kept.
+// <assets>/audio/<name>.flac, else <name>.ogg, else <name>.wav. A missing or broken file gets
+// one warning and the clip is synthesised instead. Clips already registered are kept.
 void loadAudioClips(engine::audio::AudioSystem& audio, const std::string& assetDir);
 
 }  // namespace content

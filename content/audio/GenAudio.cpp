@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/audio/Clips.h"
-#include "content/audio/Wav.h"
+#include "engine/audio/SoundFile.h"
 
 int main(int argc, char** argv) {
   using namespace content::audio;
@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
       std::string error;
       const Sound sound = clip.make();
       const std::string path = (dir / (std::string(clip.name) + ".wav")).string();
-      return writeWav16(path, sound, &error) ? std::string() : error;
+      const bool ok = engine::audio::writeSoundFile(path, sound.samples, sound.channels,
+                                                    sound.sampleRate, &error);
+      return ok ? std::string() : error;
     }));
   }
   int failures = 0;

@@ -78,8 +78,9 @@ class AudioBackend {
 std::unique_ptr<AudioBackend> makeOpenAlBackend(const std::string& deviceName, std::string* error);
 
 // OpenAL Soft's loopback device: 48 kHz stereo float, rendered only by renderFrames, so the
-// output follows game time, not the wall clock. With a path the mix streams into a 16-bit
-// WAV completed by finish(); with an empty path it is kept in memory (captured()).
+// output follows game time, not the wall clock. With a path the mix streams into a sound file
+// (see SoundFileWriter) completed by finish(); with an empty path it is kept in memory
+// (captured()).
 std::unique_ptr<AudioBackend> makeLoopbackBackend(const std::string& wavPath, std::string* error);
 inline constexpr int kLoopbackRate = 48000;
 

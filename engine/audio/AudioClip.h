@@ -1,4 +1,4 @@
-// Decoded sound data: what a WAV file or a synthesiser hands to the audio service.
+// Decoded sound data: what a sound file or a synthesiser hands to the audio service.
 #pragma once
 
 #include <string>
@@ -10,11 +10,11 @@ class AudioClip {
  public:
   AudioClip() = default;
 
-  // Loads PCM 8-bit, PCM 16-bit or 32-bit float WAV, mono or stereo. Anything else, or a
-  // damaged or truncated file, returns an empty clip and sets *error (if given) to one line
-  // naming the file. The clip's name is the file stem ("engine_loop" for
-  // ".../engine_loop.wav").
-  static AudioClip loadWav(const std::string& path, std::string* error);
+  // Loads a WAV (PCM or float, any common bit depth), FLAC or Ogg Vorbis file, mono or
+  // stereo. Anything else, or a damaged or truncated file, returns an empty clip and sets
+  // *error (if given) to one line naming the file. The clip's name is the file stem
+  // ("engine_loop" for ".../engine_loop.ogg").
+  static AudioClip load(const std::string& path, std::string* error);
 
   // Interleaved samples in -1..1. Returns an empty clip if channels is not 1 or 2, the rate is
   // not positive or the sample count is not a whole number of frames.

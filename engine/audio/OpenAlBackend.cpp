@@ -17,78 +17,12 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/SoundFile.h"
 
 namespace engine::audio {
 namespace {
 
 constexpr std::size_t kMaxOneShotVoices = 8;
-
-// 16-bit stereo WAV written as the mix is rendered, so a long run never holds its whole
-// soundtrack in memory. The sizes in the header are patched at the end.
-class WavStream {
- public:
-  bool open(const std::string& path, int channels, int rate) {
-    path_ = path;
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) return false;
-    channels_ = channels;
-    rate_ = rate;
-    return writeHeader(0);
-  }
-  bool isOpen() const { return file_ != nullptr; }
-  bool append(const float* samples, std::size_t count) {
-    buffer_.resize(count * 2);
-    for (std::size_t i = 0; i < count; ++i) {
-      const long q = std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
-      const auto v = std::uint16_t(std::int16_t(q));
-      buffer_[2 * i] = std::uint8_t(v & 0xff);
-      buffer_[2 * i + 1] = std::uint8_t(v >> 8);
-    }
-    dataBytes_ += buffer_.size();
-    return std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
-  }
-  bool close() {
-    if (!file_) return true;
-    bool ok = std::fseek(file_, 0, SEEK_SET) == 0 && writeHeader(std::uint32_t(dataBytes_));
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-    return ok;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  bool writeHeader(std::uint32_t dataBytes) {
-    std::uint8_t h[44];
-    auto put16 = [&](int at, std::uint32_t v) {
-      h[at] = std::uint8_t(v & 0xff);
-      h[at + 1] = std::uint8_t((v >> 8) & 0xff);
-    };
-    auto put32 = [&](int at, std::uint32_t v) {
-      put16(at, v & 0xffff);
-      put16(at + 2, v >> 16);
-    };
-    std::copy_n("RIFF", 4, h);
-    put32(4, 36 + dataBytes);
-    std::copy_n("WAVEfmt ", 8, h + 8);
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, std::uint32_t(channels_));
-    put32(24, std::uint32_t(rate_));
-    put32(28, std::uint32_t(rate_ * channels_ * 2));
-    put16(32, std::uint32_t(channels_ * 2));
-    put16(34, 16);
-    std::copy_n("data", 4, h + 36);
-    put32(40, dataBytes);
-    return std::fwrite(h, 1, sizeof h, file_) == sizeof h;
-  }
-
-  std::string path_;
-  std::FILE* file_ = nullptr;
-  int channels_ = 2;
-  int rate_ = kLoopbackRate;
-  std::size_t dataBytes_ = 0;
-  std::vector<std::uint8_t> buffer_;
-};
 
 class OpenAlBackend final : public AudioBackend {
  public:
@@ -106,16 +40,12 @@ class OpenAlBackend final : public AudioBackend {
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     alcCloseDevice(device_);
-    out_.close();
+    out_.close(nullptr);
   }
 
   bool openCapture(const std::string& path, std::string* error) {
     if (path.empty()) return true;
-    if (!out_.open(path, 2, kLoopbackRate)) {
-      if (error) *error = path + ": cannot open for writing";
-      return false;
-    }
-    return true;
+    return out_.open(path, 2, kLoopbackRate, error);
   }
 
   std::string_view name() const override { return render_ ? "loopback" : "openal"; }
@@ -279,7 +209,7 @@ class OpenAlBackend final : public AudioBackend {
       chunk.resize(n * 2);
       render_(device_, chunk.data(), ALCsizei(n));
       if (out_.isOpen()) {
-        writeOk_ = out_.append(chunk.data(), chunk.size()) && writeOk_;
+        out_.write(chunk);
       } else {
         captured_.insert(captured_.end(), chunk.begin(), chunk.end());
       }
@@ -290,9 +220,7 @@ class OpenAlBackend final : public AudioBackend {
   bool finish(std::string* error) override {
     finished_ = true;
     if (!out_.isOpen()) return true;
-    const bool ok = out_.close() && writeOk_;
-    if (!ok && error) *error = out_.path() + ": write failed";
-    return ok;
+    return out_.close(error);
   }
 
   std::span<const float> captured() const override { return captured_; }
@@ -361,8 +289,7 @@ class OpenAlBackend final : public AudioBackend {
   std::unordered_map<SourceId, Source> sources_;
   std::uint64_t serial_ = 0;
 
-  WavStream out_;
-  bool writeOk_ = true;
+  SoundFileWriter out_;
   bool finished_ = false;
   double renderedSeconds_ = 0.0;
   std::uint64_t framesRendered_ = 0;

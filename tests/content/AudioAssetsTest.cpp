@@ -6,6 +6,7 @@
 #include "content/AudioAssets.h"
 #include "content/prefabs/AudioManagerPrefab.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/audio/AudioManager.h"
@@ -34,7 +35,7 @@ TEST(AudioAssets, TheLevelMusicThroughTheManagerLandsInTheAudioOutFile) {
     ASSERT_TRUE(audio.device().finish(&error)) << error;
   }
   std::string error;
-  AudioClip rendered = AudioClip::loadWav(out, &error);
+  AudioClip rendered = AudioClip::load(out, &error);
   ASSERT_FALSE(rendered.empty()) << error;
   EXPECT_EQ(rendered.sampleRate(), 48000);
   EXPECT_EQ(rendered.channels(), 2);
@@ -56,6 +57,14 @@ TEST(AudioAssets, AMissingOrBrokenFileFallsBackToTheBuiltInSoundWithOneWarning) 
                                std::filesystem::copy_options::overwrite_existing);
   std::ofstream(dir + "/audio/kick.wav") << "not a wave file";
   std::filesystem::remove(dir + "/audio/lap.wav");
+  // A player's Ogg Vorbis file takes the generated WAV's place; a broken FLAC does not fall
+  // back to the WAV beside it but to the built-in sound, so the warning names the file used.
+  const std::vector<float> quarterSecond(12000, 0.25f);
+  std::string error;
+  ASSERT_TRUE(
+      engine::audio::writeSoundFile(dir + "/audio/nitro.ogg", quarterSecond, 1, 48000, &error))
+      << error;
+  std::ofstream(dir + "/audio/splash.flac") << "fLaC and then nothing";
 
   std::vector<std::string> warnings;
   auto old = engine::log::setSink(
@@ -65,11 +74,15 @@ TEST(AudioAssets, AMissingOrBrokenFileFallsBackToTheBuiltInSoundWithOneWarning) 
   content::loadAudioClips(audio, dir);
   engine::log::setSink(std::move(old));
 
-  ASSERT_EQ(warnings.size(), 2u);
-  const std::string both = warnings[0] + "\n" + warnings[1];
-  EXPECT_NE(both.find("kick.wav: not a RIFF/WAVE file"), std::string::npos) << both;
-  EXPECT_NE(both.find("lap.wav: cannot open"), std::string::npos) << both;
-  for (const char* name : {"kick", "lap", "music_level", "countdown_go"})
+  ASSERT_EQ(warnings.size(), 3u);
+  const std::string all = warnings[0] + "\n" + warnings[1] + "\n" + warnings[2];
+  EXPECT_NE(all.find("kick.wav: not a sound file"), std::string::npos) << all;
+  EXPECT_NE(all.find("lap.wav: cannot open"), std::string::npos) << all;
+  EXPECT_NE(all.find("splash.flac: "), std::string::npos) << all;
+  for (const std::string& line : warnings)
+    EXPECT_NE(line.find("(using the built-in sound)"), std::string::npos) << line;
+  for (const char* name : {"kick", "lap", "splash", "nitro", "music_level", "countdown_go"})
     EXPECT_NE(audio.clip(name), engine::audio::kNoClip) << name;
+  EXPECT_NEAR(audio.device().clipDuration(audio.clip("nitro")), 0.25, 1e-3);
   std::filesystem::remove_all(dir);
 }

@@ -1,6 +1,8 @@
-// The WAV loader: every format the game accepts, and a clear refusal of everything else.
+// The clip loader: every WAV encoding a player is likely to drop in, and a clear refusal of
+// broken files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -63,6 +65,17 @@ std::string pcm16(std::initializer_list<int> values) {
   return s;
 }
 
+std::string float64(std::initializer_list<double> values) {
+  std::string s;
+  for (double v : values) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    put(s, std::uint32_t(bits), 4);
+    put(s, std::uint32_t(bits >> 32), 4);
+  }
+  return s;
+}
+
 std::string float32(std::initializer_list<float> values) {
   std::string s;
   for (float v : values) {
@@ -110,12 +123,19 @@ TEST_F(WavFiles, LoadsEverySupportedEncoding) {
        {0.25f, -0.75f, 1.0f, 0.0f}},
       {"float_extensible", {3, 1, 48000, 32, true}, float32({0.5f, -0.5f}), {0.5f, -0.5f}},
       {"pcm16_after_junk", {1, 1, 48000, 16, false, true}, pcm16({-16384}), {-0.5f}},
+      {"pcm24_mono", {1, 1, 48000, 24}, std::string("\x00\x00\x40\x00\x00\xC0", 6), {0.5f, -0.5f}},
+      {"pcm24_extensible",
+       {1, 2, 48000, 24, true},
+       std::string("\x00\x00\x20\x00\x00\xE0", 6),
+       {0.25f, -0.25f}},
+      // A NaN would poison the whole mix: it reads as silence.
+      {"float64_nan", {3, 1, 48000, 64}, float64({0.25, std::nan("")}), {0.25f, 0.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
     const AudioClip clip =
-        AudioClip::loadWav(write(std::string(c.name) + ".wav", wavBytes(c.layout, c.data)), &error);
+        AudioClip::load(write(std::string(c.name) + ".wav", wavBytes(c.layout, c.data)), &error);
     ASSERT_FALSE(clip.empty()) << error;
     EXPECT_EQ(error, "");
     EXPECT_EQ(clip.name(), c.name);
@@ -138,24 +158,19 @@ TEST_F(WavFiles, RefusesBadFilesWithOneLineNamingTheFile) {
   };
   const Case cases[] = {
       {"truncated_data", good.substr(0, good.size() - 3), "truncated"},
-      {"truncated_header", good.substr(0, 30), "fmt"},
-      {"not_riff", "RIFX" + good.substr(4), "RIFF"},
-      {"text_file", "hello, this is not audio at all", "RIFF"},
-      {"empty", "", "RIFF"},
-      {"pcm24", wavBytes({1, 1, 48000, 24}, std::string(6, '\0')), "24-bit"},
-      {"adpcm", wavBytes({2, 1, 48000, 4}, std::string(8, '\0')), "ADPCM"},
-      {"ima_adpcm", wavBytes({0x11, 1, 48000, 4}, std::string(8, '\0')), "ADPCM"},
-      {"float64", wavBytes({3, 1, 48000, 64}, std::string(16, '\0')), "64-bit"},
-      {"pcm24_extensible", wavBytes({1, 2, 48000, 24, true}, std::string(12, '\0')), "24-bit"},
+      {"truncated_header", good.substr(0, 30), "damaged"},
+      {"not_riff", "RIFX" + good.substr(4), "damaged"},
+      {"adpcm_without_coefficients", wavBytes({2, 1, 48000, 4}, std::string(8, '\0')), "damaged"},
+      {"text_file", "hello, this is not audio at all", "not a sound file"},
+      {"empty", "", "not a sound file"},
       {"six_channels", wavBytes({1, 6, 48000, 16}, std::string(24, '\0')), "channel"},
       {"no_samples", wavBytes({}, ""), "no samples"},
-      {"partial_frame", wavBytes({1, 2, 48000, 16}, pcm16({1, 2, 3})), "partial"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = write(std::string(c.name) + ".wav", c.bytes);
     std::string error;
-    const AudioClip clip = AudioClip::loadWav(path, &error);
+    const AudioClip clip = AudioClip::load(path, &error);
     EXPECT_TRUE(clip.empty());
     EXPECT_EQ(clip.channels(), 0);
     EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
@@ -164,9 +179,9 @@ TEST_F(WavFiles, RefusesBadFilesWithOneLineNamingTheFile) {
   }
   std::string error;
   const std::string missing = (dir_ / "missing.wav").string();
-  EXPECT_TRUE(AudioClip::loadWav(missing, &error).empty());
+  EXPECT_TRUE(AudioClip::load(missing, &error).empty());
   EXPECT_EQ(error.rfind(missing, 0), 0u);
-  EXPECT_TRUE(AudioClip::loadWav(missing, nullptr).empty());  // no error sink: still no crash
+  EXPECT_TRUE(AudioClip::load(missing, nullptr).empty());  // no error sink: still no crash
 }
 
 TEST(AudioClip, FromSamplesRejectsShapesItCannotPlay) {

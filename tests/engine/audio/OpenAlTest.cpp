@@ -159,7 +159,7 @@ TEST(Loopback, WritesTheMixToAWavFile) {
     audio.renderFrames(1.0f);  // after finish: ignored, the file stays complete
   }
   std::string error;
-  const AudioClip clip = AudioClip::loadWav(path.string(), &error);
+  const AudioClip clip = AudioClip::load(path.string(), &error);
   ASSERT_FALSE(clip.empty()) << error;
   EXPECT_EQ(clip.channels(), 2);
   EXPECT_EQ(clip.sampleRate(), kRate);
