@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "engine/core/Log.h"
 
 namespace engine::audio {
 
@@ -49,7 +50,7 @@ AudioDevice AudioDevice::open(const AudioOptions& options, std::string* warning)
     if (warning) {
       *warning = line;
     } else {
-      std::fprintf(stderr, "%s\n", line.c_str());
+      log::warning(line);
     }
     backend = makeRecordingBackend(false);
   }
@@ -213,7 +214,7 @@ bool AudioDevice::finish(std::string* error) {
     if (error) {
       *error = message;
     } else {
-      std::fprintf(stderr, "audio: %s\n", message.c_str());
+      log::error("audio: " + message);
     }
   }
   return ok;

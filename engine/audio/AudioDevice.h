@@ -24,7 +24,7 @@ enum class AudioOutput {
 
 struct AudioOptions {
   AudioOutput output = AudioOutput::Speakers;
-  std::string outPath;     // File: the WAV to write
+  std::string outPath;     // File: the sound file to write (.wav, .flac or .ogg)
   std::string deviceName;  // Speakers: empty for the default device
 
   static AudioOptions speakers(std::string device = {}) {
@@ -38,7 +38,7 @@ struct AudioOptions {
 class AudioDevice {
  public:
   // Never fails: if the chosen output cannot be opened the device is silent and one warning
-  // line goes to *warning (or to stderr when warning is null).
+  // line goes to *warning (or to the engine log when warning is null).
   static AudioDevice open(const AudioOptions& options, std::string* warning = nullptr);
   explicit AudioDevice(std::unique_ptr<AudioBackend> backend);
   AudioDevice(AudioDevice&&) noexcept;
@@ -84,7 +84,8 @@ class AudioDevice {
   void setTime(double gameTime);
   // File output: renders `seconds` more of the mix (call once per frame with the frame time).
   void renderFrames(float seconds);
-  // File output: completes the WAV. Also done by the destructor (errors then go to stderr).
+  // File output: completes the file. Also done by the destructor (errors then go to the
+  // engine log).
   bool finish(std::string* error = nullptr);
 
   const std::vector<AudioRecord>* records() const { return backend_->records(); }

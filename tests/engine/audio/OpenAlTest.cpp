@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
 
 // OpenAL Soft reads its driver list once, at its first call: set it before any test runs so
 // the speaker backend opens the silent null driver instead of whatever this machine has.
@@ -177,6 +180,18 @@ TEST(Loopback, AnUnwritableOutputFallsBackToSilenceWithOneWarning) {
   const SourceId s = audio.createSource();
   audio.play(s);
   audio.renderFrames(0.1f);  // silent, no crash
+}
+
+TEST(Loopback, WithoutAWarningSinkTheFallbackGoesToTheEngineLog) {
+  std::vector<std::pair<log::Level, std::string>> lines;
+  auto old = log::setSink(
+      [&](log::Level level, std::string_view line) { lines.emplace_back(level, line); });
+  { AudioDevice audio = AudioDevice::open(AudioOptions::file("/nonexistent-dir/out.wav")); }
+  log::setSink(std::move(old));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].first, log::Level::Warning);
+  EXPECT_NE(lines[0].second.find("/nonexistent-dir/out.wav"), std::string::npos) << lines[0].second;
+  EXPECT_NE(lines[0].second.find("without sound"), std::string::npos) << lines[0].second;
 }
 
 TEST(Speakers, OpenWithoutASoundCard) {
