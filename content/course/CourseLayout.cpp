@@ -63,8 +63,9 @@ void addTriangle(NavBakeInput& nav, int a, int b, int c) {
 void buildNav(const CentreLine& line, CourseLayout& out) {
   NavBakeInput& nav = out.nav;
   const auto& st = line.stations();
+  // Inside the walls only: no craft that steps on the mesh can leave the course.
   for (const CourseStation& s : st) {
-    const float r = 0.5f * s.width + kNavMargin;
+    const float r = 0.5f * s.width - kNavInset;
     nav.vertices.push_back(s.position + s.left * r);
     nav.vertices.push_back(s.position - s.left * r);
   }
@@ -155,6 +156,7 @@ void buildGrid(const LevelData& level, const CentreLine& line, CourseLayout& out
     const float d = line.lapLength() - behind;
     out.grid[i].position = line.pointAt(d, static_cast<float>(kLane[i]) * g.laneSpacing);
     out.grid[i].yawDegrees = line.headingAt(d);
+    out.grid[i].frontRow = frontRow;
   }
 }
 

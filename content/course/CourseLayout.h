@@ -16,8 +16,11 @@ namespace content {
 
 // Fixed rules of the layout, shared by the builder and its checks.
 namespace layout {
-inline constexpr float kStationStep = 1.5f;        // [Units: m] centre-line resampling
-inline constexpr float kNavMargin = 6.0f;          // [Units: m] water beyond the walls in the bake
+inline constexpr float kStationStep = 1.5f;  // [Units: m] centre-line resampling
+// The bake's band stops this far inside the walls, and the bake keeps its mesh another agent
+// radius (1 m) in: a craft's centre stays far enough off a wall for its bow, 1.4 m ahead,
+// and the wall ray cast from it to stay outside the wall's box.
+inline constexpr float kNavInset = 1.5f;           // [Units: m]
 inline constexpr float kWaterMargin = 80.0f;       // [Units: m] sea beyond the course band
 inline constexpr float kLandClearance = 4.0f;      // [Units: m] land kept off the walls
 inline constexpr float kWallOverlap = 0.5f;        // [Units: m] trigger boxes reach into the walls
@@ -37,7 +40,7 @@ struct Polyline {
   bool closed = false;            // the last point joins the first
 };
 
-// Input of the navigation-mesh bake: water triangles over the course band and a margin, and
+// Input of the navigation-mesh bake: water triangles over the course band, and
 // land footprints to mark blocked (Recast voxelises surfaces, so water under land stays
 // walkable unless it is marked).
 struct NavBakeInput {
@@ -95,6 +98,7 @@ struct GuideLine {
 struct GridSlot {
   glm::vec3 position{0.0f};
   float yawDegrees = 0.0f;  // facing along the course
+  bool frontRow = false;    // nearer the line than the player's row
 };
 
 struct PropPlacement {

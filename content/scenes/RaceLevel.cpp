@@ -96,7 +96,8 @@ void buildCourseVolumes(Runtime& r, const CourseLayout& layout) {
 
   auto& lap = placeBox(r, "LapLine", layout.lapLine, &course);
   lap.getComponent<engine::BoxCollider>()->setEnabled(false);  // armed 2 s after the start
-  lap.addComponent<Utilities::LapTrigger>();
+  lap.addComponent<Utilities::LapTrigger>().lapCheckpointCount =
+      static_cast<int>(layout.checkpoints.size());
 
   for (const TurnSign& sign : layout.turnSigns)
     placeBox(r, "TurnSign", sign.volume, &course).addComponent<UI::TurnSignTrigger>().direction =
@@ -185,8 +186,8 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
 
   // The racers' records outlive scenes; the racers reset them as they are created.
   auto& records = r.assets<Positioning::PositionTrackerSO>();
-  std::vector<Positioning::PositionTrackerSO*> trackers;
   auto& playerRecord = records.get("Player");
+  std::vector<Positioning::PositionTrackerSO*> slotRecords{&playerRecord};  // by grid slot
   playerRecord.index = 0;
   playerRecord.racerName = level.player.name;
   Hud hud = buildHud(r, level, {});
@@ -203,9 +204,15 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
     const GridSlot& slot = layout.grid[static_cast<size_t>(i + 1)];
     op.transform().setPosition(slot.position);
     op.transform().setRotation(engine::math::fromEuler(0, slot.yawDegrees, 0));
-    trackers.push_back(&record);
+    slotRecords.push_back(&record);
   }
-  trackers.push_back(&playerRecord);  // equal counts at the start: the player ranks first
+  // Ties rank by this order, later entries ahead. It runs from the back row (the player's) to
+  // the front, so that the field crossing the line at the start ranks as it lined up instead
+  // of flashing false gains and losses.
+  std::vector<Positioning::PositionTrackerSO*> trackers;
+  for (const bool frontRow : {false, true})
+    for (size_t slot = 0; slot < slotRecords.size(); ++slot)
+      if (layout.grid[slot].frontRow == frontRow) trackers.push_back(slotRecords[slot]);
   if (auto* standings = r.findComponent<Positioning::PositioningMaster>())
     standings->racePositionTrackers = trackers;
   buildCameraRig(r, player, layout);

@@ -21,7 +21,7 @@ class CameraSystem : public RuntimeSystem {
   void addImpulse(const Impulse& impulse);
   // The sum of every shake felt at `listener` at game time `time`.
   ShakeSample shakeAt(const glm::vec3& listener, double time) const;
-  size_t impulseCount() const { return impulses_.size(); }
+  const std::vector<Impulse>& impulses() const { return impulses_; }
 
   // One evaluation, as the frame runs it (tests may call it directly).
   void evaluate(Runtime& runtime, float deltaSeconds);

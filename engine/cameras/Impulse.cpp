@@ -40,10 +40,13 @@ ShakeSample Impulse::sample(const glm::vec3& listener, double time) const {
   ShakeSample s;
   if (k <= 0.0f) return s;
   const double age = time - startTime;
+  const bool directed = glm::dot(direction, direction) > 0.0f;
   for (int i = 0; i < 3; ++i) {
-    s.offset[i] = amplitude[i] * k * wave(age, frequency, seed, i);
+    if (!directed) s.offset[i] = amplitude[i] * k * wave(age, frequency, seed, i);
     s.rotation[i] = rotationAmplitude * k * wave(age, frequency * 0.8f, seed, i + 3);
   }
+  if (directed)
+    s.worldOffset = direction * (glm::length(amplitude) * k * wave(age, frequency, seed, 0));
   return s;
 }
 

@@ -8,10 +8,12 @@
 namespace engine::cameras {
 
 struct ShakeSample {
-  glm::vec3 offset{0.0f};    // [Units: m, in the camera's frame]
-  glm::vec3 rotation{0.0f};  // [Units: degrees] pitch, yaw, roll
+  glm::vec3 offset{0.0f};       // [Units: m, in the camera's frame]
+  glm::vec3 rotation{0.0f};     // [Units: degrees] pitch, yaw, roll
+  glm::vec3 worldOffset{0.0f};  // [Units: m, world] from shakes with a direction
   ShakeSample& operator+=(const ShakeSample& o) {
     offset += o.offset;
+    worldOffset += o.worldOffset;
     rotation += o.rotation;
     return *this;
   }
@@ -27,6 +29,9 @@ struct Impulse {
   float frequency = 15.0f;                   // [Units: Hz] [Limit: > 0]
   float radius = 0.0f;                       // [Units: m] 0: felt everywhere at full strength
   uint32_t seed = 0;                         // decorrelates the axes of different shakes
+  // Unit, world. Set: the view is thrown back and forth along it, as a hit from that side
+  // would; zero: it jitters on the camera's own axes.
+  glm::vec3 direction{0.0f};
 
   // 0..strength: a short rise, then a quadratic decay to 0 at the end.
   float envelope(double time) const;

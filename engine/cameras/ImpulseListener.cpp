@@ -11,7 +11,7 @@ CameraPose ImpulseListener::apply(const CameraPose& pose) const {
   if (!system || gain <= 0.0f) return pose;
   const ShakeSample s = system->shakeAt(pose.position, runtime().time().time);
   CameraPose out = pose;
-  out.position += pose.rotation * (s.offset * gain);
+  out.position += pose.rotation * (s.offset * gain) + s.worldOffset * gain;
   if (shakeRotation) out.rotation = pose.rotation * math::fromEuler(s.rotation * gain);
   return out;
 }

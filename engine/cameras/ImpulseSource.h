@@ -1,6 +1,7 @@
 #pragma once
-// Makes shakes: generateImpulse(strength) starts one at this object's position; every
-// ImpulseListener feels it (weaker with distance when a radius is set).
+// Makes shakes: generateImpulse starts one at this object's position; every ImpulseListener
+// feels it (weaker with distance when a radius is set). A strength jitters the view on its
+// own axes; a velocity throws it along the velocity's world direction, as strong as it is long.
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,10 @@ class ImpulseSource : public Component {
   float radius = 0.0f;                       // [Units: m] [Limit: >= 0; 0: felt everywhere]
 
   void generateImpulse(float strength = 1.0f);
+  void generateImpulse(glm::vec3 velocity);
+
+ private:
+  void emit(float strength, glm::vec3 direction);
 };
 
 }  // namespace engine::cameras

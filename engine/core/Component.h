@@ -60,6 +60,9 @@ class Component : public Tracked {
   virtual void onUpdate() {}
   virtual void onLateUpdate() {}
   virtual void onFixedStep() {}
+  // Trigger hooks, after each physics step: enter on the first step a pair overlaps, stay on
+  // every step it overlaps (the first included, right after the enter), exit on the first
+  // step it no longer does.
   virtual void onTriggerEnter(Collider&) {}
   virtual void onTriggerStay(Collider&) {}
   virtual void onTriggerExit(Collider&) {}

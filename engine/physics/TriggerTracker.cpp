@@ -56,7 +56,10 @@ void TriggerTracker::deliver() {
     if (j == detected_.size() || (i < active_.size() && active_[i].key < detected_[j].key)) {
       events_.push_back({Kind::Exit, active_[i++]});
     } else if (i == active_.size() || detected_[j].key < active_[i].key) {
-      events_.push_back({Kind::Enter, detected_[j++]});
+      // A pair is inside from the step it enters: its first stay follows the enter at once,
+      // so a volume that reacts on stay sees a body that is inside for a single step.
+      events_.push_back({Kind::Enter, detected_[j]});
+      events_.push_back({Kind::Stay, detected_[j++]});
     } else {
       events_.push_back({Kind::Stay, detected_[j++]});
       ++i;

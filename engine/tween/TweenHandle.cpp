@@ -14,8 +14,8 @@ TweenHandle& TweenHandle::setDelay(float seconds) {
   return *this;
 }
 
-TweenHandle& TweenHandle::setLoops(int passes, LoopType type) {
-  if (auto* s = TweenSystem::current()) s->setLoops(*this, passes, type);
+TweenHandle& TweenHandle::setLoops(int loops, LoopType type) {
+  if (auto* s = TweenSystem::current()) s->setLoops(*this, loops, type);
   return *this;
 }
 

@@ -16,8 +16,8 @@ class SceneObject;
 namespace engine::tween {
 
 enum class LoopType {
-  Restart,   // every pass runs from the start value to the end value
-  PingPong,  // odd passes run back, as the mirror image in time of the pass before
+  Restart,   // every loop is one pass from the start value to the end value
+  PingPong,  // every loop is two passes: there, then back as the mirror image in time
 };
 
 class TweenHandle {
@@ -28,8 +28,9 @@ class TweenHandle {
   TweenHandle& setEase(Ease ease);
   // [Units: s] [Limit: >= 0] time before the tween starts and reads its start value.
   TweenHandle& setDelay(float seconds);
-  // [Limit: >= 1, or -1 for endless] passes; each direction of a ping-pong is one pass.
-  TweenHandle& setLoops(int passes, LoopType type = LoopType::Restart);
+  // [Limit: >= 1, or -1 for endless] loops; a ping-pong loop goes there and back, so it
+  // always ends where it started.
+  TweenHandle& setLoops(int loops, LoopType type = LoopType::Restart);
   // Runs once, on the main thread in the tweens phase, after the last pass has been applied.
   TweenHandle& onComplete(std::function<void()> callback);
   // Ties the tween's life to an object or component: it dies silently when that goes.

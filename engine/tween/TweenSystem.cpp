@@ -325,9 +325,10 @@ void TweenSystem::setDelay(const TweenHandle& h, float seconds) {
   if (auto* s = impl_->find(h); s && !s->started) s->request.delay = std::max(seconds, 0.0f);
 }
 
-void TweenSystem::setLoops(const TweenHandle& h, int passes, LoopType type) {
+void TweenSystem::setLoops(const TweenHandle& h, int loops, LoopType type) {
   if (auto* s = impl_->find(h)) {
-    s->passes = passes < 0 ? -1 : std::max(passes, 1);
+    const int passesPerLoop = type == LoopType::PingPong ? 2 : 1;
+    s->passes = loops < 0 ? -1 : std::max(loops, 1) * passesPerLoop;
     s->loopType = type;
   }
 }

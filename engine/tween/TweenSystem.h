@@ -73,7 +73,7 @@ class TweenSystem : public RuntimeSystem {
   friend class TweenHandle;
   void setEase(const TweenHandle& h, Ease ease);
   void setDelay(const TweenHandle& h, float seconds);
-  void setLoops(const TweenHandle& h, int passes, LoopType type);
+  void setLoops(const TweenHandle& h, int loops, LoopType type);
   void setOnComplete(const TweenHandle& h, std::function<void()> callback);
   void linkTo(const TweenHandle& h, const SceneObject& object);
   void linkTo(const TweenHandle& h, const Component& component);

@@ -1,7 +1,7 @@
 #pragma once
 // Starting tweens. Each call returns a handle for the fluent set-up, e.g.
 //   tween::moveLocalY(model, 8.0f, 0.75f).setEase(Ease::OutQuad)
-//       .setLoops(2, LoopType::PingPong).onComplete([this] { land(); });
+//       .setLoops(1, LoopType::PingPong).onComplete([this] { land(); });
 // A tween reads its start value when it starts (after its delay), is linear unless an ease
 // is set, and dies silently with its target's object. Durations are in seconds (>= 0; 0
 // jumps to the end value when the tween starts); angles in degrees.

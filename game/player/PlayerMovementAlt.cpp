@@ -211,7 +211,7 @@ void PlayerMovementAlt::ONPlayerHitObstacle(glm::vec3) {
     stopRoutine(_offGuideRoutine);
   }
   startRoutine(HitSpeedDownRoutine());
-  if (_impulse) _impulse->generateImpulse(1.0f);  // a unit impulse along the view
+  if (_impulse) _impulse->generateImpulse(glm::vec3(0.0f, 0.0f, 1.0f));
 }
 
 void PlayerMovementAlt::ONPlayerOnGuideLine(bool isOn) {
@@ -315,7 +315,9 @@ void PlayerMovementAlt::onTriggerEnter(engine::Collider& other) {
   auto* checkpoint = o.getComponent<PositionCheckpoint>();
   auto* ramp = o.getComponent<Utilities::Ramp>();
   if (nitro) StartBoost();
-  if (ramp) Jump();
+  // A ramp met again in the air (a craft weaving over it) is flown over: one take-off, one
+  // landing per flight, and the model comes back down to the water.
+  if (ramp && !onAir) Jump();
   if (checkpoint && positionTracker) positionTracker->checkPointCount += 1;
 }
 
@@ -331,7 +333,7 @@ void PlayerMovementAlt::Jump() {
   engine::Handle<PlayerMovementAlt> self(this);
   engine::tween::moveLocalY(model, 8.0f, 0.75f)
       .setEase(engine::tween::Ease::OutQuad)
-      .setLoops(2, engine::tween::LoopType::PingPong)
+      .setLoops(1, engine::tween::LoopType::PingPong)
       .onComplete([self] {
         if (PlayerMovementAlt* p = self.get()) p->SetOnAirDown();
       });

@@ -1,5 +1,9 @@
 #include "game/race/LapTrigger.h"
 
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
 #include "engine/physics/BoxCollider.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/EventManager.h"
@@ -20,9 +24,21 @@ void LapTrigger::StartDelay() {
   if (_collider) _collider->setEnabled(true);
 }
 
+bool LapTrigger::acceptsCrossing(const engine::SceneObject& craft,
+                                 const Positioning::PositionTrackerSO* record) const {
+  if (glm::dot(craft.transform().forward(), transform().forward()) <= 0.0f) return false;
+  if (lapCheckpointCount <= 0 || !record) return true;
+  const int needed =
+      static_cast<int>(std::ceil(kLapShare * static_cast<float>(lapCheckpointCount)));
+  return record->checkPointCount - _checkpointsAtLastLap >= needed;
+}
+
 void LapTrigger::onTriggerEnter(engine::Collider& other) {
   if (_passed) return;
-  if (!other.object().getComponent<Player::PlayerMovementAlt>()) return;
+  const auto* player = other.object().getComponent<Player::PlayerMovementAlt>();
+  if (!player) return;
+  if (!acceptsCrossing(player->object(), player->positionTracker)) return;
+  if (player->positionTracker) _checkpointsAtLastLap = player->positionTracker->checkPointCount;
   _passed = true;
   Managers::AudioManager::Instance()->PlayLapSound();
   Managers::EventManager::Instance()->OnONLapPointPassed();

@@ -35,7 +35,7 @@ void TrovaleskAnimation::HorseRotationLoop() {
   _horseRotationTween =
       engine::tween::rotateZTo(_horse->transform(), -kSwingDegrees, horseRotationTime)
           .setEase(Ease::InOutQuad)
-          .setLoops(kSwingPasses, engine::tween::LoopType::PingPong);
+          .setLoops(kSwingLoops, engine::tween::LoopType::PingPong);
 }
 
 void TrovaleskAnimation::PlaySfx() {

@@ -11,7 +11,7 @@ class UiRect;
 class TrovaleskAnimation : public engine::Component {
  public:
   static constexpr float kSwingDegrees = 15.0f;  // [Units: deg] either side of upright
-  static constexpr int kSwingPasses = 30;        // half swings after the first tilt
+  static constexpr int kSwingLoops = 30;         // swings there and back after the first tilt
 
   float horseYTarget = 0.0f;       // [Units: canvas units] anchored y the horse drops to
   float horseRotationTime = 1.0f;  // [Units: s] [Limit: > 0] one swing from side to side

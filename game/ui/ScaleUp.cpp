@@ -12,7 +12,7 @@ void ScaleUp::StartTween() {
   _scaleTween.kill();  // one pulse at a time
   _scaleTween = engine::tween::scaleTo(transform(), ScaleUpScale, kPulseTime)
                     .setEase(engine::tween::Ease::OutElastic)
-                    .setLoops(kPulsePasses, engine::tween::LoopType::PingPong)
+                    .setLoops(kPulseLoops, engine::tween::LoopType::PingPong)
                     .linkTo(*this);
 }
 

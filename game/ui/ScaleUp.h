@@ -13,7 +13,7 @@ class ScaleUp : public engine::Component {
   static inline const glm::vec3 ScaleUpScale{1.2f, 1.2f, 1.2f};
   static constexpr float kStartDelay = 2.3f;  // [Units: s] after each enable
   static constexpr float kPulseTime = 1.0f;   // [Units: s] one way of the pulse
-  static constexpr int kPulsePasses = 100;    // each way is one pass
+  static constexpr int kPulseLoops = 100;     // each there and back
 
   void StartTween();
   const engine::tween::TweenHandle& scaleTween() const { return _scaleTween; }

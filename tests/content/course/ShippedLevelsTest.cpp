@@ -308,10 +308,14 @@ TEST_P(ShippedLevel, NavigationInputCoversTheCourseWithUpwardTriangles) {
     }
     return false;
   };
+  // Wall to wall, less the inset, and never past a wall: a craft on the mesh stays on course.
   for (size_t i = 0; i < line().stations().size(); i += 11) {
     const CourseStation& st = line().stations()[i];
+    const float inside = 0.5f * st.width - layout::kNavInset - 0.1f;
     for (float f : {-1.0f, 0.0f, 1.0f})
-      EXPECT_TRUE(covered(st.position + st.left * (f * (0.5f * st.width + 2.0f)))) << st.distance;
+      EXPECT_TRUE(covered(st.position + st.left * (f * inside))) << st.distance;
+    for (float f : {-1.0f, 1.0f})
+      EXPECT_FALSE(covered(st.position + st.left * (f * 0.5f * st.width))) << st.distance;
   }
   EXPECT_EQ(nav.blocked.size(), s_.layout.islands.size() + s_.layout.shores.size());
   // The sea reaches past everything that is placed.

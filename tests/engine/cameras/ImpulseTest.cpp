@@ -5,6 +5,7 @@
 #include "engine/cameras/ImpulseListener.h"
 #include "engine/cameras/ImpulseSource.h"
 #include "engine/cameras/VirtualCamera.h"
+#include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 
 using namespace engine;
@@ -87,4 +88,27 @@ TEST(CameraImpulse, TheEnvelopeRisesFastAndDecaysToZero) {
   EXPECT_GT(i.envelope(10.1), i.envelope(10.5));
   EXPECT_EQ(i.envelope(11.0), 0.0f);
   EXPECT_TRUE(i.expired(11.0));
+}
+
+TEST(CameraImpulse, AVelocityThrowsTheViewAlongItsWorldDirection) {
+  struct Case {
+    glm::vec3 velocity;
+  } cases[] = {{{0, 0, 1}}, {{2, 0, 0}}, {{0, -0.5f, 0}}};
+  for (const Case& c : cases) {
+    Scene s(true);
+    // The view looks along a diagonal, so the camera's own axes differ from the world's.
+    s.r.findObject("vcam")->transform().setRotation(math::fromEuler(10.0f, 35.0f, 0.0f));
+    s.source->generateImpulse(c.velocity);
+    const glm::vec3 along = glm::normalize(c.velocity);
+    float furthest = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+      s.r.runFrame(kFrame);
+      const glm::vec3 moved = s.director->output().position - s.director->unshakenOutput().position;
+      const float a = glm::dot(moved, along);
+      EXPECT_NEAR(glm::length(moved - a * along), 0.0f, 1e-5f) << "off the velocity's line";
+      furthest = std::max(furthest, std::abs(a));
+    }
+    EXPECT_GT(furthest, 0.02f * glm::length(c.velocity));
+    EXPECT_LE(furthest, glm::length(s.source->amplitude) * glm::length(c.velocity) + 1e-4f);
+  }
 }

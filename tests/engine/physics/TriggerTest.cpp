@@ -71,7 +71,7 @@ const TriggerCase kCases[] = {
        mover(w, {-5, 0, 0});
      },
      {nothing(), moveTo({0, 0, 0}), nothing(), moveTo({5, 0, 0}), nothing()},
-     {"2 T enter M#0", "2 M enter T#0", "3 T stay M#0", "3 M stay T#0", "4 T exit M#0",
+     {"2 T enter M#0", "2 T stay M#0", "2 M enter T#0", "2 M stay T#0", "3 T stay M#0", "3 M stay T#0", "4 T exit M#0",
       "4 M exit T#0"}},
     {"TriggerEnabledLater",
      [](World& w) {
@@ -81,7 +81,7 @@ const TriggerCase kCases[] = {
      {nothing(),
       [](World& w) { w.runtime.findObject("T")->getComponent<BoxCollider>()->setEnabled(true); },
       nothing()},
-     {"2 M enter T#0", "2 T enter M#0", "3 M stay T#0", "3 T stay M#0"}},
+     {"2 M enter T#0", "2 M stay T#0", "2 T enter M#0", "2 T stay M#0", "3 M stay T#0", "3 T stay M#0"}},
     {"TriggerDisabledInsideExitsAtOnceAndReentersWhenEnabled",
      [](World& w) {
        trigger(w);
@@ -91,8 +91,8 @@ const TriggerCase kCases[] = {
       [](World& w) { w.runtime.findObject("T")->getComponent<BoxCollider>()->setEnabled(false); },
       [](World& w) { w.runtime.findObject("T")->getComponent<BoxCollider>()->setEnabled(true); }},
      // The exit comes inside setEnabled, before step 2 runs.
-     {"1 T enter M#0", "1 M enter T#0", "1 T exit M#0", "1 M exit T#0", "3 T enter M#0",
-      "3 M enter T#0"}},
+     {"1 T enter M#0", "1 T stay M#0", "1 M enter T#0", "1 M stay T#0", "1 T exit M#0", "1 M exit T#0", "3 T enter M#0", "3 T stay M#0",
+      "3 M enter T#0", "3 M stay T#0"}},
     {"MoverDeactivatedInside",
      [](World& w) {
        trigger(w);
@@ -100,7 +100,7 @@ const TriggerCase kCases[] = {
      },
      {nothing(), [](World& w) { w.runtime.findObject("M")->setActive(false); }, nothing()},
      // The inactive side still hears its exit (disabled components get trigger hooks).
-     {"1 T enter M#0", "1 M enter T#0", "1 T exit M#0", "1 M exit T#0"}},
+     {"1 T enter M#0", "1 T stay M#0", "1 M enter T#0", "1 M stay T#0", "1 T exit M#0", "1 M exit T#0"}},
     {"MoverDestroyedInside",
      [](World& w) {
        trigger(w);
@@ -108,7 +108,7 @@ const TriggerCase kCases[] = {
      },
      {nothing(), [](World& w) { w.runtime.destroy(*w.runtime.findObject("M")); }, nothing()},
      // Destroyed at the end of step 2's frame: the stay of step 2 still comes.
-     {"1 T enter M#0", "1 M enter T#0", "2 T stay M#0", "2 M stay T#0", "2 T exit M#0",
+     {"1 T enter M#0", "1 T stay M#0", "1 M enter T#0", "1 M stay T#0", "2 T stay M#0", "2 M stay T#0", "2 T exit M#0",
       "2 M exit T#0"}},
     {"TwoCollidersOnOneObjectAreTwoPairs",
      [](World& w) {
@@ -120,7 +120,7 @@ const TriggerCase kCases[] = {
      },
      // First only the front collider (index 3) is in, then both, then only the back one.
      {nothing(), moveTo({-2.5f, 0, 0}), moveTo({-0.5f, 0, 0}), moveTo({1.2f, 0, 0})},
-     {"2 T enter M#3", "2 M enter T#0", "3 T enter M#0", "3 M enter T#0", "3 T stay M#3",
+     {"2 T enter M#3", "2 T stay M#3", "2 M enter T#0", "2 M stay T#0", "3 T enter M#0", "3 T stay M#0", "3 M enter T#0", "3 M stay T#0", "3 T stay M#3",
       "3 M stay T#0", "4 T stay M#0", "4 M stay T#0", "4 T exit M#3", "4 M exit T#0"}},
     {"FastMoverCrossesThinTrigger",
      [](World& w) {
@@ -130,7 +130,7 @@ const TriggerCase kCases[] = {
      },
      // 20 m in one step, twenty times its own size, through a 0.1 m slab.
      {nothing(), moveTo({10, 0, 0}), nothing(), nothing()},
-     {"2 T enter M#0", "2 M enter T#0", "3 T exit M#0", "3 M exit T#0"}},
+     {"2 T enter M#0", "2 T stay M#0", "2 M enter T#0", "2 M stay T#0", "3 T exit M#0", "3 M exit T#0"}},
     {"TeleportDoesNotTouchWhatLiesBetween",
      [](World& w) {
        SceneObject& t = w.box("T", {0, 0, 0}, {0.1f, 4, 4}, /*trigger=*/true);
@@ -180,7 +180,7 @@ const TriggerCase kCases[] = {
       [](World& w) {
         w.runtime.findObject("Craft")->transform().setPosition({6, 0, 0});
       }},
-     {"1 T enter Hull#0", "1 Hull enter T#0", "1 Craft enter T#0", "2 T exit Hull#0",
+     {"1 T enter Hull#0", "1 T stay Hull#0", "1 Hull enter T#0", "1 Hull stay T#0", "1 Craft enter T#0", "1 Craft stay T#0", "2 T exit Hull#0",
       "2 Hull exit T#0", "2 Craft exit T#0"}},
     {"HookThatDeactivatesTheOtherSideEndsThePairOnce",
      [](World& w) {

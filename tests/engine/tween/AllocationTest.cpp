@@ -40,7 +40,7 @@ TEST(TweenAllocation, NoneWhileStepping) {
     for (auto* o : objects) {
       tween::moveLocal(o->transform(), {1.0f, 2.0f, 3.0f}, 0.5f).setEase(tween::Ease::OutBack);
       tween::rotateLocalAxisBy(o->transform(), engine::math::kRight, 30.0f, 0.5f)
-          .setLoops(2, tween::LoopType::PingPong);
+          .setLoops(1, tween::LoopType::PingPong);
       tween::scaleTo(o->transform(), 2.0f, 0.25f).setLoops(-1, tween::LoopType::PingPong);
     }
     tween::floatTo([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.5f);

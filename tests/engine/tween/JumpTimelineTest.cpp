@@ -48,7 +48,7 @@ class RampJump : public engine::Component {
     tween::rotateLocalAxisBy(*model, right, 28.0f, 0.15f).setDelay(1.4f);
     tween::moveLocalY(*model, kPeak, 0.75f)
         .setEase(tween::Ease::OutQuad)
-        .setLoops(2, tween::LoopType::PingPong)
+        .setLoops(1, tween::LoopType::PingPong)
         .onComplete([this] {
           landings.push_back(time().time - entryTime);
           heightAtLanding = model->localPosition().y;

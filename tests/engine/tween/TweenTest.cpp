@@ -42,12 +42,12 @@ class Tweens : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Tweens, PingPongScalePulseCountsEachDirectionAsOnePass) {
+TEST_F(Tweens, PingPongScalePulseCountsEachRoundTripAsOneLoop) {
   auto& o = object();
   int completions = 0;
   tween::scaleTo(o.transform(), 1.5f, 0.25f)
       .setEase(Ease::InOutQuad)
-      .setLoops(4, LoopType::PingPong)
+      .setLoops(2, LoopType::PingPong)
       .onComplete([&] { ++completions; });
   const std::vector<std::pair<double, float>> expected = {
       {0.1, 1.16f}, {0.15, 1.5f}, {0.25, 1.0f}, {0.25, 1.5f}, {0.25, 1.0f}};
@@ -65,26 +65,27 @@ TEST_F(Tweens, PingPongScalePulseCountsEachDirectionAsOnePass) {
 
 TEST_F(Tweens, LoopCountAndTypeDecideWhereTheTweenEnds) {
   struct Case {
-    int passes;
+    int loops;
     LoopType type;
+    int passes;  // of 0.5 s each; a ping-pong loop is two
     float atHalfOfLastPass;
     float atEnd;  // -1: still running after a long while
   };
   const std::vector<Case> cases = {
-      {1, LoopType::Restart, 5.0f, 10.0f},   {3, LoopType::Restart, 5.0f, 10.0f},
-      {3, LoopType::PingPong, 5.0f, 10.0f},  {2, LoopType::PingPong, 5.0f, 0.0f},
-      {-1, LoopType::PingPong, 5.0f, -1.0f},
+      {1, LoopType::Restart, 1, 5.0f, 10.0f},   {3, LoopType::Restart, 3, 5.0f, 10.0f},
+      {1, LoopType::PingPong, 2, 5.0f, 0.0f},   {3, LoopType::PingPong, 6, 5.0f, 0.0f},
+      {-1, LoopType::PingPong, 3, 5.0f, -1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
-                 << c.passes << " passes, ping-pong " << (c.type == LoopType::PingPong));
+                 << c.loops << " loops, ping-pong " << (c.type == LoopType::PingPong));
     auto& o = object();
     int completions = 0;
     TweenHandle h =
-        tween::moveLocalX(o.transform(), 10.0f, 0.5f).setLoops(c.passes, c.type).onComplete([&] {
+        tween::moveLocalX(o.transform(), 10.0f, 0.5f).setLoops(c.loops, c.type).onComplete([&] {
           ++completions;
         });
-    const int passes = c.passes > 0 ? c.passes : 3;
+    const int passes = c.passes;
     run(0.5 * (passes - 1) + 0.25);
     EXPECT_NEAR(o.transform().localPosition().x, c.atHalfOfLastPass, 1e-3f);
     run(0.25 + 5.0);
@@ -200,7 +201,7 @@ TEST_F(Tweens, KillStopsInPlaceOrCompletes) {
 
   // Completing a ping-pong tween lands where its last pass ends: back at the start.
   TweenHandle b =
-      tween::moveX(o.transform(), 20.0f, 1.0f).setLoops(2, LoopType::PingPong).onComplete([&] {
+      tween::moveX(o.transform(), 20.0f, 1.0f).setLoops(1, LoopType::PingPong).onComplete([&] {
         ++callbacks;
       });
   run(0.25);

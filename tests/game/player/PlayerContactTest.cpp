@@ -50,6 +50,26 @@ TEST_F(Contacts, TheJumpTimelineFreezesLeanAndHoldsPitch) {
   EXPECT_NEAR(air[1] - air[0], 1.5, 1.5 / 60);
 }
 
+TEST_F(Contacts, ARampMetAgainInTheAirIsFlownOver) {
+  start();
+  seconds(1.0);
+  auto& ramp = volume<Utilities::Ramp>("Ramp", {100, 0, -100});  // off the craft's way
+  auto& collider = *ramp.getComponent<engine::Collider>();
+  const float rest = model->transform().localPosition().y;
+  engine::ComponentHooks::triggerEnter(*player, collider);
+  seconds(0.5);
+  engine::ComponentHooks::triggerEnter(*player, collider);  // weaved out and back in
+  seconds(0.5);
+  engine::ComponentHooks::triggerEnter(*player, collider);
+  seconds(1.0);
+  EXPECT_FALSE(player->onAir);
+  EXPECT_NEAR(model->transform().localPosition().y, rest, 1e-4f) << "back on the water";
+  EXPECT_EQ(events.count("ONPlayerOnAir"), 2) << "one take-off and one landing";
+  seconds(2.0);
+  EXPECT_NEAR(model->transform().localPosition().y, rest, 1e-4f);
+  EXPECT_EQ(events.count("ONPlayerOnAir"), 2);
+}
+
 TEST_F(Contacts, OneKickPerTwoSecondsAndOneOpponentPerKick) {
   auto& a = opponent("A", {1.0f, 0.25f, 0.0f});
   auto& b = opponent("B", {-1.0f, 0.25f, 0.2f});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/cameras/ImpulseSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Joystick.h"
 #include "engine/nav/NavAgent.h"
@@ -78,6 +79,7 @@ struct PlayerFixture : ::testing::Test {
     auto& ray = r.createObject("SideRayPoint", craft);
     ray.transform().setLocalPosition({0, 0.5f, 1.5f});
     craft->addComponent<engine::nav::NavAgent>();
+    craft->addComponent<engine::cameras::ImpulseSource>();
     craft->addComponent<engine::BoxCollider>().setSize({1.2f, 1.0f, 2.8f});
     craft->addComponent<engine::Rigidbody>().setKinematic(true);
     player = &craft->addComponent<Player::PlayerMovementAlt>();

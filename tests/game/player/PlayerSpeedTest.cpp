@@ -1,3 +1,4 @@
+#include "engine/cameras/CameraSystem.h"
 #include "engine/physics/Collider.h"
 #include "game/race/NitrousOxide.h"
 #include "game/race/PositionCheckpoint.h"
@@ -72,6 +73,14 @@ TEST_F(Speeds, AnObstacleDuringABoostCutsItWithoutAnEndEvent) {
   EXPECT_NEAR(v[170], 16.0f, 0.1f);
   EXPECT_EQ(events.count("ONNitrousActivate"), 1) << "the cut boost never reports its end";
   EXPECT_TRUE(player->isOnNitro()) << "and stays flagged until a later boost ends";
+}
+
+TEST_F(Speeds, AnObstacleHitShakesTheViewAlongWorldForward) {
+  Managers::EventManager::Instance()->OnONPlayerHitObstacle({0, 0, 0});
+  const auto& shakes = engine::cameras::CameraSystem::of(r).impulses();
+  ASSERT_EQ(shakes.size(), 1u);
+  EXPECT_EQ(shakes[0].direction, glm::vec3(0, 0, 1));
+  EXPECT_FLOAT_EQ(shakes[0].strength, 1.0f);
 }
 
 TEST_F(Speeds, ASecondCanisterDuringABoostReportsTwoEnds) {

@@ -1,3 +1,4 @@
+#include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
 #include "game/race/LapTrigger.h"
 #include "game/race/NitrousOxide.h"
@@ -48,6 +49,58 @@ TEST_F(Rules, TheLapLineArmsTwoSecondsAfterTheStartAndIsBlindForTwoSeconds) {
   seconds(2.1);
   ComponentHooks::triggerEnter(*lap, *rival.getComponent<engine::Collider>());
   EXPECT_EQ(events.count("ONLapPointPassed"), 2) << "opponents do not count here";
+}
+
+// Each row: the craft passes `checkpoints` checkpoints, then meets the armed line heading
+// `yaw` degrees off the course; a 12-checkpoint lap needs 9 of them.
+struct CrossingCase {
+  const char* name;
+  int checkpoints;
+  float yaw;
+  bool counts;
+};
+
+TEST_F(Rules, ACrossingCountsOnlyForwardAndAfterMostOfTheLap) {
+  const CrossingCase cases[] = {
+      {"a whole lap, forward", 12, 0.0f, true},
+      {"three quarters of a lap", 9, 0.0f, true},
+      {"turned round after a few checkpoints", 3, 180.0f, false},
+      {"a whole lap but crossing backwards", 12, 180.0f, false},
+      {"sideways along the line", 12, 90.0f, false},
+      {"slanting forward", 12, 60.0f, true},
+      {"forward too soon", 8, 0.0f, false},
+  };
+  for (const CrossingCase& c : cases) {
+    auto& line =
+        volume<Utilities::LapTrigger>(std::string("LapLine ") + c.name, {0, 0, 100}, {30, 4, 1});
+    auto* lap = line.getComponent<Utilities::LapTrigger>();
+    lap->lapCheckpointCount = 12;
+    frames(1);
+    const int before = events.count("ONLapPointPassed");
+    record.checkPointCount = c.checkpoints;
+    craft->transform().setRotation(engine::math::fromEuler(0.0f, c.yaw, 0.0f));
+    ComponentHooks::triggerEnter(*lap, craftCollider());
+    EXPECT_EQ(events.count("ONLapPointPassed") - before, c.counts ? 1 : 0) << c.name;
+    r.destroy(line);
+    frames(1);
+  }
+}
+
+TEST_F(Rules, EachLapNeedsItsOwnRoundOfCheckpoints) {
+  auto& line = volume<Utilities::LapTrigger>("LapLine", {0, 0, 100}, {30, 4, 1});
+  auto* lap = line.getComponent<Utilities::LapTrigger>();
+  lap->lapCheckpointCount = 12;
+  frames(1);
+  record.checkPointCount = 13;  // the line's own checkpoint at the start, then a lap
+  ComponentHooks::triggerEnter(*lap, craftCollider());
+  EXPECT_EQ(events.count("ONLapPointPassed"), 1);
+  seconds(2.5);
+  record.checkPointCount += 4;  // back and forth near the line
+  ComponentHooks::triggerEnter(*lap, craftCollider());
+  EXPECT_EQ(events.count("ONLapPointPassed"), 1) << "4 of 12 since the last lap";
+  record.checkPointCount += 5;
+  ComponentHooks::triggerEnter(*lap, craftCollider());
+  EXPECT_EQ(events.count("ONLapPointPassed"), 2) << "9 of 12 since the last lap";
 }
 
 TEST_F(Rules, CanistersComeBackAtTheirNextSpotsAlternately) {

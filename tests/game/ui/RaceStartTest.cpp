@@ -9,6 +9,7 @@
 #include "game/core/EventManager.h"
 #include "game/ui/CountDownController.h"
 #include "game/ui/LapCounter.h"
+#include "game/ui/StartButton.h"
 #include "tests/game/player/PlayerFixture.h"
 
 using player_test::EventLog;
@@ -135,4 +136,30 @@ TEST_F(Scene, TheLapCounterEndsTheRaceAfterTheLastLap) {
     EXPECT_EQ(endedAt, c.crossingThatEnds) << c.total;
     Managers::EventManager::setObserver(&events);
   }
+}
+
+TEST_F(Scene, TheStartButtonPulsesAHundredTimesAndStartsTheRaceOnce) {
+  auto& o = r.createObject("StartButton");
+  o.addComponent<engine::ui::UiRect>();
+  auto& button = o.addComponent<engine::ui::Button>();
+  o.addComponent<Utilities::StartButton>();
+  const float step = 0.05f;
+  auto scaleAt = [&](double t) {
+    frames(static_cast<int>(std::lround((t - r.time().time) / step)), step);
+    return o.transform().localScale().x;
+  };
+  const double t0 = r.time().time;
+  // Up to 1.1 over a second and back over the next: a hundred times, 200 s in all.
+  EXPECT_NEAR(scaleAt(t0 + 1.0), 1.1f, 1e-3f);
+  EXPECT_NEAR(scaleAt(t0 + 2.0), 1.0f, 1e-3f);
+  EXPECT_NEAR(scaleAt(t0 + 101.0), 1.1f, 1e-3f) << "still pulsing past fifty";
+  EXPECT_NEAR(scaleAt(t0 + 199.0), 1.1f, 1e-3f);
+  EXPECT_NEAR(scaleAt(t0 + 201.0), 1.0f, 1e-3f) << "rests after the hundredth";
+
+  button.click();
+  EXPECT_EQ(events.count("ONLevelStart"), 1);
+  EXPECT_FALSE(o.activeSelf()) << "the button is gone";
+  o.setActive(true);
+  button.click();
+  EXPECT_EQ(events.count("ONLevelStart"), 1) << "its listener was removed";
 }
