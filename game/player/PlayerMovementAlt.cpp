@@ -98,19 +98,21 @@ void PlayerMovementAlt::onUpdate() {
   if (onAir || !_jetSki) return;  // lean and turn animation hold during a jump
 
   auto& model = _jetSki->transform();
-  const glm::quat lean = glm::normalize(glm::quat(0.98481f, 0.0f, 0.0f, -0.17365f * _inputX));
+  const float half = glm::radians(kLeanDegrees);
+  const glm::quat lean =
+      glm::normalize(glm::quat(std::cos(half), 0.0f, 0.0f, -std::sin(half) * _inputX));
   model.setLocalRotation(
-      engine::math::slerp(model.localRotation(), lean, std::min(4.0f * dt, 1.0f)));
+      engine::math::slerp(model.localRotation(), lean, std::min(kLeanRate * dt, 1.0f)));
 
   if (!_surferAnimator) return;
   const float e = model.localRotation().z;
-  if (e > 0.05f) {
+  if (e > kTurnAnimThreshold) {
     _surferAnimator->setBool(_turnLeftHash, true);
     _surferAnimator->setBool(_turnRightHash, false);
-  } else if (e < -0.05f) {
+  } else if (e < -kTurnAnimThreshold) {
     _surferAnimator->setBool(_turnLeftHash, false);
     _surferAnimator->setBool(_turnRightHash, true);
-  } else if (e > -0.05f && e < 0.05f) {
+  } else if (e > -kTurnAnimThreshold && e < kTurnAnimThreshold) {
     _surferAnimator->setBool(_turnLeftHash, false);
     _surferAnimator->setBool(_turnRightHash, false);
   }
@@ -121,10 +123,10 @@ void PlayerMovementAlt::GetInput() {
   _inputX = h;
   const float s = GetForward();
   constexpr float eps = std::numeric_limits<float>::denorm_min();
-  const float steering = s < -eps ? h - 2.0f : s > eps ? h + 2.0f : h;
+  const float steering = s < -eps ? h - kSidePush : s > eps ? h + kSidePush : h;
   if (!_turnLock) _playerInput = {steering, 0.0f, 1.0f};
 
-  if (std::abs(_inputX) > 0.2f) {
+  if (std::abs(_inputX) > kSprayDeadZone) {
     if (!_showerPlaying) {
       _showerPlaying = true;
       play(_inputX > 0.0f ? _leftShower : _rightShower);  // spray on the outer side
@@ -145,12 +147,12 @@ float PlayerMovementAlt::GetForward() {
       _sideRayPoint ? _sideRayPoint->transform().position() : transform().position();
   engine::RaycastHit hit;
   const bool found =
-      glm::dot(d, d) > 1e-12f &&
-      engine::PhysicsWorld::of(runtime()).raycast(origin, glm::normalize(d), 3.0f, hit, sideLayer);
+      glm::dot(d, d) > 1e-12f && engine::PhysicsWorld::of(runtime()).raycast(
+                                     origin, glm::normalize(d), kSideRayLength, hit, sideLayer);
   if (!found) {
     if (_sideHit) {
       _turnLock = true;
-      callLater(&PlayerMovementAlt::ReleaseSideHit, 0.1f);
+      callLater(&PlayerMovementAlt::ReleaseSideHit, kSideReleaseDelay);
     }
     return 0.0f;
   }
@@ -174,13 +176,14 @@ void PlayerMovementAlt::StepForward() {
   const glm::vec3 f = transform().forward();
   const glm::vec3 candidate = p + glm::vec3(f.x, 0.0f, f.z) * _activeSpeed * time().deltaTime;
   glm::vec3 onMesh;
-  if (!engine::nav::NavigationService::of(runtime()).samplePosition(candidate, 0.3f, onMesh))
+  if (!engine::nav::NavigationService::of(runtime()).samplePosition(candidate, kMeshSnapRadius,
+                                                                    onMesh))
     return;
-  if (glm::distance(onMesh, p) >= 0.02f) transform().setPosition(onMesh);
+  if (glm::distance(onMesh, p) >= kMinStep) transform().setPosition(onMesh);
 }
 
 void PlayerMovementAlt::ChangePitch() {
-  audio().ChangeEnginePitch(onAir ? 0.6f : _activeSpeed / moveSpeed);
+  audio().ChangeEnginePitch(onAir ? kAirPitch : _activeSpeed / moveSpeed);
 }
 
 // ---- Speed phases ----------------------------------------------------------------------
@@ -221,8 +224,8 @@ void PlayerMovementAlt::ONPlayerOnGuideLine(bool isOn) {
       _guideSpeedChange = false;
       stopRoutine(_offGuideRoutine);
     }
-    moveSpeed = _defaultMoveSpeed * 1.25f;
-    SetSpeed(_defaultMoveSpeed * 1.25f);
+    moveSpeed = _defaultMoveSpeed * kGuideSpeedFactor;
+    SetSpeed(_defaultMoveSpeed * kGuideSpeedFactor);
     return;
   }
   moveSpeed = _defaultMoveSpeed;
@@ -243,20 +246,20 @@ void PlayerMovementAlt::StartBoost() {
 
 // The ramps read moveSpeed on every pass: a change of cruising speed takes effect at once.
 engine::Routine PlayerMovementAlt::StartSpeedUpRoutine() {
-  for (EasedRamp ramp(0.75f); ramp.step(time().deltaTime);) {
+  for (EasedRamp ramp(kSpeedUpTime); ramp.step(time().deltaTime);) {
     SetSpeed(ramp.lerp(0.0f, moveSpeed));
     co_await engine::nextFrame();
   }
 }
 
 engine::Routine PlayerMovementAlt::NitroSpeedUpRoutine() {
-  for (EasedRamp ramp(0.15f); ramp.step(time().deltaTime);) {
+  for (EasedRamp ramp(kBoostRiseTime); ramp.step(time().deltaTime);) {
     SetSpeed(ramp.lerp(moveSpeed, moveSpeed * nosModifier));
     co_await engine::nextFrame();
   }
-  co_await engine::wait(2.0f);
+  co_await engine::wait(kBoostHoldTime);
   const float r = _activeSpeed;
-  for (EasedRamp ramp(0.75f); ramp.step(time().deltaTime);) {
+  for (EasedRamp ramp(kRecoverTime); ramp.step(time().deltaTime);) {
     SetSpeed(ramp.lerp(r, moveSpeed));
     co_await engine::nextFrame();
   }
@@ -265,13 +268,13 @@ engine::Routine PlayerMovementAlt::NitroSpeedUpRoutine() {
 }
 
 engine::Routine PlayerMovementAlt::HitSpeedDownRoutine() {
-  for (EasedRamp ramp(0.25f); ramp.step(time().deltaTime);) {
-    SetSpeed(ramp.lerp(moveSpeed, moveSpeed * 0.65f));
+  for (EasedRamp ramp(kHitFallTime); ramp.step(time().deltaTime);) {
+    SetSpeed(ramp.lerp(moveSpeed, moveSpeed * kHitSpeedFactor));
     co_await engine::nextFrame();
   }
-  co_await engine::wait(1.25f);
+  co_await engine::wait(kHitHoldTime);
   const float r = _activeSpeed;
-  for (EasedRamp ramp(0.75f); ramp.step(time().deltaTime);) {
+  for (EasedRamp ramp(kRecoverTime); ramp.step(time().deltaTime);) {
     SetSpeed(ramp.lerp(r, moveSpeed));
     co_await engine::nextFrame();
   }
@@ -282,9 +285,9 @@ engine::Routine PlayerMovementAlt::GuideSpeedDownRoutine() {
   // This one runs while its clock is at most the duration, the end included.
   const float r = _activeSpeed;
   double clock = 0.0;
-  while (clock <= 0.75) {
-    const float f =
-        std::clamp(Easings::QuadEaseOut(static_cast<float>(clock), 0.0f, 1.0f, 0.75f), 0.0f, 1.0f);
+  while (clock <= kRecoverTime) {
+    const float f = std::clamp(
+        Easings::QuadEaseOut(static_cast<float>(clock), 0.0f, 1.0f, kRecoverTime), 0.0f, 1.0f);
     SetSpeed(r + (_defaultMoveSpeed - r) * f);
     clock += time().deltaTime;
     co_await engine::nextFrame();
@@ -294,7 +297,7 @@ engine::Routine PlayerMovementAlt::GuideSpeedDownRoutine() {
 
 engine::Routine PlayerMovementAlt::EndSpeedDownRoutine() {
   audio().PlaySpeedDown();
-  for (EasedRamp ramp(1.5f); ramp.step(time().deltaTime);) {
+  for (EasedRamp ramp(kEndSlowDownTime); ramp.step(time().deltaTime);) {
     SetSpeed(ramp.lerp(moveSpeed, 0.0f));
     co_await engine::nextFrame();
   }
@@ -328,10 +331,11 @@ void PlayerMovementAlt::Jump() {
   if (!_jetSki) return;
   auto& model = _jetSki->transform();
   const glm::vec3 right(1.0f, 0.0f, 0.0f);  // the model's own right axis
-  engine::tween::rotateLocalAxisBy(model, right, -28.0f, 0.15f);
-  engine::tween::rotateLocalAxisBy(model, right, 28.0f, 0.15f).setDelay(1.4f);
+  engine::tween::rotateLocalAxisBy(model, right, -kNoseUpDegrees, kNoseTurnTime);
+  engine::tween::rotateLocalAxisBy(model, right, kNoseUpDegrees, kNoseTurnTime)
+      .setDelay(kNoseDownDelay);
   engine::Handle<PlayerMovementAlt> self(this);
-  engine::tween::moveLocalY(model, 8.0f, 0.75f)
+  engine::tween::moveLocalY(model, kJumpHeight, kJumpRiseTime)
       .setEase(engine::tween::Ease::OutQuad)
       .setLoops(1, engine::tween::LoopType::PingPong)
       .onComplete([self] {
@@ -351,7 +355,7 @@ void PlayerMovementAlt::onFixedStep() {
   if (_raceEnded) return;
   const float now = static_cast<float>(time().time);
   if (now < _nextCheck) return;
-  _nextCheck = now + 0.1f;
+  _nextCheck = now + kKickCheckInterval;
   CheckForOpponent();
 }
 
@@ -359,7 +363,7 @@ void PlayerMovementAlt::CheckForOpponent() {
   if (_hasKicked) return;
   std::array<engine::Collider*, 1> found{};
   const glm::vec3 p = transform().position();
-  if (engine::PhysicsWorld::of(runtime()).overlapSphere(p, 1.5f, found, opponentLayer,
+  if (engine::PhysicsWorld::of(runtime()).overlapSphere(p, kKickReach, found, opponentLayer,
                                                         engine::QueryTriggers::Collide) == 0)
     return;
   engine::SceneObject& opponent = found[0]->object();
@@ -375,8 +379,8 @@ void PlayerMovementAlt::CheckForOpponent() {
     if (s > 0.0f) _surferAnimator->setTrigger(_kickRightHash);
     if (s < 0.0f) _surferAnimator->setTrigger(_kickLeftHash);
   }
-  callLater(&PlayerMovementAlt::ReleaseKick, 2.0f);
-  callLater(&PlayerMovementAlt::PlayKickSound, 0.4f);
+  callLater(&PlayerMovementAlt::ReleaseKick, kKickCooldown);
+  callLater(&PlayerMovementAlt::PlayKickSound, kKickSoundDelay);
 }
 
 void PlayerMovementAlt::ReleaseKick() {

@@ -42,6 +42,39 @@ class PlayerMovementAlt : public engine::Component {
 
   bool onAir = false;  // in a ramp jump
 
+  // Steering and stepping.
+  static constexpr float kLeanDegrees = 10.0f;        // [Units: deg] half the full-lock roll
+  static constexpr float kLeanRate = 4.0f;            // [Units: 1/s] slerp factor per second
+  static constexpr float kTurnAnimThreshold = 0.05f;  // model roll (quaternion z) for a turn pose
+  static constexpr float kSidePush = 2.0f;            // steering added toward a wall's run
+  static constexpr float kSideRayLength = 3.0f;       // [Units: m]
+  static constexpr float kSideReleaseDelay = 0.1f;    // [Units: s] steering held off a wall
+  static constexpr float kSprayDeadZone = 0.2f;       // joystick value that starts a spray
+  static constexpr float kMeshSnapRadius = 0.3f;      // [Units: m] step target to the mesh
+  static constexpr float kMinStep = 0.02f;            // [Units: m] shorter steps are dropped
+  static constexpr float kAirPitch = 0.6f;            // engine pitch during a jump
+  // Speed phases.
+  static constexpr float kGuideSpeedFactor = 1.25f;  // on the guide line, of the default speed
+  static constexpr float kSpeedUpTime = 0.75f;       // [Units: s] from rest at the start
+  static constexpr float kBoostRiseTime = 0.15f;     // [Units: s]
+  static constexpr float kBoostHoldTime = 2.0f;      // [Units: s]
+  static constexpr float kRecoverTime = 0.75f;       // [Units: s] back to cruising speed
+  static constexpr float kHitSpeedFactor = 0.65f;    // of moveSpeed after an obstacle
+  static constexpr float kHitFallTime = 0.25f;       // [Units: s]
+  static constexpr float kHitHoldTime = 1.25f;       // [Units: s]
+  static constexpr float kEndSlowDownTime = 1.5f;    // [Units: s] to rest after the finish
+  // Jumps.
+  static constexpr float kNoseUpDegrees = 28.0f;  // [Units: deg]
+  static constexpr float kNoseTurnTime = 0.15f;   // [Units: s]
+  static constexpr float kNoseDownDelay = 1.4f;   // [Units: s] after take-off
+  static constexpr float kJumpHeight = 8.0f;      // [Units: m] the model's local height
+  static constexpr float kJumpRiseTime = 0.75f;   // [Units: s] up; as long again down
+  // Kicks.
+  static constexpr float kKickReach = 1.5f;          // [Units: m] sphere around the craft
+  static constexpr float kKickCheckInterval = 0.1f;  // [Units: s]
+  static constexpr float kKickCooldown = 2.0f;       // [Units: s]
+  static constexpr float kKickSoundDelay = 0.4f;     // [Units: s]
+
   // Read by tests, the HUD and the autopilot.
   float activeSpeed() const { return _activeSpeed; }
   bool canMove() const { return _canMove; }
