@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/GlShader.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -37,22 +38,6 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum type, const char* source) {
-  const GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char message[512] = {};
-    glGetShaderInfoLog(shader, sizeof message, nullptr, message);
-    log::error(std::string("ui: shader does not compile: ") + message);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 // Restores a capability on scope exit, so the overlay leaves the renderer's state alone.
 class Capability {
  public:
@@ -71,22 +56,10 @@ class Capability {
 
 bool UiGlRenderer::init() {
   if (ready_ || failed_) return ready_;
-  const unsigned vs = compile(GL_VERTEX_SHADER, kVertex);
-  const unsigned fs = compile(GL_FRAGMENT_SHADER, kFragment);
-  if (!vs || !fs) {
-    failed_ = true;
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    log::error("ui: shader program does not link");
+  std::string error;
+  program_ = render::linkProgram(kVertex, kFragment, &error);
+  if (!program_) {
+    log::error("ui: shader does not build: " + error);
     failed_ = true;
     return false;
   }

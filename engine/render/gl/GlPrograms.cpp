@@ -4,33 +4,9 @@
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
+#include "engine/render/gl/GlShader.h"
 
 namespace engine::render {
-
-namespace {
-
-GLuint compile(GLenum stage, const std::string& source, std::string& log) {
-  GLuint s = glCreateShader(stage);
-  const char* text = source.c_str();
-  glShaderSource(s, 1, &text, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buffer[2048] = {};
-    glGetShaderInfoLog(s, sizeof buffer, nullptr, buffer);
-    log = buffer;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-std::string firstLine(const std::string& text) {
-  return text.substr(0, text.find('\n'));
-}
-
-}  // namespace
 
 const GlProgram* GlPrograms::get(const Shader& shader, int pass, const Material* material,
                                  bool instanced) {
@@ -62,28 +38,10 @@ const GlProgram* GlPrograms::build(const std::string& key, const std::string& la
                                    const std::string& vertex, const std::string& fragment,
                                    const std::vector<std::string>& defines) {
   std::string error;
-  GLuint vs = compile(GL_VERTEX_SHADER, shaderPrelude(true, defines) + vertex, error);
-  GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, shaderPrelude(false, defines) + fragment, error) : 0;
-  GLuint id = 0;
-  if (vs && fs) {
-    id = glCreateProgram();
-    glAttachShader(id, vs);
-    glAttachShader(id, fs);
-    glLinkProgram(id);
-    GLint ok = 0;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char buffer[2048] = {};
-      glGetProgramInfoLog(id, sizeof buffer, nullptr, buffer);
-      error = buffer;
-      glDeleteProgram(id);
-      id = 0;
-    }
-  }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
+  const GLuint id = linkProgram(shaderPrelude(true, defines) + vertex,
+                                shaderPrelude(false, defines) + fragment, &error);
   if (!id) {
-    log::error("shader " + label + " does not build: " + firstLine(error));
+    log::error("shader " + label + " does not build: " + error);
     programs_[key] = nullptr;
     return nullptr;
   }
