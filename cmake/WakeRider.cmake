@@ -19,15 +19,54 @@ function(wr_library name)
   endif()
 endfunction()
 
+# Adds <base>/<module> for every listed module. A listed module without a CMakeLists.txt is
+# a configure error, so a misspelt or missing module cannot drop out of the build unseen.
+function(wr_add_modules base)
+  foreach(module IN LISTS ARGN)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${base}${module}/CMakeLists.txt)
+      message(FATAL_ERROR "module ${base}${module} is listed in ${CMAKE_CURRENT_LIST_FILE} but "
+                          "${CMAKE_CURRENT_SOURCE_DIR}/${base}${module}/CMakeLists.txt does not exist")
+    endif()
+    add_subdirectory(${base}${module})
+  endforeach()
+endfunction()
+
+# CTest sets, each runnable alone with `ctest -L <label>`: unit (no display needed),
+# render (needs a GL context, e.g. Xvfb), e2e (runs the game binary).
+set(WR_TEST_LABELS unit render e2e)
+# What the test programs' main() returns when a test skipped and none failed.
+set(WR_SKIPPED_EXIT_CODE 77)
+
+function(wr_register_test name label timeout)
+  add_test(NAME ${name} COMMAND ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} LABELS ${label}
+                                          SKIP_RETURN_CODE ${WR_SKIPPED_EXIT_CODE})
+endfunction()
+
 # One GoogleTest executable per module, registered with CTest with a timeout.
+#   LABEL: unit (the default), render or e2e.
+#   GL_TESTS: a gtest filter of the cases that need a GL context. They run as a second CTest
+#   test, <name>_gl, labelled render; the rest stay in <name>.
 function(wr_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;LABEL;GL_TESTS" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL unit)
+  endif()
+  if(NOT ARG_LABEL IN_LIST WR_TEST_LABELS)
+    message(FATAL_ERROR "wr_test(${name}): LABEL ${ARG_LABEL} is not one of ${WR_TEST_LABELS}")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   wr_defaults(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} wr_test_main GTest::gtest GTest::gmock)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
+  if(ARG_GL_TESTS)
+    wr_register_test(${name} ${ARG_LABEL} ${ARG_TIMEOUT}
+                     ${name} --gtest_brief=1 --gtest_filter=-${ARG_GL_TESTS})
+    wr_register_test(${name}_gl render ${ARG_TIMEOUT}
+                     ${name} --gtest_brief=1 --gtest_filter=${ARG_GL_TESTS})
+  else()
+    wr_register_test(${name} ${ARG_LABEL} ${ARG_TIMEOUT} ${name} --gtest_brief=1)
+  endif()
 endfunction()
