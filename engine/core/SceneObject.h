@@ -64,6 +64,13 @@ class SceneObject : public Tracked {
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   }
+  // The T on child `index` itself (not deeper), or nullptr when there is no such child or it
+  // has no T. Prefabs place parts at fixed child indices; this is how a component finds one.
+  template <class T>
+  T* componentOnChild(size_t index) const {
+    const SceneObject* c = child(index);
+    return c ? c->getComponent<T>() : nullptr;
+  }
   // Depth first, this object included; inactive objects are skipped unless asked for.
   template <class T>
   T* getComponentInChildren(bool includeInactive = false) const {

@@ -9,14 +9,10 @@ namespace Utilities {
 using engine::cameras::VirtualCamera;
 
 void CameraSwitcher::onStart() {
-  auto camera = [this](size_t i) {
-    engine::SceneObject* c = object().child(i);
-    return c ? c->getComponent<VirtualCamera>() : nullptr;
-  };
-  _startCamera = camera(0);
-  _idleCamera = camera(1);
-  _followCamera = camera(2);
-  _nitroCamera = camera(3);
+  _startCamera = object().componentOnChild<VirtualCamera>(0);
+  _idleCamera = object().componentOnChild<VirtualCamera>(1);
+  _followCamera = object().componentOnChild<VirtualCamera>(2);
+  _nitroCamera = object().componentOnChild<VirtualCamera>(3);
   Managers::AudioManager::Instance()->PlayMusic(true);
   auto* hub = Managers::EventManager::Instance();
   hub->ONNitrousActivate.subscribe(this, &CameraSwitcher::ONNitrousActivate);

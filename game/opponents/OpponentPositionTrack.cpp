@@ -20,12 +20,10 @@ void OpponentPositionTrack::onCreate() {
   _movement = getComponent<OpponentMovement>();
   object().getComponentsInChildren(_childParticles, /*includeInactive=*/true);
   _tagPlate = object().child(3);
-  auto labelAt = [this](size_t i) -> engine::ui::Text* {
-    engine::SceneObject* o = _tagPlate ? _tagPlate->child(i) : nullptr;
-    return o ? o->getComponent<engine::ui::Text>() : nullptr;
-  };
-  _nameTag = labelAt(1);
-  _positionTag = labelAt(2);
+  if (_tagPlate) {
+    _nameTag = _tagPlate->componentOnChild<engine::ui::Text>(1);
+    _positionTag = _tagPlate->componentOnChild<engine::ui::Text>(2);
+  }
   if (_nameTag && positionTracker) _nameTag->setText(positionTracker->racerName);
   if (_positionTag) _positionTag->setText("-");
   auto* hub = Managers::EventManager::Instance();

@@ -16,8 +16,7 @@ void PositioningMaster::onStart() {
   engine::SceneObject* rows = panel ? panel->child(0) : nullptr;
   for (size_t k = 0; k < 5; ++k) {
     engine::SceneObject* row = rows ? rows->child(k) : nullptr;
-    engine::SceneObject* label = row ? row->child(2) : nullptr;
-    _nameTexts.push_back(label ? label->getComponent<engine::ui::Text>() : nullptr);
+    _nameTexts.push_back(row ? row->componentOnChild<engine::ui::Text>(2) : nullptr);
   }
   auto* hub = Managers::EventManager::Instance();
   hub->ONLevelStart.subscribe(this, &PositioningMaster::ONLevelStart);

@@ -6,18 +6,9 @@
 
 namespace Managers {
 
-namespace {
-
-engine::render::ParticleSystem* effectOnChild(engine::SceneObject& object, size_t index) {
-  engine::SceneObject* child = object.child(index);
-  return child ? child->getComponent<engine::render::ParticleSystem>() : nullptr;
-}
-
-}  // namespace
-
 void VfxManager::onStart() {
-  _smokeParticle = effectOnChild(object(), 0);
-  _kickParticle = effectOnChild(object(), 1);
+  _smokeParticle = object().componentOnChild<engine::render::ParticleSystem>(0);
+  _kickParticle = object().componentOnChild<engine::render::ParticleSystem>(1);
   EventManager* hub = EventManager::Instance();
   hub->ONPlayerHitObstacle.subscribe(this, &VfxManager::OnObstacleHit);
   hub->ONOpponentKicked.subscribe(this, &VfxManager::ONOpponentKicked);

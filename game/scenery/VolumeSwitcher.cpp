@@ -8,8 +8,7 @@
 namespace Utilities {
 
 void VolumeSwitcher::onStart() {
-  if (engine::SceneObject* child = object().child(1))
-    _nitroVolume = child->getComponent<engine::render::PostProcessVolume>();
+  _nitroVolume = object().componentOnChild<engine::render::PostProcessVolume>(1);
   Managers::EventManager* hub = Managers::EventManager::Instance();
   hub->ONNitrousActivate.subscribe(this, &VolumeSwitcher::ONNitrousActivate);
   hub->ONPlayerHitObstacle.subscribe(this, &VolumeSwitcher::ObstacleHit);

@@ -8,8 +8,7 @@
 namespace UI {
 
 void CountDownController::onStart() {
-  if (engine::SceneObject* label = object().child(0))
-    _countDownText = label->getComponent<engine::ui::Text>();
+  _countDownText = object().componentOnChild<engine::ui::Text>(0);
   if (_countDownText) _fadedColor = _countDownText->colour;
   Managers::EventManager::Instance()->ONStartCameraSwitch.subscribe(
       this, &CountDownController::ONStartCameraSwitch);

@@ -15,8 +15,7 @@ void JoystickView::onLateUpdate() {
   const float radius = 0.5f * std::min(area.width, area.height);
   if (radius <= 0.0f) return;
   stick->setArea(area.centre(), radius);
-  engine::SceneObject* knob = object().child(0);
-  auto* knobRect = knob ? knob->getComponent<engine::ui::UiRect>() : nullptr;
+  auto* knobRect = object().componentOnChild<engine::ui::UiRect>(0);
   glm::vec2 local;
   if (knobRect && rect->screenToLocal(stick->knobPosition(), local))
     knobRect->anchoredPosition = local;

@@ -22,12 +22,9 @@ void SpeedBarController::onStart() {
 
 void SpeedBarController::FindParts() {
   _canvasGroup = getComponent<engine::ui::CanvasGroup>();
-  if (engine::SceneObject* bar = object().child(1)) {
-    _speedBar = bar->getComponent<engine::ui::Image>();
-    if (_speedBar) _speedBar->setFilledHorizontal(engine::ui::FillOrigin::Left);
-  }
-  if (engine::SceneObject* number = object().child(3))
-    _speedText = number->getComponent<engine::ui::Text>();
+  _speedBar = object().componentOnChild<engine::ui::Image>(1);
+  if (_speedBar) _speedBar->setFilledHorizontal(engine::ui::FillOrigin::Left);
+  _speedText = object().componentOnChild<engine::ui::Text>(3);
 }
 
 void SpeedBarController::SetVariables() {

@@ -14,8 +14,7 @@ std::string StopWatchController::FormatTime(float seconds) {
 
 void StopWatchController::onStart() {
   _canvasGroup = getComponent<engine::ui::CanvasGroup>();
-  if (engine::SceneObject* label = object().child(1))
-    _stopWatchText = label->getComponent<engine::ui::Text>();
+  _stopWatchText = object().componentOnChild<engine::ui::Text>(1);
   auto* hub = Managers::EventManager::Instance();
   hub->ONLevelStart.subscribe(this, &StopWatchController::ONLevelStart);
   hub->ONRaceEnded.subscribe(this, &StopWatchController::ONRaceEnded);

@@ -97,3 +97,24 @@ TEST(Scenes, FindComponentSeesComponentsAddedAndRemovedSinceTheLastLookup) {
   r.runFrame(1.0f / 60.0f);
   EXPECT_EQ(r.findComponent<Recorder>(), &b) << "the freed one is gone from the cache";
 }
+
+TEST(Scenes, ComponentOnChildLooksAtThatChildOnly) {
+  Log log;
+  Runtime r;
+  auto& parent = r.createObject("parent");
+  r.createObject("bare", &parent);  // child 0: no component
+  auto& first = r.createObject("first", &parent).addComponent<Recorder>(log, "first");
+  auto& holder = r.createObject("holder", &parent);  // child 2: only a grandchild
+  r.createObject("grandchild", &holder).addComponent<Recorder>(log, "deep");
+  parent.addComponent<Recorder>(log, "parent");
+
+  struct Case {
+    size_t index;
+    const Recorder* expected;
+  };
+  const Case cases[] = {{0, nullptr}, {1, &first}, {2, nullptr}, {3, nullptr}, {99, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(parent.componentOnChild<Recorder>(c.index), c.expected);
+  }
+}
