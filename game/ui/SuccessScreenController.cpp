@@ -11,15 +11,6 @@ namespace UI {
 
 using engine::tween::Ease;
 
-const glm::vec3 SuccessScreenController::DefaultScale{1.0f, 1.0f, 1.0f};
-
-namespace {
-engine::ui::UiRect* rectOfChild(const engine::SceneObject& panel, size_t index) {
-  engine::SceneObject* child = panel.child(index);
-  return child ? child->getComponent<engine::ui::UiRect>() : nullptr;
-}
-}  // namespace
-
 void SuccessScreenController::onStart() {
   PopulateObjects();
   Managers::EventManager::Instance()->ONLevelEnd.subscribe(this,
@@ -27,22 +18,7 @@ void SuccessScreenController::onStart() {
 }
 
 void SuccessScreenController::PopulateObjects() {
-  _solidTop = rectOfChild(object(), 0);
-  _solidBottom = rectOfChild(object(), 1);
-  _frame = rectOfChild(object(), 2);
-  _levelComplete = rectOfChild(object(), 3);
-  _continueButton = rectOfChild(object(), 4);
-  if (_continueButton)
-    if (auto* button = _continueButton->getComponent<engine::ui::Button>()) {
-      engine::Handle<SuccessScreenController> self(this);
-      _listener = button->addListener([self] {
-        if (SuccessScreenController* c = self.get()) c->OpenNextLevel();
-      });
-    }
-  _rectList.clear();
-  for (engine::ui::UiRect* rect :
-       {_solidTop, _solidBottom, _frame, _levelComplete, _continueButton})
-    if (rect) _rectList.push_back(rect);
+  TakeElements({&_solidTop, &_solidBottom, &_frame, &_levelComplete, &_continueButton}, 4);
 }
 
 void SuccessScreenController::OnLevelEnd(bool isSuccess) {
@@ -52,7 +28,7 @@ void SuccessScreenController::OnLevelEnd(bool isSuccess) {
 void SuccessScreenController::ShowSuccessScreen() {
   const float T = animationMoveTime;
   Managers::AudioManager::Instance()->PlayWinMusic();
-  for (engine::ui::UiRect* rect : _rectList) rect->object().setActive(true);
+  ShowElements();
   if (_solidTop) RectTweens::moveAnchoredX(*_solidTop, 0.0f, 0.75f * T).setEase(Ease::OutQuad);
   if (_solidBottom)
     RectTweens::moveAnchoredX(*_solidBottom, 0.0f, 0.75f * T).setEase(Ease::OutQuad);
@@ -70,15 +46,7 @@ void SuccessScreenController::ShowSuccessScreen() {
 }
 
 void SuccessScreenController::OpenNextLevel() {
-  engine::ui::Button* button =
-      _continueButton ? _continueButton->getComponent<engine::ui::Button>() : nullptr;
-  if (button && _listener == 0) return;  // the button's one click has been taken
-  Managers::AudioManager::Instance()->PlayButtonClick();
-  if (button) {
-    button->removeListener(_listener);
-    _listener = 0;
-  }
-  Managers::GameManager::Instance()->OpenNextLevel();
+  if (TakeClick()) Managers::GameManager::Instance()->OpenNextLevel();
 }
 
 }  // namespace UI

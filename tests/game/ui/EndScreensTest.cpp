@@ -220,14 +220,16 @@ TEST_F(EndScreens, LandedScreensFitTheWindowAndTheButtonSitsAboveTheBottomEdge) 
 
 TEST_F(EndScreens, EachInputPressesTheButtonOnceAndLoadsOneScene) {
   using engine::input::InputEvent;
-  enum class Press { DoubleClick, Enter, Pointer };
+  // ClickThenCall: the handler called again after the click, as a second binding would.
+  enum class Press { DoubleClick, Enter, Pointer, ClickThenCall };
   struct Case {
     bool isSuccess;
     Press press;
     int expectedScene;  // from level 2: the next level, or the same one again
-  } cases[] = {{true, Press::DoubleClick, 3}, {false, Press::DoubleClick, 2},
-               {true, Press::Enter, 3},       {false, Press::Enter, 2},
-               {true, Press::Pointer, 3},     {false, Press::Pointer, 2}};
+  } cases[] = {{true, Press::DoubleClick, 3},   {false, Press::DoubleClick, 2},
+               {true, Press::Enter, 3},         {false, Press::Enter, 2},
+               {true, Press::Pointer, 3},       {false, Press::Pointer, 2},
+               {true, Press::ClickThenCall, 3}, {false, Press::ClickThenCall, 2}};
   for (const Case& c : cases) {
     start();
     EventManager::Instance()->OnONLevelEnd(c.isSuccess);
@@ -248,6 +250,10 @@ TEST_F(EndScreens, EachInputPressesTheButtonOnceAndLoadsOneScene) {
         frames(1);
         input.queue(InputEvent::keyUp(engine::input::Key::Enter));
         input.queue(InputEvent::keyDown(engine::input::Key::Enter));
+        break;
+      case Press::ClickThenCall:
+        button->click();
+        c.isSuccess ? success->OpenNextLevel() : fail->ReloadLevel();
         break;
       case Press::Pointer: {
         engine::ui::UiSystem::of(r).layout({1280, 720});

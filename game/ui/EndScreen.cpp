@@ -1,0 +1,42 @@
+#include "game/ui/EndScreen.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/UiRect.h"
+#include "game/audio/AudioManager.h"
+
+namespace UI {
+
+const glm::vec3 EndScreen::DefaultScale{1.0f, 1.0f, 1.0f};
+
+void EndScreen::TakeElements(const std::array<engine::ui::UiRect**, kElementCount>& elements,
+                             size_t buttonElement) {
+  _rectList.clear();
+  for (size_t i = 0; i < kElementCount; ++i) {
+    *elements[i] = object().componentOnChild<engine::ui::UiRect>(i);
+    if (*elements[i]) _rectList.push_back(*elements[i]);
+  }
+  engine::ui::UiRect* holder = *elements[buttonElement];
+  _button = holder ? holder->getComponent<engine::ui::Button>() : nullptr;
+  if (!_button) return;
+  engine::Handle<EndScreen> self(this);
+  _listener = _button->addListener([self] {
+    if (EndScreen* screen = self.get()) screen->ButtonClicked();
+  });
+}
+
+bool EndScreen::TakeClick() {
+  if (_button && _listener == 0) return false;  // the button's one click has been taken
+  Managers::AudioManager::Instance()->PlayButtonClick();
+  if (_button) {
+    _button->removeListener(_listener);
+    _listener = 0;
+  }
+  return true;
+}
+
+void EndScreen::ShowElements() {
+  for (engine::ui::UiRect* rect : _rectList) rect->object().setActive(true);
+}
+
+}  // namespace UI
