@@ -34,9 +34,8 @@ Managers::AudioManager& audio() {
   return *Managers::AudioManager::Instance();
 }
 
-engine::render::ParticleSystem* effectAt(engine::SceneObject* parent, size_t child) {
-  engine::SceneObject* o = parent ? parent->child(child) : nullptr;
-  return o ? o->getComponent<engine::render::ParticleSystem>() : nullptr;
+engine::render::ParticleSystem* effectAt(engine::SceneObject* model, size_t child) {
+  return model ? model->componentOnChild<engine::render::ParticleSystem>(child) : nullptr;
 }
 void play(engine::render::ParticleSystem* p) {
   if (p) p->play(/*withChildren=*/true);

@@ -12,18 +12,11 @@
 
 namespace UI {
 
-namespace {
-engine::ui::Text* labelOn(engine::SceneObject& parent, size_t index) {
-  engine::SceneObject* child = parent.child(index);
-  return child ? child->getComponent<engine::ui::Text>() : nullptr;
-}
-}  // namespace
-
 void PlacementCounter::onStart() {
   _canvasGroup = getComponent<engine::ui::CanvasGroup>();
-  _placementText = labelOn(object(), 1);
-  _placementMessage = labelOn(object(), 2);
-  _placementSuffix = labelOn(object(), 3);
+  _placementText = object().componentOnChild<engine::ui::Text>(1);
+  _placementMessage = object().componentOnChild<engine::ui::Text>(2);
+  _placementSuffix = object().componentOnChild<engine::ui::Text>(3);
   auto* hub = Managers::EventManager::Instance();
   hub->ONLevelStart.subscribe(this, &PlacementCounter::ONLevelStart);
   hub->ONRaceEnded.subscribe(this, &PlacementCounter::ONRaceEnded);
