@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/core/MathConstants.h"
 #include "engine/nav/NavMesh.h"
 
 namespace {
@@ -44,7 +45,7 @@ NavMeshInput course() {
     const int centre = static_cast<int>(in.vertices.size());
     in.vertices.emplace_back(island.x, 4.0f, island.z);
     for (int i = 0; i < island.sides; ++i) {
-      const float angle = 6.2831853f * (i + 0.5f) / island.sides;
+      const float angle = 2.0f * engine::math::kPi * (i + 0.5f) / island.sides;
       const float x = island.x + island.radius * std::cos(angle);
       const float z = island.z + island.radius * std::sin(angle);
       area.footprint.emplace_back(x, z);

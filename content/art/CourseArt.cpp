@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/art/MeshBuilder.h"
+#include "engine/core/MathConstants.h"
 #include "engine/render/Mesh.h"
 
 namespace content::art {
@@ -20,7 +21,7 @@ const glm::vec4 kNavy = hexColor(0x0b1d3a);
 const glm::vec4 kSilver = hexColor(0xc9d1d9);
 const glm::vec4 kCanister = hexColor(0x1b2a4a);
 
-constexpr float kPi = 3.14159265359f;
+using engine::math::kPi;
 
 // A float with a pole on it: the base of the gate posts and sign posts.
 void floatingPost(MeshBuilder& b, const glm::vec3& at, float height, const glm::vec4& pole) {

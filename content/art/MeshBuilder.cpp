@@ -12,7 +12,7 @@ namespace content::art {
 
 namespace {
 
-constexpr float kTwoPi = 6.28318530718f;
+constexpr float kTwoPi = 2.0f * engine::math::kPi;
 
 bool isMirror(const glm::mat4& at) {
   return glm::determinant(glm::mat3(at)) < 0.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/art/MeshBuilder.h"
+#include "engine/core/MathConstants.h"
 #include "engine/core/Random.h"
 #include "engine/render/Mesh.h"
 
@@ -22,7 +23,7 @@ const glm::vec4 kCoconut = hexColor(0x5a3d1e);
 const glm::vec4 kWhite = hexColor(0xffffff);
 const glm::vec4 kSkin = hexColor(0xe0a878);
 
-constexpr float kPi = 3.14159265359f;
+using engine::math::kPi;
 
 // A value in [0, 1] for a point and a seed: the same point always gives the same value, so
 // corners shared by neighbouring triangles move together.

@@ -99,7 +99,7 @@ Sound logoShimmer() {
   for (std::size_t i = 0; i < v.size(); ++i) {
     const double t = i * kDt;
     const double trem = 0.5 + 0.5 * std::sin(kTwoPi * 9.0 * t);
-    const double glow = std::sin(kTwoPi * noteHz(105) * t) * trem * std::sin(kPi * t / 1.3);
+    const double glow = std::sin(kTwoPi * noteHz(105) * t) * trem * std::sin(kPiD * t / 1.3);
     v[i] += float(0.18 * glow + 0.08 * hp.high(noise.white(), 9000.0) * std::exp(-t / 0.4));
   }
   const std::size_t fade = std::size_t(0.05 * kSampleRate);
@@ -174,7 +174,7 @@ Sound engineLoop() {
     const int c = int(cycles);
     const double frac = cycles - c;
     const double phase = frac;
-    const double blend = 0.5 - 0.5 * std::cos(kPi * frac);
+    const double blend = 0.5 - 0.5 * std::cos(kPiD * frac);
     const double amp = firing[c % kCycles] * (1.0 - blend) + firing[(c + 1) % kCycles] * blend;
     const double phase2 = std::fmod(2.0 * cycles, 1.0);
     // Saw for the buzz, a narrow pulse for the exhaust bark, an octave for body.
@@ -283,7 +283,7 @@ Sound splash() {
     for (std::size_t i = 0; i < b.size(); ++i) {
       const double u = double(i) / double(b.size());
       phase += f0 * (1.0 + 0.8 * u) * kDt;
-      b[i] = float(std::sin(kTwoPi * phase) * std::sin(kPi * u));
+      b[i] = float(std::sin(kTwoPi * phase) * std::sin(kPiD * u));
     }
     addAt(v, at, b, bubbles.uniform(0.1f, 0.25f) * float(1.0 - at));
   }

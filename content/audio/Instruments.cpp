@@ -232,7 +232,7 @@ void mixInto(std::vector<float>& left, std::vector<float>& right, long startFram
              const Voice& voice, float gain, float pan, bool wrap) {
   const long n = long(left.size());
   if (n == 0) return;
-  const double angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0) * kPi / 4.0;
+  const double angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0) * kPiD / 4.0;
   const float gl = gain * float(std::cos(angle)), gr = gain * float(std::sin(angle));
   for (std::size_t i = 0; i < voice.size(); ++i) {
     long at = startFrame + long(i);

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/MathConstants.h"
+
 namespace content::audio {
 
 inline constexpr int kSampleRate = 48000;
-inline constexpr double kPi = 3.14159265358979323846;
-inline constexpr double kTwoPi = 2.0 * kPi;
+using engine::math::kPiD;
+inline constexpr double kTwoPi = 2.0 * kPiD;
 
 // A rendered clip: interleaved float samples in -1..1.
 struct Sound {
@@ -89,7 +91,8 @@ class Svf {
     if (cutoffHz != lastCutoff_ || q != lastQ_) {
       lastCutoff_ = cutoffHz;
       lastQ_ = q;
-      const double g = std::tan(kPi * std::clamp(cutoffHz, 10.0, 0.45 * kSampleRate) / kSampleRate);
+      const double g =
+          std::tan(kPiD * std::clamp(cutoffHz, 10.0, 0.45 * kSampleRate) / kSampleRate);
       k_ = 1.0 / q;
       a1_ = 1.0 / (1.0 + g * (g + k_));
       a2_ = g * a1_;

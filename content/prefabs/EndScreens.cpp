@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/course/LevelData.h"
+#include "engine/core/MathConstants.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Font.h"
@@ -93,7 +94,7 @@ std::shared_ptr<const engine::ui::Sprite> confetti(int width, int height) {
   for (int piece = 0; piece < 90; ++piece) {
     const vec2 centre{next() * width, next() * height};
     const vec2 half{4.0f + next() * 5.0f, 2.0f + next() * 2.5f};
-    const float angle = next() * 3.14159f;
+    const float angle = next() * engine::math::kPi;
     const vec4 colour = colours[piece % 6];
     const float cs = std::cos(angle), sn = std::sin(angle);
     const int reach = 12;

@@ -10,7 +10,6 @@ namespace engine::math {
 namespace {
 
 constexpr float kEpsilon = 1e-6f;
-constexpr double kPiD = 3.14159265358979323846;
 constexpr double kDegPerRad = 180.0 / kPiD;
 
 // Wraps into [0, 360); tiny negatives must not round up to 360 itself.

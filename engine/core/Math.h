@@ -8,13 +8,14 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/MathConstants.h"
+
 namespace engine::math {
 
 inline constexpr glm::vec3 kRight{1.0f, 0.0f, 0.0f};
 inline constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 inline constexpr glm::vec3 kForward{0.0f, 0.0f, 1.0f};
 
-inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/MathConstants.h"
+
 namespace engine {
 
 Random::Random(uint32_t seed) : engine_(seed) {}
@@ -62,7 +64,7 @@ glm::vec3 Random::insideUnitSphere() {
 glm::vec3 Random::onUnitSphere() {
   // Uniform height and angle give a uniform surface (the sphere-cylinder area identity).
   float z = range(-1.0f, 1.0f);
-  float phi = range(0.0f, 6.28318530717958647692f);
+  float phi = range(0.0f, 2.0f * math::kPi);
   float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
   return {r * std::cos(phi), r * std::sin(phi), z};
 }

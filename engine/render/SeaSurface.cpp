@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/MathConstants.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -12,7 +13,7 @@ namespace engine::render {
 
 namespace {
 constexpr float kGravity = 9.81f;
-constexpr float kTwoPi = 6.2831853f;
+constexpr float kTwoPi = 2.0f * math::kPi;
 const PropertyId kWaveIds[4] = {propertyId("_WaveA"), propertyId("_WaveB"), propertyId("_WaveC"),
                                 propertyId("_WaveD")};
 const PropertyId kWaveFade = propertyId("_WaveFade");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "MeshChecks.h"
+#include "engine/core/MathConstants.h"
 #include "engine/render/Color.h"
 
 using content::art::MeshBuilder;
@@ -21,7 +22,7 @@ const glm::vec4 kRed = engine::render::hexColor(0xe63946);
 
 // Area of a regular n-gon of circumradius r: what a faceted circle encloses.
 double ngonArea(int n, double r) {
-  return 0.5 * n * r * r * std::sin(2.0 * M_PI / n);
+  return 0.5 * n * r * r * std::sin(2.0 * engine::math::kPiD / n);
 }
 
 struct SolidCase {
@@ -62,7 +63,7 @@ std::vector<SolidCase> solids() {
       {"icosahedron", [](MeshBuilder& b, const glm::mat4& at) { b.sphere(at, 1.0f, 0, kRed); },
        2.53615, 1e-3, true},
       {"icosphere", [](MeshBuilder& b, const glm::mat4& at) { b.sphere(at, 1.0f, 2, kRed); },
-       4.0 / 3.0 * M_PI * 0.95, 0.05, true},  // inside the round sphere, close to it
+       4.0 / 3.0 * engine::math::kPiD * 0.95, 0.05, true},  // inside the round sphere, close to it
       {"wedge",
        [](MeshBuilder& b, const glm::mat4& at) {
          b.wedge(at, {2, 1, 4}, kRed);

@@ -6,12 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/MathConstants.h"
+
 namespace content::test {
 
 inline nlohmann::json ringPoints(float radius, int count, bool clockwise, float width = 30.0f) {
   nlohmann::json points = nlohmann::json::array();
   for (int i = 0; i < count; ++i) {
-    const float a = 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(count);
+    const float a = 2.0f * engine::math::kPi * static_cast<float>(i) / static_cast<float>(count);
     // Clockwise from above: start at -x heading +z, then swing toward +x.
     const float s = clockwise ? 1.0f : -1.0f;
     points.push_back(

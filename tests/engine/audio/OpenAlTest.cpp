@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathConstants.h"
 
 // OpenAL Soft reads its driver list once, at its first call: set it before any test runs so
 // the speaker backend opens the silent null driver instead of whatever this machine has.
@@ -27,7 +28,7 @@ constexpr double kCentre = 0.596;
 AudioClip sine(const char* name, double hz, double seconds, float amplitude) {
   std::vector<float> s(std::size_t(seconds * kRate));
   for (std::size_t i = 0; i < s.size(); ++i) {
-    s[i] = amplitude * float(std::sin(2.0 * M_PI * hz * double(i) / kRate));
+    s[i] = amplitude * float(std::sin(2.0 * math::kPiD * hz * double(i) / kRate));
   }
   return AudioClip::fromSamples(std::move(s), 1, kRate, name);
 }
@@ -37,7 +38,7 @@ AudioClip tick() {
   std::vector<float> s(std::size_t(0.02 * kRate));
   for (std::size_t i = 0; i < s.size(); ++i) {
     const double t = double(i) / kRate;
-    s[i] = float(0.8 * std::sin(2.0 * M_PI * 1500.0 * t) * std::exp(-t / 0.004));
+    s[i] = float(0.8 * std::sin(2.0 * math::kPiD * 1500.0 * t) * std::exp(-t / 0.004));
   }
   return AudioClip::fromSamples(std::move(s), 1, kRate, "click");
 }
@@ -58,7 +59,7 @@ double rms(const std::vector<double>& x) {
 }
 
 double magnitudeAt(const std::vector<double>& x, double hz) {
-  const double w = 2.0 * M_PI * hz / kRate, c = 2.0 * std::cos(w);
+  const double w = 2.0 * math::kPiD * hz / kRate, c = 2.0 * std::cos(w);
   double s1 = 0.0, s2 = 0.0;
   for (double v : x) {
     const double s0 = v + c * s1 - s2;
@@ -101,8 +102,8 @@ TEST(Loopback, StereoClipsKeepTheirSides) {
   AudioDevice audio = loopback();
   std::vector<float> stereo(2 * kRate / 2);
   for (std::size_t f = 0; f < stereo.size() / 2; ++f) {
-    stereo[2 * f] = 0.5f * float(std::sin(2.0 * M_PI * 440.0 * double(f) / kRate));
-    stereo[2 * f + 1] = 0.5f * float(std::sin(2.0 * M_PI * 660.0 * double(f) / kRate));
+    stereo[2 * f] = 0.5f * float(std::sin(2.0 * math::kPiD * 440.0 * double(f) / kRate));
+    stereo[2 * f + 1] = 0.5f * float(std::sin(2.0 * math::kPiD * 660.0 * double(f) / kRate));
   }
   const SourceId s = audio.createSource();
   audio.setClip(s, audio.addClip(AudioClip::fromSamples(std::move(stereo), 2, kRate, "music")));

@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoundFile.h"
+#include "engine/core/MathConstants.h"
 
 namespace engine::audio {
 namespace {
@@ -34,8 +35,8 @@ std::vector<float> tone(int channels, std::size_t frames) {
   std::vector<float> s(frames * std::size_t(channels));
   for (std::size_t f = 0; f < frames; ++f)
     for (int c = 0; c < channels; ++c)
-      s[f * channels + c] =
-          float(0.8 * std::sin(2.0 * M_PI * 440.0 * double(f) / kRate) / (c == 0 ? 1.0 : 2.0));
+      s[f * channels + c] = float(0.8 * std::sin(2.0 * math::kPiD * 440.0 * double(f) / kRate) /
+                                  (c == 0 ? 1.0 : 2.0));
   return s;
 }
 
