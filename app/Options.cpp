@@ -35,11 +35,11 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
   auto* autopilot =
       cli.add_option(
              "--autopilot", options.autopilot,
-             "a pilot steers the player's craft: good (rides the guide line, takes canisters) "
-             "or poor")
+             "a pilot steers the player's craft: good (rides the guide line, takes canisters), "
+             "poor, or random (a careless new player, from --seed)")
           ->expected(0, 1)
           ->default_str("good")
-          ->check(CLI::IsMember({"good", "poor"}));
+          ->check(CLI::IsMember({"good", "poor", "random"}));
   cli.add_option("--report", options.reportPath,
                  "write a JSON summary of every level played (result, race time, standings) "
                  "to FILE at the end of the run");

@@ -22,7 +22,7 @@ struct Options {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
-  std::string autopilot;   // empty: off; "good" or "poor"
+  std::string autopilot;   // empty: off; "good", "poor" or "random"
   std::string reportPath;  // the run's JSON summary, written at its end
   int levels = 1;          // [Limit: >= 1] levels a headless run plays through its end screens
 };

@@ -84,8 +84,9 @@ int run(const app::Options& options, std::unique_ptr<app::TraceWriter>& trace) {
                                                                  : AudioOptions::speakers();
   runtime.addSystem<engine::audio::AudioSystem>(engine::audio::AudioDevice::open(audioOptions));
   if (!options.autopilot.empty())
-    content::setAutopilot(options.autopilot == "poor" ? content::PilotSkill::Poor
-                                                      : content::PilotSkill::Good);
+    content::setAutopilot(options.autopilot == "poor"     ? content::PilotSkill::Poor
+                          : options.autopilot == "random" ? content::PilotSkill::Random
+                                                          : content::PilotSkill::Good);
   engine::seedGlobalRandom(options.seed ? *options.seed : std::random_device{}());
 
   if (!options.tracePath.empty()) {

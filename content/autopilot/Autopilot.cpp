@@ -6,9 +6,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiElement.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/EventManager.h"
 #include "game/race/NitrousOxide.h"
 
@@ -77,34 +81,129 @@ bool Autopilot::isShownButton(const engine::ui::Button& button) {
   return true;
 }
 
-void Autopilot::pressShownButton() {
+void Autopilot::forgetWatchedButton() {
+  watchedButton_ = nullptr;
+  stillFor_ = 0.0f;
+  pressed_ = false;
+}
+
+void Autopilot::pressArrivedButton() {
   // Only the end screens: a button shown before the result (a start button) is the race's.
-  engine::ui::Button* shown = nullptr;
-  if (levelEnded_) {
+  if (!levelEnded_) return;
+  auto& ui = engine::ui::UiSystem::of(runtime());
+  // Enter presses the button with the focus (the screens hand it over as the button
+  // arrives); with no focus, a person clicks the button they see.
+  engine::ui::Button* button = ui.focused();
+  const bool byMouse = !button || !ui.canClick(*button) || !isShownButton(*button);
+  if (byMouse) {
+    button = nullptr;
     std::vector<engine::ui::Button*> buttons;
     runtime().findComponents(buttons);
     for (auto* b : buttons)
-      if (isShownButton(*b)) {
-        shown = b;
+      if (isShownButton(*b) && ui.canClick(*b)) {
+        button = b;
         break;
       }
   }
-  if (!shown) {
-    watchedButton_ = nullptr;
-    watchedFor_ = 0.0f;
-    watchedPressed_ = false;
+  const engine::ui::UiElement* element = nullptr;
+  if (button)
+    for (const engine::ui::UiElement& e : ui.elements())
+      if (e.object == &button->object()) element = &e;
+  if (!element) {
+    forgetWatchedButton();
     return;
   }
-  if (watchedButton_.get() != shown) {
-    watchedButton_ = shown;
-    watchedFor_ = 0.0f;
-    watchedPressed_ = false;
+  const engine::ui::ScreenRect rect = element->frame.screenRect();
+  if (watchedButton_.get() != button) {
+    forgetWatchedButton();
+    watchedButton_ = button;
+    watchedRect_ = rect;
+    return;
   }
-  watchedFor_ += time().deltaTime;
-  if (!watchedPressed_ && watchedFor_ >= kPressAfterSeconds) {
-    watchedPressed_ = true;
-    shown->click();
+  const float moved = std::max(
+      {std::abs(rect.x - watchedRect_.x), std::abs(rect.y - watchedRect_.y),
+       std::abs(rect.width - watchedRect_.width), std::abs(rect.height - watchedRect_.height)});
+  watchedRect_ = rect;
+  // Sliding, growing, fading in, partly off the window or under something else: not yet.
+  const glm::vec2 window(engine::input::Input::of(runtime()).windowSize());
+  const bool onScreen = rect.width > 0.0f && rect.height > 0.0f && rect.x >= 0.0f &&
+                        rect.y >= 0.0f && rect.x + rect.width <= window.x &&
+                        rect.y + rect.height <= window.y;
+  const bool shown = onScreen && element->alpha >= 0.999f && element->interactable &&
+                     (!byMouse || ui.buttonAt(rect.centre()) == button);
+  if (moved > kStillPixels || !shown) {
+    stillFor_ = 0.0f;
+    return;
   }
+  stillFor_ += time().deltaTime;
+  if (pressed_ || stillFor_ < kPressAfterStillSeconds) return;
+  pressed_ = true;
+  // Through the UI's own input, as the key or the mouse would come in.
+  engine::ui::UiInput in;
+  in.pointerPosition = rect.centre();
+  if (byMouse) {
+    in.pointerDown = true;
+    ui.route(in);
+    in.pointerDown = false;
+    in.pointerUp = true;
+  } else {
+    in.confirm = true;
+  }
+  ui.route(in);
+}
+
+void Autopilot::startTurn(float side, bool backOnCourse) {
+  turn_ = backOnCourse ? Turn::BackOnCourse : Turn::RightRound;
+  turnedDegrees_ = 0.0f;
+  stick_ = side;
+  holdLeft_ = kTurnRoundMaxSeconds;
+}
+
+float Autopilot::steerRandomly(const glm::vec3& position, const glm::vec3& forward) {
+  const float dt = time().deltaTime;
+  const glm::vec3 level(forward.x, 0.0f, forward.z);
+  if (glm::dot(lastForward_, lastForward_) > 1e-6f && glm::dot(level, level) > 1e-6f)
+    turnedDegrees_ += engine::math::signedAngle(lastForward_, level, engine::math::kUp);
+  lastForward_ = level;
+  // Which way the course runs here, and whether the craft faces against it.
+  const CourseProjection here = lastDistance_ < 0.0f
+                                    ? course.project(position)
+                                    : course.project(position, lastDistance_, 40.0f);
+  lastDistance_ = here.distance;
+  const CourseStation station = course.at(here.distance);
+  const float length = glm::length(level);
+  const float facing = length > 1e-6f ? glm::dot(level / length, station.tangent) : 1.0f;
+  wrongWayFor_ = facing < -0.3f ? wrongWayFor_ + dt : 0.0f;
+
+  holdLeft_ -= dt;
+  if (turn_ == Turn::RightRound && std::abs(turnedDegrees_) >= 180.0f) holdLeft_ = 0.0f;
+  if (turn_ == Turn::BackOnCourse && facing > 0.7f) holdLeft_ = 0.0f;
+  if (turn_ != Turn::BackOnCourse && wrongWayFor_ >= noticeAfter_) {
+    // The wrong way for a while: turn back, away from the nearer wall (turning into it
+    // only slides the craft along it).
+    const glm::vec3 toCentre = station.left * (here.lateral > 0.0f ? -1.0f : 1.0f);
+    const glm::vec3 right(level.z, 0.0f, -level.x);
+    startTurn(glm::dot(right, toCentre) >= 0.0f ? 1.0f : -1.0f, true);
+    noticeAfter_ = random_.range(kNoticeMinSeconds, kNoticeMaxSeconds);
+    return stick_;
+  }
+  if (holdLeft_ > 0.0f) return stick_;
+  // A new grab at the stick: full lock, part of the way, or hands off.
+  turn_ = Turn::None;
+  holdLeft_ = random_.range(kHoldMinSeconds, kHoldMaxSeconds);
+  const float side = random_.value() < 0.5f ? -1.0f : 1.0f;
+  const float kind = random_.value();
+  if (kind < 0.1f) {
+    startTurn(side, false);  // right round, to face back the way it came
+  } else if (kind < 0.4f) {
+    stick_ = side;  // jammed over, but not for long: a second of it is most of a U-turn
+    holdLeft_ = std::min(holdLeft_, kFullLockMaxSeconds);
+  } else if (kind < 0.7f) {
+    stick_ = random_.range(-1.0f, 1.0f);
+  } else {
+    stick_ = 0.0f;
+  }
+  return stick_;
 }
 
 void Autopilot::ONLevelEnd(bool) {
@@ -116,12 +215,23 @@ void Autopilot::onStart() {
   guideStations_.clear();
   if (!course.empty())
     for (const glm::vec3& g : guideLine) guideStations_.push_back(course.project(g));
+  // One draw, and only for this pilot: the course-following pilots leave the game's
+  // sequence as it was.
+  if (skill == PilotSkill::Random) {
+    random_.seed(engine::globalRandom().nextUInt());
+    noticeAfter_ = random_.range(kNoticeMinSeconds, kNoticeMaxSeconds);
+  }
 }
 
 void Autopilot::onLateUpdate() {
-  pressShownButton();
+  pressArrivedButton();
   engine::SceneObject* c = craft.get();
   if (!c || !joystick || course.empty()) return;
+  if (skill == PilotSkill::Random) {
+    joystick->setDriven(
+        glm::vec2(steerRandomly(c->transform().position(), c->transform().forward()), 0.0f));
+    return;
+  }
   const glm::vec3 position = c->transform().position();
   const float dt = std::max(time().deltaTime, 1e-4f);
   const float speed = lastDistance_ < 0.0f ? 0.0f : glm::distance(position, lastPosition_) / dt;
