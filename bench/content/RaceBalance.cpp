@@ -1,0 +1,92 @@
+// race_balance: how the races come out, for tuning the level files. Runs seeded headless
+// races in-process with a pilot and prints, per course, the player's finishing places, how
+// often the lead changed hands during a race (the leader ten seconds after GO onwards) and
+// the mean race time.
+//
+//   race_balance [good|poor|random] [seeds] [first seed]     (defaults: good 20 1)
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/BuildList.h"
+#include "content/scenes/RaceLevel.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "game/player/PlayerMovementAlt.h"
+#include "game/race/PositionTrackerSO.h"
+#include "game/race/PositioningMaster.h"
+
+namespace {
+
+struct RaceOutcome {
+  int place = 0;  // 0: no finish within the cap
+  int leadChanges = 0;
+  double raceTime = 0.0;  // [Units: s] GO to the finish
+};
+
+RaceOutcome runRace(int scene, uint32_t seed) {
+  constexpr float kFrame = 1.0f / 60.0f;
+  constexpr double kSettle = 10.0;  // [Units: s] after GO: the start's shuffle is not a lead
+  constexpr double kCap = 600.0;    // [Units: s] of game time
+  engine::seedGlobalRandom(seed);
+  engine::Runtime r;
+  content::registerBuildList(r.scenes());
+  r.start(scene);
+  RaceOutcome out;
+  auto* player = r.findComponent<Player::PlayerMovementAlt>();
+  auto* standings = r.findComponent<Positioning::PositioningMaster>();
+  if (!player || !standings) return out;
+  while (!player->canMove() && r.time().time < kCap) r.runFrame(kFrame);
+  const double go = r.time().time;
+  const Positioning::PositionTrackerSO* leader = nullptr;
+  while (!player->raceEnded() && r.time().time < go + kCap) {
+    r.runFrame(kFrame);
+    if (r.time().time < go + kSettle) continue;
+    for (const auto* record : standings->racePositionTrackers)
+      if (record->currentPosition == 1) {
+        if (leader && record != leader) ++out.leadChanges;
+        leader = record;
+      }
+  }
+  if (player->raceEnded()) {
+    out.place = player->positionTracker->currentPosition;
+    out.raceTime = r.time().time - go;
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("WAKERIDER_ASSETS", WR_ASSET_DIR, 0);
+  const std::string pilot = argc > 1 ? argv[1] : "good";
+  const int seeds = argc > 2 ? std::atoi(argv[2]) : 20;
+  const int first = argc > 3 ? std::atoi(argv[3]) : 1;
+  const std::map<std::string, content::PilotSkill> skills{{"good", content::PilotSkill::Good},
+                                                          {"poor", content::PilotSkill::Poor}};
+  if (!skills.count(pilot) || seeds < 1) {
+    std::fprintf(stderr, "usage: race_balance [good|poor] [seeds] [first seed]\n");
+    return 2;
+  }
+  content::setAutopilot(skills.at(pilot));
+  std::printf("pilot %s, seeds %d to %d\n", pilot.c_str(), first, first + seeds - 1);
+  std::printf("level  1st 2nd 3rd 4th 5th  unfinished  top3  races with a lead change  mean time\n");
+  for (int scene = 2; scene <= 4; ++scene) {
+    int places[6] = {};
+    int changed = 0;
+    double time = 0.0;
+    for (int s = first; s < first + seeds; ++s) {
+      const RaceOutcome o = runRace(scene, static_cast<uint32_t>(s));
+      ++places[o.place >= 0 && o.place <= 5 ? o.place : 0];
+      changed += o.leadChanges > 0;
+      time += o.raceTime;
+    }
+    const int finished = seeds - places[0];
+    std::printf("%5d  %3d %3d %3d %3d %3d  %10d  %4d  %24d  %8.1f s\n", scene, places[1],
+                places[2], places[3], places[4], places[5], places[0],
+                places[1] + places[2] + places[3], changed, finished ? time / finished : 0.0);
+  }
+  return 0;
+}
