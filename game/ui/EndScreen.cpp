@@ -2,8 +2,10 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/UiRect.h"
 #include "game/audio/AudioManager.h"
+#include "game/ui/RectTweens.h"
 
 namespace UI {
 
@@ -35,8 +37,20 @@ bool EndScreen::TakeClick() {
   return true;
 }
 
-void EndScreen::ShowElements() {
+void EndScreen::Enter(std::initializer_list<Entry> entries) {
   for (engine::ui::UiRect* rect : _rectList) rect->object().setActive(true);
+  for (const Entry& e : entries) {
+    if (!e.element) continue;
+    engine::tween::TweenHandle tween =
+        e.kind == Entry::Kind::MoveX ? RectTweens::moveAnchoredX(*e.element, e.target, e.duration)
+        : e.kind == Entry::Kind::MoveY
+            ? RectTweens::moveAnchoredY(*e.element, e.target, e.duration)
+            : engine::tween::scaleTo(e.element->transform(), DefaultScale, e.duration);
+    tween.setEase(e.ease);
+    if (e.delay > 0.0f) tween.setDelay(e.delay);
+    if (_button && &e.element->object() == &_button->object())
+      RectTweens::focusWhenArrived(*e.element, tween);
+  }
 }
 
 }  // namespace UI

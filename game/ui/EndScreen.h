@@ -2,11 +2,13 @@
 // What the success and fail panels share: the step time of their entry, their five elements
 // taken from children 0 to 4, and a button that counts only its first click.
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Button.h"
 
 namespace engine::ui {
@@ -35,8 +37,19 @@ class EndScreen : public engine::Component {
   // True once for a screen with a button: plays the click sound and stops listening, so a
   // double click opens one level. Always true without a button.
   bool TakeClick();
-  // Activates the elements, in list order, for the entry tweens.
-  void ShowElements();
+  // One line of a panel's entry: a tween of one element from where the scene left it.
+  struct Entry {
+    enum class Kind { MoveX, MoveY, Scale };
+    engine::ui::UiRect* element;  // null: the line is skipped
+    Kind kind;
+    float target;    // [Units: canvas units] anchored x or y; Scale goes to DefaultScale
+    float duration;  // [Units: s]
+    engine::tween::Ease ease;
+    float delay;  // [Units: s]
+  };
+  // Shows the panel: activates the elements in list order, then starts every entry at once,
+  // in the given order. The button takes the focus when its own entry has arrived.
+  void Enter(std::initializer_list<Entry> entries);
 
   std::vector<engine::ui::UiRect*> _rectList;
 

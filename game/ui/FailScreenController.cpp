@@ -1,11 +1,8 @@
 #include "game/ui/FailScreenController.h"
 
-#include "engine/tween/Tweens.h"
-#include "engine/ui/UiRect.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
-#include "game/ui/RectTweens.h"
 
 namespace UI {
 
@@ -27,24 +24,12 @@ void FailScreenController::ONLevelEnd(bool isSuccess) {
 void FailScreenController::ShowFailScreen() {
   const float T = animationMoveTime;
   Managers::AudioManager::Instance()->PlayFailMusic();
-  ShowElements();
-  if (_background) RectTweens::moveAnchoredX(*_background, 0.0f, 0.75f * T).setEase(Ease::OutQuad);
-  if (_topFrame)
-    RectTweens::moveAnchoredY(*_topFrame, -170.0f, 0.75f * T).setEase(Ease::OutQuad).setDelay(T);
-  if (_shockedFace)
-    engine::tween::scaleTo(_shockedFace->transform(), DefaultScale, 1.25f)
-        .setEase(Ease::OutElastic)
-        .setDelay(2.0f * T);
-  if (_failedText)
-    engine::tween::scaleTo(_failedText->transform(), DefaultScale, 0.5f)
-        .setEase(Ease::OutBack)
-        .setDelay(3.0f * T);
-  if (_tryAgainButton) {
-    auto entry = RectTweens::moveAnchoredY(*_tryAgainButton, 520.0f, T)
-                     .setEase(Ease::OutQuad)
-                     .setDelay(4.0f * T);
-    RectTweens::focusWhenArrived(*_tryAgainButton, entry);
-  }
+  using K = Entry::Kind;
+  Enter({{_background, K::MoveX, 0.0f, 0.75f * T, Ease::OutQuad, 0.0f},
+         {_topFrame, K::MoveY, -170.0f, 0.75f * T, Ease::OutQuad, T},
+         {_shockedFace, K::Scale, 0.0f, 1.25f, Ease::OutElastic, 2.0f * T},
+         {_failedText, K::Scale, 0.0f, 0.5f, Ease::OutBack, 3.0f * T},
+         {_tryAgainButton, K::MoveY, 520.0f, T, Ease::OutQuad, 4.0f * T}});
 }
 
 void FailScreenController::ReloadLevel() {

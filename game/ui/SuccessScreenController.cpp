@@ -1,11 +1,8 @@
 #include "game/ui/SuccessScreenController.h"
 
-#include "engine/tween/Tweens.h"
-#include "engine/ui/UiRect.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
-#include "game/ui/RectTweens.h"
 
 namespace UI {
 
@@ -28,21 +25,12 @@ void SuccessScreenController::OnLevelEnd(bool isSuccess) {
 void SuccessScreenController::ShowSuccessScreen() {
   const float T = animationMoveTime;
   Managers::AudioManager::Instance()->PlayWinMusic();
-  ShowElements();
-  if (_solidTop) RectTweens::moveAnchoredX(*_solidTop, 0.0f, 0.75f * T).setEase(Ease::OutQuad);
-  if (_solidBottom)
-    RectTweens::moveAnchoredX(*_solidBottom, 0.0f, 0.75f * T).setEase(Ease::OutQuad);
-  if (_frame) RectTweens::moveAnchoredX(*_frame, 0.0f, T).setEase(Ease::OutQuad).setDelay(T);
-  if (_levelComplete)
-    engine::tween::scaleTo(_levelComplete->transform(), DefaultScale, 0.5f)
-        .setEase(Ease::OutBack)
-        .setDelay(2.0f * T);
-  if (_continueButton) {
-    auto entry = RectTweens::moveAnchoredY(*_continueButton, 500.0f, T)
-                     .setEase(Ease::OutQuad)
-                     .setDelay(3.0f * T);
-    RectTweens::focusWhenArrived(*_continueButton, entry);
-  }
+  using K = Entry::Kind;
+  Enter({{_solidTop, K::MoveX, 0.0f, 0.75f * T, Ease::OutQuad, 0.0f},
+         {_solidBottom, K::MoveX, 0.0f, 0.75f * T, Ease::OutQuad, 0.0f},
+         {_frame, K::MoveX, 0.0f, T, Ease::OutQuad, T},
+         {_levelComplete, K::Scale, 0.0f, 0.5f, Ease::OutBack, 2.0f * T},
+         {_continueButton, K::MoveY, 500.0f, T, Ease::OutQuad, 3.0f * T}});
 }
 
 void SuccessScreenController::OpenNextLevel() {
