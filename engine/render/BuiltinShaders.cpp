@@ -1,5 +1,8 @@
 #include "engine/render/BuiltinShaders.h"
 
+#include <cstdio>
+
+#include "engine/core/MathConstants.h"
 #include "engine/render/Color.h"
 #include "engine/render/Shader.h"
 
@@ -193,7 +196,7 @@ out float v_crest;
 const float kGravity = 9.81;
 vec3 gerstner(vec4 w, vec2 p, float t, inout vec3 tangent, inout vec3 binormal) {
   if (w.w <= 0.0) return vec3(0.0);
-  float k = 6.2831853 / w.w;
+  float k = 2.0 * WR_PI / w.w;
   float c = sqrt(kGravity / k);
   vec2 d = normalize(w.xy);
   float f = k * (dot(d, p) - c * t);
@@ -212,7 +215,7 @@ void main() {
                 gerstner(_WaveB, wp.xz, wr_Time, tangent, binormal) +
                 gerstner(_WaveC, wp.xz, wr_Time, tangent, binormal) +
                 gerstner(_WaveD, wp.xz, wr_Time, tangent, binormal);
-  float amp = max(_WaveA.z / 6.2831853 * _WaveA.w, 0.001);
+  float amp = max(_WaveA.z / (2.0 * WR_PI) * _WaveA.w, 0.001);
   v_crest = clamp(offset.y / amp * 0.5 + 0.5, 0.0, 1.0) * fade;
   wp.xyz += offset * fade;
   v_worldPos = wp.xyz;
@@ -304,6 +307,10 @@ std::string shaderPrelude(bool vertexStage, const std::vector<std::string>& defi
   std::string s = "#version 330 core\n";
   for (const std::string& d : defines) s += "#define " + d + " 1\n";
   if (vertexStage) s += "#define WR_VERTEX_STAGE 1\n";
+  // The shaders' pi is the engine's, to the last digit a float holds.
+  char pi[48];
+  std::snprintf(pi, sizeof pi, "const float WR_PI = %.9g;\n", double(math::kPi));
+  s += pi;
   s += kCommon;
   if (vertexStage)
     s += kVertexInputs;
