@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/MathConstants.h"
+
 namespace engine::tween {
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
+using engine::math::kPi;
 constexpr float kBack = 1.70158f;              // 10 % overshoot
 constexpr float kBackInOut = kBack * 1.525f;   // the same overshoot on each half
 constexpr float kElastic = 2.0f * kPi / 3.0f;  // period 0.3
