@@ -31,12 +31,16 @@ std::string assetDirectory() {
 }
 
 void loadAudioClips(engine::audio::AudioSystem& audio, const std::string& assetDir) {
+  // A run that plays no sound needs only each clip's length (playback still follows game
+  // time): it reads the files' headers and decodes nothing.
+  const bool decode = audio.device().needsSamples();
   for (const audio::ClipRecipe& recipe : audio::clipCatalogue()) {
     const std::string name(recipe.name);
     if (audio.clip(name) != engine::audio::kNoClip) continue;
     std::string error;
-    engine::audio::AudioClip clip =
-        engine::audio::AudioClip::load(clipFile(assetDir, name), &error);
+    const std::string file = clipFile(assetDir, name);
+    engine::audio::AudioClip clip = decode ? engine::audio::AudioClip::load(file, &error)
+                                           : engine::audio::AudioClip::describe(file, &error);
     if (clip.empty()) {
       engine::log::warning(error + " (using the built-in sound)");
       audio::Sound sound = recipe.make();

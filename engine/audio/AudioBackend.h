@@ -49,6 +49,8 @@ class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
   virtual std::string_view name() const = 0;
+  // False for backends that play nothing: they are given described clips, without samples.
+  virtual bool needsSamples() const { return true; }
 
   virtual void addClip(ClipId id, const AudioClip& clip) = 0;
   virtual void createSource(SourceId id) = 0;

@@ -34,6 +34,7 @@ AudioClip AudioClip::fromSamples(std::vector<float> interleaved, int channels, i
   if (channels < 1 || channels > 2 || sampleRate <= 0 || interleaved.size() % channels != 0) {
     return clip;
   }
+  clip.frames_ = interleaved.size() / channels;
   clip.samples_ = std::move(interleaved);
   clip.channels_ = channels;
   clip.sampleRate_ = sampleRate;
@@ -42,6 +43,14 @@ AudioClip AudioClip::fromSamples(std::vector<float> interleaved, int channels, i
 }
 
 AudioClip AudioClip::load(const std::string& path, std::string* error) {
+  return open(path, /*decode=*/true, error);
+}
+
+AudioClip AudioClip::describe(const std::string& path, std::string* error) {
+  return open(path, /*decode=*/false, error);
+}
+
+AudioClip AudioClip::open(const std::string& path, bool decode, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = path + ": " + why;
     return AudioClip{};
@@ -64,6 +73,14 @@ AudioClip AudioClip::load(const std::string& path, std::string* error) {
   }
   if (dataChunkCutOff(file.get())) return fail("truncated: shorter than its header says");
   if (info.frames <= 0) return fail("contains no samples");
+  if (!decode) {
+    AudioClip clip;
+    clip.frames_ = static_cast<std::size_t>(info.frames);
+    clip.channels_ = info.channels;
+    clip.sampleRate_ = info.samplerate;
+    clip.name_ = std::filesystem::path(path).stem().string();
+    return clip;
+  }
 
   std::vector<float> samples(std::size_t(info.frames) * std::size_t(info.channels));
   const sf_count_t read = sf_readf_float(file.get(), samples.data(), info.frames);

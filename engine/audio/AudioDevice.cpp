@@ -80,7 +80,7 @@ AudioDevice::~AudioDevice() {
 }
 
 ClipId AudioDevice::addClip(const AudioClip& clip) {
-  if (clip.empty()) return kNoClip;
+  if (clip.empty() || (!clip.hasSamples() && backend_->needsSamples())) return kNoClip;
   const ClipId id = nextClip_++;
   clips_[id] = ClipInfo{clip.name(), clip.duration()};
   backend_->addClip(id, clip);

@@ -46,9 +46,11 @@ class AudioDevice {
   ~AudioDevice();
 
   std::string_view backendName() const { return backend_->name(); }
+  // Whether clips must carry their samples; a device that plays nothing only needs lengths.
+  bool needsSamples() const { return backend_->needsSamples(); }
 
-  // Uploads the clip once; returns kNoClip for an empty clip. The clip's name (file stem) is
-  // what the recording log shows.
+  // Uploads the clip once; returns kNoClip for an empty clip, or a described one (no samples)
+  // on a device that plays sound. The clip's name (file stem) is what the recording log shows.
   ClipId addClip(const AudioClip& clip);
   std::string_view clipName(ClipId clip) const;
   double clipDuration(ClipId clip) const;

@@ -14,6 +14,7 @@ class RecordingBackend final : public AudioBackend {
   explicit RecordingBackend(bool keepLog) : keepLog_(keepLog) {}
 
   std::string_view name() const override { return keepLog_ ? "recording" : "mute"; }
+  bool needsSamples() const override { return false; }
 
   void addClip(ClipId id, const AudioClip& clip) override {
     clips_[id] = Clip{clip.name(), clip.duration()};

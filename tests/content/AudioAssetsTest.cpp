@@ -5,6 +5,7 @@
 
 #include "content/AudioAssets.h"
 #include "content/prefabs/AudioManagerPrefab.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundFile.h"
 #include "engine/core/Log.h"
@@ -85,4 +86,50 @@ TEST(AudioAssets, AMissingOrBrokenFileFallsBackToTheBuiltInSoundWithOneWarning) 
     EXPECT_NE(audio.clip(name), engine::audio::kNoClip) << name;
   EXPECT_NEAR(audio.device().clipDuration(audio.clip("nitro")), 0.25, 1e-3);
   std::filesystem::remove_all(dir);
+}
+
+// A backend that plays nothing, and checks it is never handed decoded sound.
+class SilentBackendProbe final : public engine::audio::AudioBackend {
+ public:
+  explicit SilentBackendProbe(int* decoded) : decoded_(decoded) {}
+  std::string_view name() const override { return "probe"; }
+  bool needsSamples() const override { return false; }
+  void addClip(engine::audio::ClipId, const AudioClip& clip) override {
+    *decoded_ += clip.hasSamples();
+  }
+  void createSource(engine::audio::SourceId) override {}
+  void destroySource(engine::audio::SourceId) override {}
+  void setClip(engine::audio::SourceId, engine::audio::ClipId) override {}
+  void setLoop(engine::audio::SourceId, bool) override {}
+  void setVolume(engine::audio::SourceId, float) override {}
+  void setPitch(engine::audio::SourceId, float) override {}
+  void play(engine::audio::SourceId) override {}
+  void stop(engine::audio::SourceId) override {}
+  void playOneShot(engine::audio::SourceId, engine::audio::ClipId, float) override {}
+  bool isPlaying(engine::audio::SourceId) const override { return false; }
+  double playbackPosition(engine::audio::SourceId) const override { return 0.0; }
+  void setPlaybackPosition(engine::audio::SourceId, double) override {}
+
+ private:
+  int* decoded_;
+};
+
+TEST(AudioAssets, ARunThatPlaysNoSoundDecodesNoClipButKnowsEveryLength) {
+  int decoded = 0;
+  engine::Runtime silent;
+  auto& quiet =
+      silent.addSystem<AudioSystem>(AudioDevice(std::make_unique<SilentBackendProbe>(&decoded)));
+  content::loadAudioClips(quiet, WR_ASSET_DIR);
+  EXPECT_EQ(decoded, 0);
+
+  engine::Runtime loud;
+  auto& full = loud.addSystem<AudioSystem>(
+      AudioDevice::open(AudioOptions::file(tempPath("wakerider_lengths_test.wav"))));
+  content::loadAudioClips(full, WR_ASSET_DIR);
+  for (const char* name : {"music_level", "kick", "engine_loop", "countdown_go"}) {
+    ASSERT_NE(quiet.clip(name), engine::audio::kNoClip) << name;
+    EXPECT_DOUBLE_EQ(quiet.device().clipDuration(quiet.clip(name)),
+                     full.device().clipDuration(full.clip(name)))
+        << name;
+  }
 }

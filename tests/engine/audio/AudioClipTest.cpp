@@ -146,6 +146,14 @@ TEST_F(WavFiles, LoadsEverySupportedEncoding) {
       EXPECT_NEAR(clip.samples()[i], c.expected[i], 1e-6f) << i;
     }
     EXPECT_DOUBLE_EQ(clip.duration(), double(clip.frames()) / c.layout.rate);
+
+    // Described, not decoded: the same clip but for its samples.
+    const AudioClip described = AudioClip::describe(dir_ / (std::string(c.name) + ".wav"), &error);
+    EXPECT_FALSE(described.hasSamples());
+    EXPECT_EQ(described.frames(), clip.frames());
+    EXPECT_EQ(described.channels(), clip.channels());
+    EXPECT_EQ(described.sampleRate(), clip.sampleRate());
+    EXPECT_EQ(described.name(), clip.name());
   }
 }
 
@@ -176,6 +184,9 @@ TEST_F(WavFiles, RefusesBadFilesWithOneLineNamingTheFile) {
     EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
+    std::string describedError;
+    EXPECT_TRUE(AudioClip::describe(path, &describedError).empty());
+    EXPECT_EQ(describedError, error) << "the header checks are the same";
   }
   std::string error;
   const std::string missing = (dir_ / "missing.wav").string();
