@@ -220,6 +220,8 @@ void Autopilot::onStart() {
   if (skill == PilotSkill::Random) {
     random_.seed(engine::globalRandom().nextUInt());
     noticeAfter_ = random_.range(kNoticeMinSeconds, kNoticeMaxSeconds);
+  } else if (steeringNoise > 0.0f) {
+    random_.seed(engine::globalRandom().nextUInt());
   }
 }
 
@@ -238,8 +240,10 @@ void Autopilot::onLateUpdate() {
   lastPosition_ = position;
   const glm::vec3 target = chooseTarget(position, speed);
   const float lock = skill == PilotSkill::Good ? 25.0f : 45.0f;
-  joystick->setDriven(
-      glm::vec2(steerToward(position, c->transform().forward(), target, lock), 0.0f));
+  float stick = steerToward(position, c->transform().forward(), target, lock);
+  if (steeringNoise > 0.0f)
+    stick = std::clamp(stick + random_.range(-steeringNoise, steeringNoise), -1.0f, 1.0f);
+  joystick->setDriven(glm::vec2(stick, 0.0f));
 }
 
 }  // namespace content

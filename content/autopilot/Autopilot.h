@@ -35,6 +35,9 @@ class Autopilot : public engine::Component {
   std::vector<glm::vec3> guideLine;  // the line drawn on the water, in driving order
   engine::ObjectHandle craft;
   engine::input::Joystick* joystick = nullptr;
+  // [Limit: 0..1] a shaky hand: the course-following pilots' stick is off by up to this much
+  // each frame, drawn from the pilot's own generator (0: steady, and no draw at all)
+  float steeringNoise = 0.0f;
 
   // The joystick value toward a target point for a craft at `position` facing `forward`.
   static float steerToward(const glm::vec3& position, const glm::vec3& forward,

@@ -1,0 +1,34 @@
+// soak: many seeded headless races on random levels with both course-following pilots and a
+// shaky hand, each checked frame by frame (see content/soak/RaceSoak.h). Prints every failure
+// with the command line that replays it, and a summary; exits 1 when any race failed.
+//
+//   soak [races] [seed]     (defaults: 100 1)
+#include <cstdio>
+#include <cstdlib>
+
+#include "content/soak/RaceSoak.h"
+
+int main(int argc, char** argv) {
+  setenv("WAKERIDER_ASSETS", WR_ASSET_DIR, 0);
+  const int races = argc > 1 ? std::atoi(argv[1]) : 100;
+  const long seed = argc > 2 ? std::atol(argv[2]) : 1;
+  if (races < 1 || seed < 0) {
+    std::fprintf(stderr, "usage: soak [races >= 1] [seed >= 0]\n");
+    return 2;
+  }
+  int failed = 0;
+  long frames = 0;
+  int places[6] = {};
+  for (const content::SoakRace& race : content::soakPlan(static_cast<uint32_t>(seed), races)) {
+    const content::SoakOutcome o = content::soakRace(race);
+    frames += o.frames;
+    ++places[o.place >= 0 && o.place <= 5 ? o.place : 0];
+    if (o.failures.empty()) continue;
+    ++failed;
+    std::printf("FAILED %s\n", content::describe(race).c_str());
+    for (const std::string& line : o.failures) std::printf("  %s\n", line.c_str());
+  }
+  std::printf("%d races, %d failed, %ld frames; player places 1st..5th: %d %d %d %d %d\n", races,
+              failed, frames, places[1], places[2], places[3], places[4], places[5]);
+  return failed ? 1 : 0;
+}

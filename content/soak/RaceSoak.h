@@ -1,0 +1,37 @@
+#pragma once
+// The soak: seeded races played headless in-process, each checked frame by frame and at its
+// end for what must hold in any race: every transform finite, every speed within what its
+// racer can reach, the standings a permutation once ranked; one start, one finish and one
+// result, the lap count reached, the result matching the place, every racer finishing.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "content/autopilot/Autopilot.h"
+
+namespace content {
+
+struct SoakRace {
+  int scene = 2;  // build index of a race level
+  uint32_t seed = 1;
+  PilotSkill pilot = PilotSkill::Good;
+  float steeringNoise = 0.0f;  // [Limit: 0..1] on top of the pilot's stick
+};
+
+struct SoakOutcome {
+  std::vector<std::string> failures;  // one line each; empty: the race held
+  int place = 0;                      // the player's, 0 without a finish
+  double raceTime = 0.0;              // [Units: s] GO to the player's finish
+  long frames = 0;
+};
+
+// `count` races on random levels with random pilots and noise, all drawn from `seed`.
+std::vector<SoakRace> soakPlan(uint32_t seed, int count);
+
+// Plays one race to its result and every rival's finish (at most ten minutes of game time)
+// and returns what failed.
+SoakOutcome soakRace(const SoakRace& race);
+
+std::string describe(const SoakRace& race);
+
+}  // namespace content

@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "content/soak/RaceSoak.h"
+
+namespace {
+const bool kAssets = setenv("WAKERIDER_ASSETS", WR_ASSET_DIR, 1) == 0;
+}
+
+// A short soak: whatever the level, pilot and shaky hand, a race holds together (the long one
+// is bench/soak).
+TEST(Soak, ShortRunOfSeededRacesHolds) {
+  ASSERT_TRUE(kAssets);
+  for (const content::SoakRace& race : content::soakPlan(2026, 6)) {
+    const content::SoakOutcome o = content::soakRace(race);
+    std::string lines;
+    for (const std::string& f : o.failures) lines += "\n  " + f;
+    EXPECT_TRUE(o.failures.empty()) << content::describe(race) << lines;
+    EXPECT_GE(o.place, 1) << content::describe(race);
+  }
+}
+
+// A scene without a race is a failure to report, not a crash.
+TEST(Soak, ASceneWithoutARaceIsReported) {
+  ASSERT_TRUE(kAssets);
+  content::SoakRace race;
+  race.scene = 1;  // the playground: no race at all
+  const content::SoakOutcome o = content::soakRace(race);
+  EXPECT_FALSE(o.failures.empty());
+}
