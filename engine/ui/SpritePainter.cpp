@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -66,7 +65,8 @@ void blendOver(uint8_t* px, const glm::vec4& colour, float amount) {
 }
 
 // Runs `shade` at every pixel centre; it returns how much of `colour` to lay over it.
-void paint(Sprite& s, const glm::vec4& colour, const std::function<float(glm::vec2)>& shade) {
+template <class Shade>
+void paint(Sprite& s, const glm::vec4& colour, const Shade& shade) {
   for (int y = 0; y < s.height(); ++y) {
     uint8_t* row = s.row(y);
     for (int x = 0; x < s.width(); ++x)
@@ -74,7 +74,30 @@ void paint(Sprite& s, const glm::vec4& colour, const std::function<float(glm::ve
   }
 }
 
-// Coverage grown by `radius` px (a disc), anti-aliased at the new edge.
+// Whether any pixel within `r` px (a square) has coverage: rows, then columns.
+std::vector<uint8_t> anyWithin(const std::vector<float>& a, int w, int h, int r) {
+  std::vector<uint8_t> rows(a.size(), 0), out(a.size(), 0);
+  for (int y = 0; y < h; ++y) {
+    int last = -1 - r;  // the last covered column seen
+    for (int x = 0; x < w + r; ++x) {
+      if (x < w && a[size_t(y) * size_t(w) + size_t(x)] > 0.0f) last = x;
+      if (x - r >= 0 && x - r < w && x - last <= 2 * r)
+        rows[size_t(y) * size_t(w) + size_t(x - r)] = 1;
+    }
+  }
+  for (int x = 0; x < w; ++x) {
+    int last = -1 - r;
+    for (int y = 0; y < h + r; ++y) {
+      if (y < h && rows[size_t(y) * size_t(w) + size_t(x)]) last = y;
+      if (y - r >= 0 && y - r < h && y - last <= 2 * r)
+        out[size_t(y - r) * size_t(w) + size_t(x)] = 1;
+    }
+  }
+  return out;
+}
+
+// Coverage grown by `radius` px (a disc), anti-aliased at the new edge: the largest of the
+// neighbours' coverage times the disc's weight at their offset.
 std::vector<float> dilate(const std::vector<float>& a, int w, int h, float radius) {
   const int r = int(std::ceil(radius));
   std::vector<std::pair<glm::ivec2, float>> disc;
@@ -83,15 +106,20 @@ std::vector<float> dilate(const std::vector<float>& a, int w, int h, float radiu
       const float weight = std::clamp(radius + 0.5f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
       if (weight > 0.0f) disc.push_back({{dx, dy}, weight});
     }
+  // Heaviest first: once the best so far reaches a weight, no lighter tap can beat it.
+  std::stable_sort(disc.begin(), disc.end(),
+                   [](const auto& p, const auto& q) { return p.second > q.second; });
+  const std::vector<uint8_t> near = anyWithin(a, w, h, r);
   std::vector<float> out(a.size(), 0.0f);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
+      if (!near[size_t(y) * size_t(w) + size_t(x)]) continue;  // nothing within reach
       float best = 0.0f;
       for (const auto& [o, weight] : disc) {
+        if (best >= weight) break;
         const int sx = x + o.x, sy = y + o.y;
         if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
         best = std::max(best, a[size_t(sy) * size_t(w) + size_t(sx)] * weight);
-        if (best >= 1.0f) break;
       }
       out[size_t(y) * size_t(w) + size_t(x)] = best;
     }
