@@ -2,14 +2,32 @@
 // shaky hand, each checked frame by frame (see content/soak/RaceSoak.h). Prints every failure
 // with the command line that replays it, and a summary; exits 1 when any race failed.
 //
-//   soak [races] [seed]     (defaults: 100 1)
+//   soak [races] [seed]                        (defaults: 100 1)
+//   soak replay LEVEL SEED good|poor [NOISE]   one race, as a failure line names it
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "content/soak/RaceSoak.h"
 
+int replay(int argc, char** argv) {
+  if (argc < 5) return 2;
+  content::SoakRace race;
+  race.scene = std::atoi(argv[2]);
+  race.seed = static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10));
+  race.pilot =
+      std::string(argv[4]) == "poor" ? content::PilotSkill::Poor : content::PilotSkill::Good;
+  race.steeringNoise = argc > 5 ? std::strtof(argv[5], nullptr) : 0.0f;
+  const content::SoakOutcome o = content::soakRace(race);
+  std::printf("%s: place %d, race time %.1f s, %s\n", content::describe(race).c_str(), o.place,
+              o.raceTime, o.failures.empty() ? "held" : "FAILED");
+  for (const std::string& line : o.failures) std::printf("  %s\n", line.c_str());
+  return o.failures.empty() ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   setenv("WAKERIDER_ASSETS", WR_ASSET_DIR, 0);
+  if (argc > 1 && std::string(argv[1]) == "replay") return replay(argc, argv);
   const int races = argc > 1 ? std::atoi(argv[1]) : 100;
   const long seed = argc > 2 ? std::atol(argv[2]) : 1;
   if (races < 1 || seed < 0) {

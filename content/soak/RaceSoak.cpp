@@ -170,8 +170,14 @@ SoakOutcome soakRace(const SoakRace& race) {
     watch.fault(events.success != (out.place >= 1 && out.place <= 3),
                 "the result says " + std::string(events.success ? "won" : "lost") + " for place " +
                     std::to_string(out.place));
-  for (auto* t : trackers)
-    watch.fault(!t->raceEnded(), t->object().name() + " never finished its laps");
+  for (auto* t : trackers) {
+    const glm::vec3 p = t->transform().position();
+    watch.fault(!t->raceEnded(),
+                t->object().name() + " never finished its laps (at " + std::to_string(int(p.x)) +
+                    ", " + std::to_string(int(p.z)) + " after " +
+                    std::to_string(t->positionTracker ? t->positionTracker->checkPointCount : -1) +
+                    " checkpoints)");
+  }
   return out;
 }
 
