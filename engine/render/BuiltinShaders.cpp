@@ -360,32 +360,57 @@ void main() {
 }
 )";
 
-const char* const kUberPostFragment = R"(
-in vec2 v_uv;
+// The camera image with chromatic aberration: red and blue fetched apart from green.
+const char* const kPostFetch = R"(
 uniform sampler2D _MainTex;
+uniform vec4 _Chromatic;   // intensity times spread, unused, unused, unused
+uniform vec4 _RadialBlur;  // intensity times span, centre x, centre y, samples
+vec3 fetch(vec2 uv) {
+  if (_Chromatic.x <= 0.0) return texture(_MainTex, uv).rgb;
+  vec2 d = (uv - 0.5) * _Chromatic.x;
+  return vec3(texture(_MainTex, uv - d).r, texture(_MainTex, uv).g, texture(_MainTex, uv + d).b);
+}
+// How far the radial blur smears this pixel toward the centre.
+float smearPixels(vec2 uv, vec2 size) {
+  return length((_RadialBlur.yz - uv) * size) * _RadialBlur.x;
+}
+)";
+
+// The radial blur, drawn at half resolution: a smear several pixels long loses nothing
+// there, and it is the post stack's most expensive part (samples times three fetches).
+// Pixels the composite takes sharp are left out.
+const std::string kRadialBlurSource = std::string(kPostFetch) + R"(
+in vec2 v_uv;
+uniform vec4 _BlurMix;  // camera width, height, smear where the blur starts, where it is whole
+void main() {
+  if (smearPixels(v_uv, _BlurMix.xy) < 0.5 * _BlurMix.z) {
+    fragColor = vec4(0.0, 0.0, 0.0, 1.0);
+    return;
+  }
+  int samples = int(_RadialBlur.w);
+  vec2 toCentre = (_RadialBlur.yz - v_uv) * _RadialBlur.x;
+  vec3 c = vec3(0.0);
+  for (int i = 0; i < samples; ++i) c += fetch(v_uv + toCentre * (float(i) / float(samples - 1)));
+  fragColor = vec4(c / float(samples), 1.0);
+}
+)";
+
+const std::string kUberPostSource = std::string(kPostFetch) + R"(
+in vec2 v_uv;
 uniform sampler2D _BloomTex;
+uniform sampler2D _BlurTex;  // the radial blur at half resolution
+uniform vec4 _BlurMix;      // camera width, height, smear where the blur starts, where it is whole
 uniform vec4 _ColorAdjust;  // exposure (EV), contrast, saturation, unused
 uniform vec4 _ColorFilter;
 uniform vec4 _Vignette;     // intensity, smoothness, unused, unused
 uniform vec4 _VignetteColor;
 uniform vec4 _Bloom;        // intensity, threshold, unused, unused
-uniform vec4 _Chromatic;    // intensity, unused, unused, unused
-uniform vec4 _RadialBlur;   // intensity, centre x, centre y, samples
-vec3 fetch(vec2 uv) {
-  if (_Chromatic.x <= 0.0) return texture(_MainTex, uv).rgb;
-  vec2 d = (uv - 0.5) * _Chromatic.x * 0.03;
-  return vec3(texture(_MainTex, uv - d).r, texture(_MainTex, uv).g, texture(_MainTex, uv + d).b);
-}
 void main() {
-  vec3 c;
-  int samples = int(_RadialBlur.w);
-  if (_RadialBlur.x > 0.0 && samples > 1) {
-    vec2 toCentre = (_RadialBlur.yz - v_uv) * _RadialBlur.x * 0.12;
-    c = vec3(0.0);
-    for (int i = 0; i < samples; ++i) c += fetch(v_uv + toCentre * (float(i) / float(samples - 1)));
-    c /= float(samples);
-  } else {
-    c = fetch(v_uv);
+  // Sharp where the smear is under a pixel or two, the half-resolution blur beyond.
+  vec3 c = fetch(v_uv);
+  if (_RadialBlur.x > 0.0) {
+    float smear = smearPixels(v_uv, _BlurMix.xy);
+    c = mix(c, texture(_BlurTex, v_uv).rgb, smoothstep(_BlurMix.z, _BlurMix.w, smear));
   }
   c += texture(_BloomTex, v_uv).rgb * _Bloom.x;
   c *= exp2(_ColorAdjust.x) * _ColorFilter.rgb;
@@ -398,5 +423,8 @@ void main() {
   fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
+
+const char* const kRadialBlurFragment = kRadialBlurSource.c_str();
+const char* const kUberPostFragment = kUberPostSource.c_str();
 
 }  // namespace engine::render

@@ -20,6 +20,7 @@ extern const char* const kFullscreenVertex;
 extern const char* const kBlitFragment;
 extern const char* const kBloomPrefilterFragment;
 extern const char* const kBlurFragment;
+extern const char* const kRadialBlurFragment;
 extern const char* const kUberPostFragment;
 
 }  // namespace engine::render

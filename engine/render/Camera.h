@@ -1,8 +1,10 @@
 #pragma once
 // A camera component: the renderer draws the scene from every enabled camera, the main one
 // last; virtual cameras drive the main camera's placement and field of view.
-#include <glm/glm.hpp>
+#include <cstdint>
 #include <optional>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 
@@ -10,11 +12,12 @@ namespace engine {
 
 class Camera : public Component {
  public:
-  float fieldOfView = 60.0f;  // [Units: degrees, vertical] [Limit: 1..179]
-  float nearClip = 0.3f;      // [Units: m] [Limit: > 0]
-  float farClip = 2000.0f;    // [Units: m] [Limit: > nearClip]
-  int depth = 0;              // cameras render in increasing depth; the highest is the main one
-  bool isPreview = false;     // editor-style preview cameras are skipped by render features
+  float fieldOfView = 60.0f;   // [Units: degrees, vertical] [Limit: 1..179]
+  float nearClip = 0.3f;       // [Units: m] [Limit: > 0]
+  float farClip = 2000.0f;     // [Units: m] [Limit: > nearClip]
+  int depth = 0;               // cameras render in increasing depth; the highest is the main one
+  bool isPreview = false;      // editor-style preview cameras are skipped by render features
+  uint32_t cullingMask = ~0u;  // bit n set: draws the renderers on objects of layer n
 
   // Pixel size of the target this camera renders into (set by the renderer each frame;
   // headless runs keep the default so that world-to-screen works in tests).

@@ -30,6 +30,8 @@ struct Bloom {
 struct ChromaticAberration {
   bool active = false;
   float intensity = 0.0f;  // [Limit: 0..1]
+  // Red and blue are fetched (uv - 0.5) * intensity * kSpread away from green.
+  static constexpr float kSpread = 0.03f;
 };
 
 struct RadialBlur {
@@ -37,6 +39,8 @@ struct RadialBlur {
   float intensity = 0.0f;        // [Limit: 0..1]
   glm::vec2 center{0.5f, 0.5f};  // [Units: uv of the screen]
   int samples = 8;               // [Limit: 2..16]
+  // The samples run from a pixel toward the centre over (center - uv) * intensity * kSpan.
+  static constexpr float kSpan = 0.12f;
 };
 
 struct PostProcessProfile {
@@ -52,6 +56,16 @@ struct PostProcessSettings {
   PostProcessProfile profile;
   // Whether anything differs from neutral (otherwise the stage is a plain copy).
   bool anyActive() const;
+  // The same with every effect switched off that cannot show on an 8-bit target of this
+  // size, so that a volume faded nearly out costs nothing. Colour effects go while the
+  // most they could move a channel, summed over those dropped, stays under half an 8-bit
+  // step (rounding hides it); sampling offsets (radial blur, chromatic aberration) go while
+  // their longest reach at the screen corner stays under kLeastVisibleShiftPx.
+  PostProcessSettings visibleOn(int width, int height) const;
+
+  static constexpr float kHalfStep8 = 0.5f / 255.0f;
+  // [Units: px] an edge moved less than this is not seen to move or blur
+  static constexpr float kLeastVisibleShiftPx = 1.0f / 16.0f;
 };
 
 }  // namespace engine::render

@@ -1,6 +1,7 @@
 #include "engine/render/PostProcessVolume.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Runtime.h"
 
@@ -59,6 +60,44 @@ bool PostProcessSettings::anyActive() const {
          (p.bloom.active && p.bloom.intensity > 0.0f) ||
          (p.chromaticAberration.active && p.chromaticAberration.intensity > 0.0f) ||
          (p.radialBlur.active && p.radialBlur.intensity > 0.0f);
+}
+
+PostProcessSettings PostProcessSettings::visibleOn(int width, int height) const {
+  PostProcessSettings out = *this;
+  PostProcessProfile& p = out.profile;
+  // Sampling offsets: the longest is at the corner farthest from where they point.
+  const glm::vec2 size(float(std::max(width, 1)), float(std::max(height, 1)));
+  RadialBlur& blur = p.radialBlur;
+  const glm::vec2 farCorner =
+      glm::max(glm::abs(blur.center), glm::abs(glm::vec2(1.0f) - blur.center)) * size;
+  if (blur.active &&
+      std::abs(blur.intensity) * RadialBlur::kSpan * glm::length(farCorner) < kLeastVisibleShiftPx)
+    blur.active = false;
+  ChromaticAberration& chroma = p.chromaticAberration;
+  if (chroma.active &&
+      std::abs(chroma.intensity) * ChromaticAberration::kSpread * glm::length(0.5f * size) <
+          kLeastVisibleShiftPx)
+    chroma.active = false;
+
+  // Colour: the most each effect can move a channel in 0..1; the costliest goes first.
+  float budget = kHalfStep8;
+  auto dropIfUnseen = [&budget](bool& active, float change) {
+    if (active && change < budget) {
+      active = false;
+      budget -= change;
+    }
+  };
+  // Adds the blurred excess over the threshold: at most 1 - threshold, times intensity.
+  dropIfUnseen(p.bloom.active,
+               std::abs(p.bloom.intensity) * std::max(1.0f - p.bloom.threshold, 0.0f));
+  // Pulls a pixel toward the vignette colour by at most the intensity.
+  dropIfUnseen(p.vignette.active, std::abs(p.vignette.intensity));
+  const ColorAdjustments& c = p.colorAdjustments;
+  const glm::vec3 gain = std::exp2(c.postExposure) * glm::vec3(c.colorFilter);
+  const glm::vec3 off = glm::abs(gain - glm::vec3(1.0f));
+  dropIfUnseen(p.colorAdjustments.active, std::max({off.x, off.y, off.z}) +
+                                              0.5f * std::abs(c.contrast) + std::abs(c.saturation));
+  return out;
 }
 
 PostProcessSettings PostProcessVolume::blend(const std::vector<PostProcessVolume*>& volumes) {

@@ -148,6 +148,8 @@ void Renderer::renderCamera(Runtime& runtime, Camera& camera, bool isMain) {
   pipeline_.buildSteps(context, steps_);
   if (backend_) backend_->beginCamera(context);
   Globals& g = *globals_;
+  // A volume faded nearly out would still run the whole stack for an unchanged picture.
+  const PostProcessSettings post = g.post.visibleOn(context.width, context.height);
   for (const RenderStep& step : steps_) {
     if (isMain) lastSteps_.push_back(step.name());
     if (step.pass) {
@@ -157,7 +159,7 @@ void Renderer::renderCamera(Runtime& runtime, Camera& camera, bool isMain) {
       continue;
     }
     if (!backend_) continue;
-    backend_->drawStage(step.stage, context, g.post);
+    backend_->drawStage(step.stage, context, post);
     if (step.stage == RenderStage::Overlays) {
       const OverlayContext overlay{drawable_.x > 0 ? drawable_.x : camera.pixelWidth,
                                    drawable_.y > 0 ? drawable_.y : camera.pixelHeight, &camera};

@@ -42,6 +42,11 @@ constexpr PropertyId SunDisc = propertyId("wr_SunDisc");
 constexpr PropertyId BloomTex = propertyId("_BloomTex");
 constexpr PropertyId BloomA = propertyId("wr_BloomA");
 constexpr PropertyId BloomB = propertyId("wr_BloomB");
+constexpr PropertyId BlurHalf = propertyId("wr_BlurHalf");
+constexpr PropertyId BlurTex = propertyId("_BlurTex");
+constexpr PropertyId BlurMix = propertyId("_BlurMix");
+constexpr PropertyId Chromatic = propertyId("_Chromatic");
+constexpr PropertyId RadialBlur = propertyId("_RadialBlur");
 }  // namespace ids
 
 void uniform4(const GlProgram& p, PropertyId id, const glm::vec4& v) {
@@ -146,6 +151,7 @@ void GlBackend::beginCamera(const CameraContext& context) {
   camera_.inverseViewProjection = glm::inverse(camera_.viewProjection);
   camera_.position = context.camera.transform().position();
   camera_.screen = glm::vec2(float(context.width), float(context.height));
+  cullingMask_ = context.camera.cullingMask;
   RenderTargetDesc desc;
   desc.width = std::max(context.width, 1);
   desc.height = std::max(context.height, 1);
@@ -369,13 +375,13 @@ void GlBackend::drawOpaques(const CameraContext&) {
   };
   std::vector<Item> items;
   for (MeshRenderer* r : frame_.scene->meshes) {
-    if (!r->enabled() || !r->visible || !r->mesh()) continue;
+    if (!r->enabled() || !r->visible || !r->mesh() || !culledIn(*r)) continue;
     const Material* m = r->activeMaterial() ? r->activeMaterial().get() : defaultMaterial_.get();
     if (m->renderQueue() < RenderQueue::Transparent)
       items.push_back({m, m->renderQueue(), r, nullptr});
   }
   for (InstancedMeshRenderer* r : frame_.scene->instanced) {
-    if (!r->enabled() || !r->visible || !r->mesh) continue;
+    if (!r->enabled() || !r->visible || !r->mesh || !culledIn(*r)) continue;
     const Material* m = r->material ? r->material.get() : defaultMaterial_.get();
     if (m->renderQueue() < RenderQueue::Transparent)
       items.push_back({m, m->renderQueue(), nullptr, r});
@@ -423,30 +429,31 @@ void GlBackend::drawTransparents(const CameraContext& context) {
     items.push_back({glm::distance(eye, at), m->renderQueue(), kind, c, m});
   };
   for (MeshRenderer* r : frame_.scene->meshes) {
-    if (!r->enabled() || !r->visible || !r->mesh() || !r->activeMaterial()) continue;
+    if (!r->enabled() || !r->visible || !r->mesh() || !r->activeMaterial() || !culledIn(*r))
+      continue;
     const Material* m = r->activeMaterial().get();
     if (m->renderQueue() >= RenderQueue::Transparent)
       add(Kind::Mesh, r, m, r->transform().transformPoint(r->mesh()->bounds().center()));
   }
   for (InstancedMeshRenderer* r : frame_.scene->instanced) {
-    if (!r->enabled() || !r->visible || !r->mesh || !r->material) continue;
+    if (!r->enabled() || !r->visible || !r->mesh || !r->material || !culledIn(*r)) continue;
     if (r->material->renderQueue() >= RenderQueue::Transparent)
       add(Kind::Instanced, r, r->material.get(), r->transform().position());
   }
   for (LineRenderer* r : frame_.scene->lines) {
-    if (!r->enabled() || r->points.size() < 2) continue;
+    if (!r->enabled() || r->points.size() < 2 || !culledIn(*r)) continue;
     glm::vec3 centre(0.0f);
     for (const glm::vec3& p : r->points) centre += p;
     add(Kind::Line, r, r->material ? r->material.get() : linesMaterial_.get(),
         centre / float(r->points.size()));
   }
   for (TrailRenderer* r : frame_.scene->trails) {
-    if (!r->enabled() || r->points().empty()) continue;
+    if (!r->enabled() || r->points().empty() || !culledIn(*r)) continue;
     add(Kind::Trail, r, r->material ? r->material.get() : linesMaterial_.get(),
         r->transform().position());
   }
   for (ParticleSystem* r : frame_.scene->particles) {
-    if (!r->enabled() || r->particleCount() == 0) continue;
+    if (!r->enabled() || r->particleCount() == 0 || !culledIn(*r)) continue;
     add(Kind::Particles, r, r->material ? r->material.get() : particlesMaterial_.get(),
         r->transform().position());
   }
@@ -506,7 +513,8 @@ void GlBackend::drawTransparents(const CameraContext& context) {
 
 void GlBackend::drawRenderers(const std::string& lightMode, int minQueue, int maxQueue) {
   for (MeshRenderer* r : frame_.scene->meshes) {
-    if (!r->enabled() || !r->visible || !r->mesh() || !r->activeMaterial()) continue;
+    if (!r->enabled() || !r->visible || !r->mesh() || !r->activeMaterial() || !culledIn(*r))
+      continue;
     const Material& m = *r->activeMaterial();
     if (m.renderQueue() < minQueue || m.renderQueue() > maxQueue) continue;
     const int pass = m.findPass(lightMode);
@@ -538,6 +546,7 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
     return;
   }
   const PostProcessProfile& p = post.profile;
+  glActiveTexture(GL_TEXTURE0);  // the passes below bind their source to unit 0
   GLuint bloom = resources_.whiteTexture();
   const bool useBloom = p.bloom.active && p.bloom.intensity > 0.0f;
   if (useBloom) {
@@ -566,6 +575,38 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
       bloom = ta.color;
     }
   }
+  const glm::vec4 chromatic(p.chromaticAberration.active
+                                ? p.chromaticAberration.intensity * ChromaticAberration::kSpread
+                                : 0.0f,
+                            0, 0, 0);
+  glm::vec4 radial(p.radialBlur.active ? p.radialBlur.intensity * RadialBlur::kSpan : 0.0f,
+                   p.radialBlur.center.x, p.radialBlur.center.y,
+                   float(std::clamp(p.radialBlur.samples, 2, 16)));
+  // [Units: px] the smear at which the half-resolution blur starts to show, and where it is
+  // all there is: below it the composite keeps the sharp full-resolution image.
+  constexpr float kBlurStartPx = 1.0f, kBlurWholePx = 3.0f;
+  const glm::vec4 blurMix(float(cw), float(ch), kBlurStartPx, kBlurWholePx);
+  GLuint blurred = resources_.whiteTexture();
+  const bool useBlur = radial.x > 0.0f;
+  if (useBlur) {
+    const RenderTargetDesc half = RenderTargetDesc::scaled(cw, ch, 2);
+    const GlTarget tb = temporary(ids::BlurHalf, half);
+    const GlProgram* blur =
+        programs_.getRaw("wr_RadialBlur", kFullscreenVertex, kRadialBlurFragment);
+    if (blur) {
+      glViewport(0, 0, half.width, half.height);
+      glBindFramebuffer(GL_FRAMEBUFFER, tb.fbo);
+      glUseProgram(blur->id);
+      uniform4(*blur, ids::Chromatic, chromatic);
+      uniform4(*blur, ids::RadialBlur, radial);
+      uniform4(*blur, ids::BlurMix, blurMix);
+      glBindTexture(GL_TEXTURE_2D, cameraTarget_.color);
+      fullscreen(*blur);
+      blurred = tb.color;
+    } else {
+      radial.x = 0.0f;
+    }
+  }
   afterPost_ = true;
   bindTarget(kCameraTarget);
   const GlProgram* uber = programs_.getRaw("wr_UberPost", kFullscreenVertex, kUberPostFragment);
@@ -582,12 +623,12 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
     uniform4(*uber, propertyId("_VignetteColor"), p.vignette.color);
     uniform4(*uber, propertyId("_Bloom"),
              glm::vec4(useBloom ? p.bloom.intensity : 0.0f, p.bloom.threshold, 0, 0));
-    uniform4(
-        *uber, propertyId("_Chromatic"),
-        glm::vec4(p.chromaticAberration.active ? p.chromaticAberration.intensity : 0.0f, 0, 0, 0));
-    uniform4(*uber, propertyId("_RadialBlur"),
-             glm::vec4(p.radialBlur.active ? p.radialBlur.intensity : 0.0f, p.radialBlur.center.x,
-                       p.radialBlur.center.y, float(std::clamp(p.radialBlur.samples, 2, 16))));
+    uniform4(*uber, ids::Chromatic, chromatic);
+    uniform4(*uber, ids::RadialBlur, radial);
+    uniform4(*uber, ids::BlurMix, blurMix);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, blurred);
+    if (GLint l = uber->location(ids::BlurTex); l >= 0) glUniform1i(l, 2);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, bloom);
     if (GLint l = uber->location(ids::BloomTex); l >= 0) glUniform1i(l, 1);
@@ -600,6 +641,7 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
     releaseTemporary(ids::BloomA);
     releaseTemporary(ids::BloomB);
   }
+  if (useBlur) releaseTemporary(ids::BlurHalf);
   (void)context;
 }
 

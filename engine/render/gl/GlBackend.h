@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/gl/GlPrograms.h"
 #include "engine/render/gl/GlResources.h"
@@ -38,6 +40,10 @@ class GlBackend : public RenderBackend {
     glm::vec2 screen;
   };
 
+  // Whether the current camera's culling mask takes the renderer's layer.
+  bool culledIn(const Component& renderer) const {
+    return (cullingMask_ >> (uint32_t(renderer.object().layer()) & 31u)) & 1u;
+  }
   void bindTarget(RenderTargetId id);
   void applyState(const RenderState& state);
   // Binds the program, the engine's uniforms and the material's (or global) values.
@@ -62,6 +68,7 @@ class GlBackend : public RenderBackend {
   GlResources resources_;
   FrameInputs frame_{};
   CameraUniforms camera_{};
+  uint32_t cullingMask_ = ~0u;
   GlTarget cameraTarget_;
   bool afterPost_ = false;  // the camera target now means the screen
   std::unordered_map<RenderTargetId, GlTarget> temporaries_;

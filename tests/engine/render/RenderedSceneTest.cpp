@@ -192,4 +192,57 @@ TEST_F(RenderedScene, PostProcessingScalesWithTheVolumeWeight) {
   EXPECT_GT(half, full + 0.1f);
 }
 
+// A camera draws only the layers its culling mask takes.
+TEST_F(RenderedScene, CullingMaskLeavesOutTheLayersItDoesNotTake) {
+  addBox({0.0f, 1.0f, 8.0f}, hexColor(0xe63946)).object().setLayer(5);
+  const auto centre = camera_->worldToScreen({0.0f, 1.0f, 8.0f});
+  ASSERT_TRUE(centre);
+  auto redAtBox = [&](uint32_t mask) {
+    camera_->cullingMask = mask;
+    renderer_->render(runtime_);
+    const glm::vec4 c = frame()->pixel(int(centre->x), int(centre->y));
+    return c.x > 0.3f && c.x > c.y * 2.0f && c.x > c.z * 1.6f;
+  };
+  EXPECT_TRUE(redAtBox(~0u));
+  EXPECT_FALSE(redAtBox(~(1u << 5)));
+  EXPECT_TRUE(redAtBox(1u << 5));
+}
+
+// A volume faded nearly out costs nothing: below what 8-bit output shows, the stage is a
+// plain copy (no extra full-screen pass) and the picture is the one at weight 0.
+TEST_F(RenderedScene, PostProcessingSkipsAVolumeTooFaintToShow) {
+  runtime_.createObject("sea").addComponent<SeaSurface>();
+  addBox({3.0f, 0.5f, 8.0f}, hexColor(0xe63946));
+  auto profile = std::make_shared<PostProcessProfile>();  // every effect, as a boost look
+  profile->colorAdjustments = {true, 0.05f, 0.15f, 0.5f, glm::vec4(1.0f)};
+  profile->vignette = {true, 0.4f, 0.55f, hexColor(0x19d3e6)};
+  profile->bloom = {true, 0.4f, 0.75f};
+  profile->chromaticAberration = {true, 0.35f};
+  profile->radialBlur = {true, 0.4f, {0.5f, 0.5f}, 12};
+  auto& volume = runtime_.createObject("volume").addComponent<PostProcessVolume>();
+  volume.profile = profile;
+  struct Look {
+    int drawCalls;
+    std::vector<uint8_t> pixels;
+  };
+  auto look = [&](float weight) {
+    volume.weight = weight;
+    renderer_->render(runtime_);  // the same moment each time: the waves stand still
+    Look l{renderer_->lastFrameStats().drawCalls, {}};
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer_->readFrame(l.pixels, w, h));
+    return l;
+  };
+  const Look none = look(0.0f);
+  // The last step of a half-second fade-out at 60 frames per second, and the one before.
+  const float lastStep = 1.0f / (30.0f * 30.0f), stepBefore = 4.0f * lastStep;
+  const Look faint = look(lastStep);
+  EXPECT_EQ(faint.drawCalls, none.drawCalls);
+  EXPECT_TRUE(faint.pixels == none.pixels);
+  EXPECT_GT(look(stepBefore).drawCalls, none.drawCalls);
+  const Look full = look(1.0f);
+  EXPECT_GT(full.drawCalls, none.drawCalls);
+  EXPECT_FALSE(full.pixels == none.pixels);
+}
+
 }  // namespace
