@@ -57,7 +57,8 @@ class CountingProbe : public engine::Component {
 };
 
 struct RaceScene {
-  explicit RaceScene(int triggers) {
+  // `walls` still boxes line both sides of the course, as the course builder's side walls do.
+  explicit RaceScene(int triggers, int walls = 0) {
     runtime.time().fixedDeltaTime = kStep;
     world = &runtime.addSystem<engine::PhysicsWorld>();
     for (int i = 0; i < triggers; ++i) {
@@ -77,6 +78,17 @@ struct RaceScene {
         pickup.setTrigger(true);
       }
       o.addComponent<CountingProbe>();
+    }
+    for (int i = 0; i < walls; ++i) {
+      const float a =
+          engine::math::kPi * 4.0f * static_cast<float>(i / 2) / static_cast<float>(walls);
+      const float r = kRadius + (i % 2 == 0 ? -12.0f : 12.0f);
+      engine::SceneObject& o = runtime.createObject("Wall");
+      o.transform().setPositionAndRotation(
+          {r * std::sin(a), 0.0f, r * std::cos(a)},
+          engine::math::fromEuler(0, a * engine::math::kRad2Deg + 90.0f, 0));
+      o.addComponent<engine::BoxCollider>().setSize(
+          {0.5f, 2.0f, 2.0f * kRadius * 4.0f * 3.2f / walls});
     }
     for (int i = 0; i < 5; ++i) {
       engine::SceneObject& craft = runtime.createObject("Craft");
@@ -155,5 +167,26 @@ void BM_Raycast_200Triggers(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Raycast_200Triggers)->Unit(benchmark::kMicrosecond);
+
+// A race frame's physics: one fixed step and each craft's forward ray, with the course lined
+// by still walls. What the walls cost when none of them moves.
+void BM_Frame_5Kinematic_200Triggers_Walls_Rays(benchmark::State& state) {
+  RaceScene scene(200, static_cast<int>(state.range(0)));
+  engine::RaycastHit hit;
+  const auto frame = [&] {
+    scene.place();
+    scene.runtime.runFrame(kStep);
+    for (engine::SceneObject* craft : scene.crafts)
+      benchmark::DoNotOptimize(scene.world->raycast(craft->transform().position(),
+                                                    craft->transform().forward(), 30.0f, hit));
+  };
+  for (int i = 0; i < 200; ++i) frame();
+  for (auto _ : state) frame();
+  state.counters["colliders"] = static_cast<double>(scene.world->colliderCount());
+}
+BENCHMARK(BM_Frame_5Kinematic_200Triggers_Walls_Rays)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,9 +1,11 @@
 #pragma once
 // Base of every behaviour. The runtime calls the hooks below at fixed moments of the frame
 // (see FrameOrder.h); a component that is destroyed is never called again.
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
@@ -14,6 +16,16 @@ namespace engine {
 class Collider;
 class Runtime;
 struct Time;
+
+// The per-frame hooks, as bits: the frame loop visits a component only for the hooks its
+// class overrides.
+enum FrameHook : uint8_t {
+  kFixedStepHook = 1u << 0,
+  kUpdateHook = 1u << 1,
+  kLateUpdateHook = 1u << 2,
+  kAllFrameHooks = kFixedStepHook | kUpdateHook | kLateUpdateHook,
+};
+inline constexpr int kFrameHookCount = 3;
 
 class Component : public Tracked {
  public:
@@ -53,6 +65,21 @@ class Component : public Tracked {
   }
   void cancelAllCalls();
 
+  // The frame hooks T overrides. One that T declares where this cannot see it (private or
+  // protected, as most do) counts as overridden; only a hook T inherits from here untouched
+  // is left out.
+  template <class T>
+  static constexpr uint8_t frameHooksOf() {
+    uint8_t hooks = kAllFrameHooks;
+    if constexpr (requires { &T::onFixedStep; })
+      if constexpr (std::is_same_v<decltype(&T::onFixedStep), Hook>) hooks &= ~kFixedStepHook;
+    if constexpr (requires { &T::onUpdate; })
+      if constexpr (std::is_same_v<decltype(&T::onUpdate), Hook>) hooks &= ~kUpdateHook;
+    if constexpr (requires { &T::onLateUpdate; })
+      if constexpr (std::is_same_v<decltype(&T::onLateUpdate), Hook>) hooks &= ~kLateUpdateHook;
+    return hooks;
+  }
+
  protected:
   virtual void onCreate() {}
   virtual void onEnable() {}
@@ -74,6 +101,8 @@ class Component : public Tracked {
   friend class SceneObject;
   friend struct ComponentHooks;
 
+  using Hook = void (Component::*)();
+
   template <class M>
   static std::string methodKey(M method) {
     std::string key(sizeof(M), '\0');
@@ -90,7 +119,9 @@ class Component : public Tracked {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyPending_ = false;
+  uint8_t frameHooks_ = kAllFrameHooks;
   size_t registryIndex_ = 0;
+  size_t hookIndex_[kFrameHookCount] = {};  // in the runtime's list per hook
 };
 
 // Lets runtime services (physics) deliver the trigger hooks.

@@ -20,6 +20,9 @@
 //  13. Render                                                  FramePhase::Render
 //  14. End of frame: pending destroys, then a requested scene load; FramePhase::EndOfFrame
 //      runs just before them.
+//
+// Each sweep of a hook (onFixedStep, onUpdate, onLateUpdate) goes over the components whose
+// class overrides it, in creation order; the others cost nothing.
 
 namespace engine {
 

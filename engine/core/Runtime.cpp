@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "engine/core/Log.h"
@@ -59,8 +60,7 @@ void Runtime::runFrame(float frameSeconds) {
     time_.fixedTime += time_.fixedDeltaTime;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    for (size_t i = 0; i < components_.size(); ++i)
-      if (Component* c = components_[i]; c && c->live_ && c->started_) c->onFixedStep();
+    runHook(kFixedStepHook, [](Component& c) { c.onFixedStep(); });
     runPhase(FramePhase::PhysicsStep);
     runPhase(FramePhase::PhysicsCallbacks);
     time_.inFixedStep = false;
@@ -68,13 +68,11 @@ void Runtime::runFrame(float frameSeconds) {
   }
   runPendingStarts();
 
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (Component* c = components_[i]; c && c->live_ && c->started_) c->onUpdate();
+  runHook(kUpdateHook, [](Component& c) { c.onUpdate(); });
   routines_.resumeDue(time_.time, time_.frameCount);
   calls_.runDue(time_.time, time_.frameCount);
   runPhase(FramePhase::Tweens);
-  for (size_t i = 0; i < components_.size(); ++i)
-    if (Component* c = components_[i]; c && c->live_ && c->started_) c->onLateUpdate();
+  runHook(kLateUpdateHook, [](Component& c) { c.onLateUpdate(); });
   runPhase(FramePhase::Animation);
   runPhase(FramePhase::Cameras);
   runPhase(FramePhase::Render);
@@ -85,10 +83,26 @@ void Runtime::runFrame(float frameSeconds) {
   if (holes_ > 0) {
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+    for (int hook = 0; hook < kFrameHookCount; ++hook) {
+      std::vector<Component*>& list = hookLists_[hook];
+      std::erase(list, nullptr);
+      for (size_t i = 0; i < list.size(); ++i) list[i]->hookIndex_[hook] = i;
+    }
     holes_ = 0;
   }
   time_.inFrame = false;
   ++time_.frameCount;
+}
+
+// The components that override the hook, live and started, in creation order: the same calls
+// as a sweep over every component. An index loop, as the list may grow during the sweep (a
+// component added has not started and is skipped; one enabled or disabled is taken as it is
+// when its turn comes).
+template <class Call>
+void Runtime::runHook(FrameHook hook, Call call) {
+  const std::vector<Component*>& list = hookLists_[std::countr_zero(unsigned{hook})];
+  for (size_t i = 0; i < list.size(); ++i)
+    if (Component* c = list[i]; c && c->live_ && c->started_) call(*c);
 }
 
 void Runtime::runPhase(FramePhase phase) {
@@ -116,12 +130,19 @@ void Runtime::runPendingStarts() {
 void Runtime::registerComponent(Component& c) {
   c.registryIndex_ = components_.size();
   components_.push_back(&c);
+  for (int hook = 0; hook < kFrameHookCount; ++hook)
+    if (c.frameHooks_ & (1u << hook)) {
+      c.hookIndex_[hook] = hookLists_[hook].size();
+      hookLists_[hook].push_back(&c);
+    }
   ++componentsGeneration_;
 }
 
 void Runtime::unregister(Component& c) {
   if (c.registryIndex_ < components_.size() && components_[c.registryIndex_] == &c) {
     components_[c.registryIndex_] = nullptr;
+    for (int hook = 0; hook < kFrameHookCount; ++hook)
+      if (c.frameHooks_ & (1u << hook)) hookLists_[hook][c.hookIndex_[hook]] = nullptr;
     ++holes_;
     ++componentsGeneration_;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The runtime: owns the scene objects, the frame loop, the clock, routines, delayed calls
 // and the services. One runtime is current at a time (the app's, or a test's).
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -142,6 +143,8 @@ class Runtime {
   void activate(Component& c);  // creation step (once) and enable step
   void deactivate(Component& c, bool stopRoutines);
   void runPendingStarts();
+  template <class Call>
+  void runHook(FrameHook hook, Call call);
   void runPhase(FramePhase phase);
   void processDestroys();
   void performLoad(int index);
@@ -161,6 +164,9 @@ class Runtime {
   DelayedCalls calls_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // creation order; freed entries are null
+  // Per frame hook (FrameHook bit order), the components whose class overrides it: each a
+  // subsequence of components_, null where components_ is.
+  std::array<std::vector<Component*>, kFrameHookCount> hookLists_;
   size_t holes_ = 0;
   uint64_t componentsGeneration_ = 1;  // bumped whenever a component is added or removed
   mutable std::unordered_map<std::type_index, MatchCache> findCache_;

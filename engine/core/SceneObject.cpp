@@ -112,9 +112,10 @@ int SceneObject::sceneIndex() const {
   return o->sceneIndex_;
 }
 
-void SceneObject::attach(std::unique_ptr<Component> component) {
+void SceneObject::attach(std::unique_ptr<Component> component, uint8_t frameHooks) {
   Component& c = *component;
   c.object_ = this;
+  c.frameHooks_ = frameHooks;
   components_.push_back(std::move(component));
   runtime_.registerComponent(c);
   if (activeInHierarchy()) runtime_.activate(c);

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, active flag, layer, tag, transform, components and ordered children.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ class SceneObject : public Tracked {
   T& addComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    attach(std::move(component));
+    attach(std::move(component), T::template frameHooksOf<T>());
     return ref;
   }
 
@@ -97,7 +98,7 @@ class SceneObject : public Tracked {
   friend class Runtime;
   friend class Component;
 
-  void attach(std::unique_ptr<Component> component);
+  void attach(std::unique_ptr<Component> component, uint8_t frameHooks);
   // Runs creation and enable steps, or disable steps, for the subtree whose effective
   // activity changed.
   void propagateActivity(bool nowActive);

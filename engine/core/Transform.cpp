@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <cassert>
+
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 
@@ -26,7 +28,23 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 void Transform::markDirty() {
   if (dirty_) return;  // a dirty transform's whole subtree is already dirty
   dirty_ = true;
+  for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->transformMoved(*this);
   for (size_t i = 0, n = owner_.childCount(); i < n; ++i) owner_.child(i)->transform().markDirty();
+}
+
+void Transform::addWatcher(TransformWatcher& watcher) {
+  assert(!watcher.nextWatcher_ && watchers_ != &watcher && "a watcher watches one transform");
+  watcher.nextWatcher_ = watchers_;
+  watchers_ = &watcher;
+}
+
+void Transform::removeWatcher(TransformWatcher& watcher) {
+  for (TransformWatcher** w = &watchers_; *w; w = &(*w)->nextWatcher_)
+    if (*w == &watcher) {
+      *w = watcher.nextWatcher_;
+      watcher.nextWatcher_ = nullptr;
+      return;
+    }
 }
 
 void Transform::refresh() const {

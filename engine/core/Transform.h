@@ -7,8 +7,30 @@
 namespace engine {
 
 class SceneObject;
+class Transform;
 
 enum class Space { Self, World };
+
+// Hears when a transform's world placement goes stale: it, or an ancestor, was set. The call
+// comes once per change from an up-to-date placement to a stale one, so a watcher that wants
+// the next call reads the placement (position(), localToWorld()...) after this one. It runs
+// in the middle of the setter: record the change, read or move no transform. A watcher
+// watches one transform at a time; services that track many objects (physics) use this to
+// visit only what moved.
+class TransformWatcher {
+ public:
+  virtual void transformMoved(Transform& transform) = 0;
+
+ protected:
+  TransformWatcher() = default;
+  TransformWatcher(const TransformWatcher&) = delete;
+  TransformWatcher& operator=(const TransformWatcher&) = delete;
+  ~TransformWatcher() = default;
+
+ private:
+  friend class Transform;
+  TransformWatcher* nextWatcher_ = nullptr;
+};
 
 class Transform {
  public:
@@ -57,11 +79,17 @@ class Transform {
   void rotate(const glm::vec3& axis, float degrees, Space space = Space::Self);
   void lookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
+  // A watcher hears the first change after the placement was last read, so read it (or
+  // expect it stale) when adding one. It must be removed before it or this transform goes.
+  void addWatcher(TransformWatcher& watcher);
+  void removeWatcher(TransformWatcher& watcher);
+
  private:
   void markDirty();
   void refresh() const;
 
   SceneObject& owner_;
+  TransformWatcher* watchers_ = nullptr;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};

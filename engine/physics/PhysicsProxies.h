@@ -10,6 +10,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Transform.h"
+
 namespace engine {
 class Collider;
 class Rigidbody;
@@ -36,8 +38,17 @@ enum class ProxyKind {
 
 struct BodyProxy;
 
-struct ColliderProxy {
+// Watches its collider's transform: a move puts it on the world's list of colliders to place
+// again, so that a step or a query looks only at what moved.
+struct ColliderProxy final : TransformWatcher {
+  void transformMoved(Transform&) override {
+    if (queued) return;
+    queued = true;
+    moved->push_back(this);
+  }
+
   Collider* collider = nullptr;
+  std::vector<ColliderProxy*>* moved = nullptr;  // the world's list
   BodyProxy* body = nullptr;
   ProxyKind kind = ProxyKind::Static;
   ShapeBuild shape;
@@ -49,6 +60,7 @@ struct ColliderProxy {
   bool inWorld = false;
   bool placed = false;         // lastWorld is valid
   bool startSweepHere = true;  // no sweep from lastDetect (new, or teleported)
+  bool queued = false;         // on the moved list
   size_t index = 0;            // in the world's proxy list
 };
 

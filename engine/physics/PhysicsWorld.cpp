@@ -175,6 +175,9 @@ struct PhysicsWorld::Impl {
     world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     queryObject.setCollisionShape(&querySphere);
+    moved.reserve(64);
+    syncing.reserve(64);
+    triggerTesters.reserve(64);
     found.reserve(64);
     swept.reserve(64);
     candidates.reserve(256);
@@ -229,6 +232,7 @@ struct PhysicsWorld::Impl {
 
   // Takes the collider out of the library's world and out of its body's compound.
   void unbind(ColliderProxy& p) {
+    triggerTestersStale = true;
     if (p.inWorld) {
       world.removeRigidBody(p.object.get());
       p.inWorld = false;
@@ -243,6 +247,7 @@ struct PhysicsWorld::Impl {
   // Puts the collider into the world as a part of `body` (or as a static collider).
   void bind(ColliderProxy& p, BodyProxy* body) {
     unbind(p);
+    triggerTestersStale = true;
     p.body = body;
     p.kind = !body                        ? ProxyKind::Static
              : body->owner->isKinematic() ? ProxyKind::Kinematic
@@ -336,6 +341,13 @@ struct PhysicsWorld::Impl {
 
   std::vector<ColliderProxy*> proxies;
   std::vector<BodyProxy*> bodies;
+  // Colliders whose transforms moved since they were last placed; the walls and the rest of
+  // what never moves stay off it, so a step or a query costs what moved, not the scene.
+  std::vector<ColliderProxy*> moved;
+  std::vector<ColliderProxy*> syncing;  // the list being placed
+  // Colliders with a body, in world order: the ones that look for trigger pairs.
+  std::vector<ColliderProxy*> triggerTesters;
+  bool triggerTestersStale = true;
   std::vector<ColliderProxy*> found;  // contact test scratch: at the current pose
   std::vector<ColliderProxy*> swept;  // and along the way there
   std::vector<btBroadphaseProxy*> candidates;
@@ -381,6 +393,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() {
   Impl& m = *impl_;
   for (ColliderProxy* p : m.proxies) {
+    p->collider->transform().removeWatcher(*p);
     if (p->inWorld) m.world.removeRigidBody(p->object.get());
     p->collider->proxy_ = nullptr;
     p->collider->world_ = nullptr;
@@ -426,6 +439,7 @@ void PhysicsWorld::addCollider(Collider& c) {
   Impl& m = *impl_;
   auto* p = new ColliderProxy;
   p->collider = &c;
+  p->moved = &m.moved;
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, nullptr);
   p->object = std::make_unique<btRigidBody>(info);
   p->object->setUserIndex(kColliderTag);
@@ -437,13 +451,16 @@ void PhysicsWorld::addCollider(Collider& c) {
   c.registration_ = m.nextRegistration++;
   BodyProxy* body = m.findBody(c);
   c.attachedBody_ = body ? body->owner : nullptr;
-  m.bind(*p, body);
+  m.bind(*p, body);  // places it: from here on only a move of its transform makes it stale
+  c.transform().addWatcher(*p);
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
   ColliderProxy* p = c.proxy_;
   if (!p) return;
   Impl& m = *impl_;
+  c.transform().removeWatcher(*p);
+  if (p->queued) std::erase(m.moved, p);
   m.unbind(*p);
   m.proxies[p->index] = m.proxies.back();
   m.proxies[p->index]->index = p->index;
@@ -548,6 +565,10 @@ size_t PhysicsWorld::colliderCount() const {
   return impl_->proxies.size();
 }
 
+size_t PhysicsWorld::movedColliderCount() const {
+  return impl_->moved.size();
+}
+
 size_t PhysicsWorld::activePairCount() const {
   return impl_->tracker.activeCount();
 }
@@ -579,8 +600,15 @@ void PhysicsWorld::step(float dt) {
 
 void PhysicsWorld::syncPoses() {
   Impl& m = *impl_;
-  for (size_t i = 0; i < m.proxies.size(); ++i) {
-    ColliderProxy& p = *m.proxies[i];
+  if (m.moved.empty()) return;
+  // In world order, as a sweep over every collider would place them: the broadphase's tree,
+  // and with it the order of query results, depends on the order of its updates.
+  m.syncing.swap(m.moved);
+  std::sort(m.syncing.begin(), m.syncing.end(),
+            [](const ColliderProxy* a, const ColliderProxy* b) { return a->index < b->index; });
+  for (ColliderProxy* moved : m.syncing) {
+    ColliderProxy& p = *moved;
+    p.queued = false;
     const Transform& t = p.collider->transform();
     const glm::mat4& world = t.localToWorld();
     if (p.placed && world == p.lastWorld) continue;
@@ -591,6 +619,7 @@ void PhysicsWorld::syncPoses() {
     m.place(p);
     if (p.inWorld) m.world.updateSingleAabb(p.object.get());
   }
+  m.syncing.clear();
 }
 
 void PhysicsWorld::beforeDynamics(float dt) {
@@ -691,9 +720,14 @@ void PhysicsWorld::afterDynamics() {
 void PhysicsWorld::detectTriggers() {
   Impl& m = *impl_;
   m.tracker.beginStep();
-  for (size_t i = 0; i < m.proxies.size(); ++i) {
-    ColliderProxy& p = *m.proxies[i];
-    if (!p.body || !p.inWorld) continue;
+  if (m.triggerTestersStale) {
+    m.triggerTesters.clear();
+    for (ColliderProxy* p : m.proxies)
+      if (p->body && p->inWorld) m.triggerTesters.push_back(p);
+    m.triggerTestersStale = false;
+  }
+  for (ColliderProxy* tester : m.triggerTesters) {
+    ColliderProxy& p = *tester;
     btRigidBody& o = *p.object;
     const btTransform current = o.getWorldTransform();
     m.found.clear();

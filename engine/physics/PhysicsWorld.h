@@ -3,8 +3,9 @@
 // rigid-body library kept out of this header. Headless by nature.
 //
 // Each fixed step (FramePhase::PhysicsStep):
-//   1. poses in: static and kinematic colliders, and dynamic bodies the game moved, are read
-//      from their objects' transforms;
+//   1. poses in: colliders whose transforms moved since they were last placed (each collider
+//      watches its transform; the ones at rest cost nothing), and dynamic bodies the game
+//      moved, are read from their objects' transforms. Queries do this step first too;
 //   2. one dynamics step of time().fixedDeltaTime (no internal substeps);
 //   3. poses out: dynamic bodies write their pose into their objects' transforms;
 //   4. trigger overlaps are found from every collider that has a body. A collider that moved
@@ -78,6 +79,9 @@ class PhysicsWorld : public RuntimeSystem {
   uint64_t stepCount() const;      // fixed steps simulated so far
   size_t colliderCount() const;    // colliders in the world now
   size_t activePairCount() const;  // trigger pairs entered and not yet exited
+  // Colliders whose transforms moved since they were last placed; the next step or query
+  // places them again, and only them.
+  size_t movedColliderCount() const;
 
   void onPhase(FramePhase phase, Runtime& runtime) override;
   void onSceneUnloaded(Runtime& runtime) override;
@@ -93,7 +97,7 @@ class PhysicsWorld : public RuntimeSystem {
   void addBody(Rigidbody& body);
   void removeBody(Rigidbody& body);
   void step(float dt);
-  void syncPoses();  // static and kinematic colliders follow their transforms
+  void syncPoses();  // colliders that moved follow their transforms
   void beforeDynamics(float dt);
   void afterDynamics();
   void detectTriggers();

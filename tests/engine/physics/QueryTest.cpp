@@ -227,3 +227,125 @@ TEST_F(OverlapScene, StopsAtTheLimitWithDistinctColliders) {
 }
 
 }  // namespace
+
+// A wall "W" (near face 5 m ahead of the origin) under a parent "P", both at rest for a few
+// steps; then the case moves something and the ray along +z must see the wall's new place at
+// once and after the next step. A distance below zero is a miss.
+struct StillWallCase {
+  const char* name;
+  std::function<void(World&, SceneObject& parent, SceneObject& wall)> move;
+  float distanceNow;
+  float distanceAfterStep;
+};
+
+const StillWallCase kStillWalls[] = {
+    {"WallMovesItself",
+     [](World&, SceneObject&, SceneObject& wall) {
+       wall.transform().setPosition({0, 0, 8.5f});
+     },
+     8.0f, 8.0f},
+    {"ParentMoves",
+     [](World&, SceneObject& parent, SceneObject&) {
+       parent.transform().setPosition({0, 0, 3});
+     },
+     8.0f, 8.0f},
+    {"ParentMovesTwiceUnread",
+     // The second move finds the wall already stale: no word of it reaches the world.
+     [](World&, SceneObject& parent, SceneObject&) {
+       parent.transform().setPosition({0, 0, 1});
+       parent.transform().setPosition({0, 0, 3});
+     },
+     8.0f, 8.0f},
+    {"WallReadBetweenTwoMovesOfItsParent",
+     [](World&, SceneObject& parent, SceneObject& wall) {
+       parent.transform().setPosition({0, 0, 1});
+       EXPECT_NEAR(wall.transform().position().z, 6.5f, 1e-4f);
+       parent.transform().setPosition({0, 0, 3});
+     },
+     8.0f, 8.0f},
+    {"GrandparentTurnsTheWallBehind",
+     [](World& w, SceneObject& parent, SceneObject&) {
+       SceneObject& base = w.runtime.createObject("Base");
+       parent.setParent(&base);
+       base.transform().setRotation(engine::math::fromEuler(0, 180, 0));
+     },
+     -1.0f, -1.0f},
+    {"WallReparentedUnderAMovedObject",
+     [](World& w, SceneObject&, SceneObject& wall) {
+       SceneObject& other = w.runtime.createObject("Other");
+       other.transform().setPosition({0, 0, 3});
+       wall.setParent(&other, /*keepWorld=*/false);
+     },
+     8.0f, 8.0f},
+    {"WallThickens",
+     [](World&, SceneObject&, SceneObject& wall) {
+       wall.transform().setLocalScale({1, 1, 3});  // 3 m thick: near face at 4 m
+     },
+     4.0f, 4.0f},
+    {"WallMovedWhileDisabled",
+     [](World&, SceneObject&, SceneObject& wall) {
+       auto* box = wall.getComponent<engine::BoxCollider>();
+       box->setEnabled(false);
+       wall.transform().setPosition({0, 0, 8.5f});
+       box->setEnabled(true);
+     },
+     8.0f, 8.0f},
+    {"WallMovedThenDestroyed",
+     [](World& w, SceneObject&, SceneObject& wall) {
+       wall.transform().setPosition({0, 0, 8.5f});
+       w.runtime.destroy(wall);  // at the end of the frame
+     },
+     8.0f, -1.0f},
+};
+
+class StillWallMoved : public ::testing::TestWithParam<StillWallCase> {};
+
+TEST_P(StillWallMoved, IsSeenByTheNextQueryAndStep) {
+  const StillWallCase& c = GetParam();
+  World w;
+  SceneObject& parent = w.runtime.createObject("P");
+  SceneObject& wall = w.runtime.createObject("W", &parent);
+  wall.transform().setLocalPosition({0, 0, 5.5f});
+  wall.addComponent<engine::BoxCollider>().setSize({10, 10, 1});
+  for (int i = 0; i < 10; ++i) w.box("Still" + std::to_string(i), {20.0f + 3 * i, 0, 0}, {1, 1, 1});
+  w.step(3);
+  RaycastHit hit;
+  ASSERT_TRUE(w.physics->raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit));
+  ASSERT_NEAR(hit.distance, 5.0f, 1e-3f);
+
+  c.move(w, parent, wall);
+  const auto distance = [&] {
+    return w.physics->raycast({0, 0, 0}, {0, 0, 1}, 100.0f, hit) ? hit.distance : -1.0f;
+  };
+  EXPECT_NEAR(distance(), c.distanceNow, 1e-3f) << "query right after the move";
+  w.step();
+  EXPECT_NEAR(distance(), c.distanceAfterStep, 1e-3f) << "after the next step";
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, StillWallMoved, ::testing::ValuesIn(kStillWalls),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Placement, OnlyCollidersThatMovedArePlacedAgain) {
+  World w;
+  SceneObject& row = w.runtime.createObject("Row");
+  for (int i = 0; i < 3; ++i)
+    w.box("InRow" + std::to_string(i), {3.0f * i, 0, 10}, glm::vec3(1.0f)).setParent(&row);
+  for (int i = 0; i < 200; ++i)
+    w.box("Wall" + std::to_string(i), {0.0f, 0, 20.0f + 2 * i}, {1, 1, 1});
+  SceneObject& craft = w.kinematicBox("Craft", {0, 0, -10});
+  w.step(3);
+  EXPECT_EQ(w.physics->movedColliderCount(), 0u) << "at rest, nothing waits to be placed";
+  craft.transform().setPosition({0, 0, -9});
+  EXPECT_EQ(w.physics->movedColliderCount(), 1u) << "the craft alone, not the 203 still walls";
+  RaycastHit hit;
+  w.physics->raycast({0, 0, -20}, {0, 0, 1}, 100.0f, hit);
+  EXPECT_EQ(w.physics->movedColliderCount(), 0u) << "a query places what moved";
+
+  row.transform().setPosition({0, 1, 0});
+  craft.transform().setPosition({0, 0, -8});
+  craft.transform().setPosition({0, 0, -7});
+  EXPECT_EQ(w.physics->movedColliderCount(), 4u)
+      << "each moved collider once: the row's 3 and the craft";
+  w.step();
+  EXPECT_EQ(w.physics->movedColliderCount(), 0u) << "a step places what moved";
+}

@@ -37,6 +37,9 @@ SceneObject& mover(World& w, glm::vec3 at) {
 auto moveTo(glm::vec3 p) {
   return [p](World& w) { w.runtime.findObject("M")->transform().setPosition(p); };
 }
+auto moveRig(glm::vec3 p) {
+  return [p](World& w) { w.runtime.findObject("Rig")->transform().setPosition(p); };
+}
 auto nothing() {
   return [](World&) {};
 }
@@ -182,6 +185,28 @@ const TriggerCase kCases[] = {
       }},
      {"1 T enter Hull#0", "1 T stay Hull#0", "1 Hull enter T#0", "1 Hull stay T#0", "1 Craft enter T#0", "1 Craft stay T#0", "2 T exit Hull#0",
       "2 Hull exit T#0", "2 Craft exit T#0"}},
+    {"StillTriggerMovedByItsParentOntoAStillMover",
+     [](World& w) {
+       SceneObject& rig = w.runtime.createObject("Rig");
+       rig.transform().setPosition({-5, 0, 0});
+       SceneObject& t = w.runtime.createObject("T", &rig);
+       t.addComponent<BoxCollider>().setTrigger(true);
+       t.transform().setLocalScale(glm::vec3(2.0f));
+       t.addComponent<TriggerProbe>(w.log);
+       mover(w, {0, 0, 0});
+     },
+     // Two steps at rest first: only the move of the parent says that T must be placed again.
+     {nothing(), nothing(), moveRig({0, 0, 0}), nothing(), moveRig({-5, 0, 0})},
+     {"3 T enter M#0", "3 T stay M#0", "3 M enter T#0", "3 M stay T#0", "4 T stay M#0",
+      "4 M stay T#0", "5 T exit M#0", "5 M exit T#0"}},
+    {"StillTriggerGrownOverAStillMover",
+     [](World& w) {
+       w.box("T", {-3, 0, 0}, glm::vec3(1.0f), /*trigger=*/true).addComponent<TriggerProbe>(w.log);
+       mover(w, {0, 0, 0});
+     },
+     {nothing(), nothing(),
+      [](World& w) { w.runtime.findObject("T")->transform().setLocalScale(glm::vec3(6.0f)); }},
+     {"3 T enter M#0", "3 T stay M#0", "3 M enter T#0", "3 M stay T#0"}},
     {"HookThatDeactivatesTheOtherSideEndsThePairOnce",
      [](World& w) {
        SceneObject& t = w.box("T", {0, 0, 0}, glm::vec3(2.0f), /*trigger=*/true);
