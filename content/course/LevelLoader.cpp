@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
 #include "content/course/CentreLine.h"
@@ -26,6 +28,14 @@ using layout::kWallClearance;
 constexpr double kCoordinateLimit = 5000.0;  // [Units: m]
 constexpr float kMinBendSlack = 8.0f;        // [Units: m] tightest radius beyond half the width
 constexpr float kAimRadius = 4.0f;           // [Units: m] opponents aim this far off a waypoint
+// Limits that keep a load within about a second and its memory in proportion to the file:
+// the centre line costs a fixed number of samples per control point and one station per
+// 1.5 m of lap, and an absolute waypoint is checked against every station.
+constexpr size_t kMaxFileBytes = 1 << 20;
+constexpr size_t kMaxPoints = 200;
+constexpr float kMinLap = 100.0f;   // [Units: m]
+constexpr float kMaxLap = 2000.0f;  // [Units: m]
+constexpr size_t kMaxWaypoints = 200;
 
 std::string metres(float v) {
   char buf[32];
@@ -73,7 +83,7 @@ CoursePlace readPlace(Parse& p, const Json& obj, const std::string& path, float 
   if (std::abs(place.offset) > room) {
     p.r.fail(JsonReader::child(path, "offset"),
              "expected an offset within the walls (|offset| <= " + metres(std::max(room, 0.0f)) +
-                 " here), got " + JsonReader::show(obj["offset"]));
+                 " here), got " + JsonReader::show(Json(place.offset)));
   }
   return place;
 }
@@ -93,24 +103,53 @@ void checkBends(Parse& p) {
   }
 }
 
+// Stations closer than the widest course plus the clearance may be a pass too close. Sorted
+// into square cells that wide, each station meets only those of its own and the eight
+// neighbouring cells, so the check grows with the lap rather than with its square.
 void checkSelfClearance(Parse& p) {
   const auto& st = p.line.stations();
-  for (size_t i = 0; i < st.size(); ++i)
-    for (size_t j = i + 1; j < st.size(); ++j) {
-      const float along = std::min(st[j].distance - st[i].distance,
-                                   p.line.lapLength() - (st[j].distance - st[i].distance));
-      const float reach = 0.5f * (st[i].width + st[j].width);
-      if (along < 3.0f * reach + 30.0f) continue;  // same bend, not a second pass
-      const float gap = glm::length(st[i].position - st[j].position) - reach;
-      if (gap < 2.0f * kLandClearance) {
-        p.r.fail(JsonReader::child("/course/points",
-                                   static_cast<size_t>(nearestPoint(p, st[i].distance))),
-                 "expected the course to keep " + metres(2.0f * kLandClearance) +
-                     " between its walls where it passes itself, got " + metres(gap) +
-                     " near point " + std::to_string(nearestPoint(p, st[j].distance)));
-        return;
+  float widest = 0.0f;
+  for (const CourseStation& s : st) widest = std::max(widest, s.width);
+  const float cellSize = widest + 2.0f * kLandClearance;
+  const auto cellOf = [&](const CourseStation& s) {
+    return glm::ivec2(static_cast<int>(std::floor(s.position.x / cellSize)),
+                      static_cast<int>(std::floor(s.position.z / cellSize)));
+  };
+  const auto key = [](glm::ivec2 c) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(c.x)) << 32) | static_cast<uint32_t>(c.y);
+  };
+  std::vector<std::pair<uint64_t, uint32_t>> cells(st.size());  // (cell, station) by cell
+  for (size_t i = 0; i < st.size(); ++i) cells[i] = {key(cellOf(st[i])), static_cast<uint32_t>(i)};
+  std::sort(cells.begin(), cells.end());
+
+  // The first station in lap order that is too close to a later one, and the first such one.
+  for (size_t i = 0; i < st.size(); ++i) {
+    const glm::ivec2 c = cellOf(st[i]);
+    size_t found = SIZE_MAX;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dz = -1; dz <= 1; ++dz) {
+        const uint64_t k = key(c + glm::ivec2(dx, dz));
+        auto it = std::lower_bound(cells.begin(), cells.end(), std::pair<uint64_t, uint32_t>{k, 0});
+        for (; it != cells.end() && it->first == k; ++it) {
+          const size_t j = it->second;
+          if (j <= i || j >= found) continue;
+          const float along = std::min(st[j].distance - st[i].distance,
+                                       p.line.lapLength() - (st[j].distance - st[i].distance));
+          const float reach = 0.5f * (st[i].width + st[j].width);
+          if (along < 3.0f * reach + 30.0f) continue;  // same bend, not a second pass
+          const float gap = glm::length(st[i].position - st[j].position) - reach;
+          if (gap < 2.0f * kLandClearance) found = j;
+        }
       }
-    }
+    if (found == SIZE_MAX) continue;
+    const float gap =
+        glm::length(st[i].position - st[found].position) - 0.5f * (st[i].width + st[found].width);
+    p.r.fail(JsonReader::child("/course/points", static_cast<size_t>(nearestPoint(p, st[i].distance))),
+             "expected the course to keep " + metres(2.0f * kLandClearance) +
+                 " between its walls where it passes itself, got " + metres(gap) + " near point " +
+                 std::to_string(nearestPoint(p, st[found].distance)));
+    return;
+  }
 }
 
 void readCourse(Parse& p, const Json& doc) {
@@ -120,7 +159,7 @@ void readCourse(Parse& p, const Json& doc) {
     return;
   p.level.checkpointSpacing = p.r.number(*course, "/course", "checkpointSpacing", 20, 30, 25.0f);
   p.level.edgeBuoySpacing = p.r.number(*course, "/course", "edgeBuoySpacing", 5, 60, 15.0f);
-  const Json* points = p.r.array(*course, "/course", "points", 3, SIZE_MAX, true,
+  const Json* points = p.r.array(*course, "/course", "points", 3, kMaxPoints, true,
                                  "points {\"x\", \"z\", \"width\"}");
   if (!points) return;
   for (size_t i = 0; i < points->size(); ++i) {
@@ -134,12 +173,14 @@ void readCourse(Parse& p, const Json& doc) {
     p.level.points.push_back(cp);
   }
   if (!p.r.ok()) return;
-  p.line = CentreLine::fromPoints(p.level.points, layout::kStationStep);
-  if (p.line.lapLength() < 100.0f) {
+  // A line of a few stations measures the lap before one is made every 1.5 m of it.
+  const float lap = CentreLine::fromPoints(p.level.points, 2.0f * kMaxLap).lapLength();
+  if (!(lap >= kMinLap && lap <= kMaxLap)) {
     p.r.fail("/course/points",
-             "expected a lap of at least 100 m, got " + metres(p.line.lapLength()));
+             "expected a lap of " + metres(kMinLap) + " to " + metres(kMaxLap) + ", got " + metres(lap));
     return;
   }
+  p.line = CentreLine::fromPoints(p.level.points, layout::kStationStep);
   checkBends(p);
   if (p.r.ok()) checkSelfClearance(p);
 }
@@ -247,7 +288,7 @@ void readOpponents(Parse& p, const Json& doc) {
     o.moveSpeed = p.r.number(v, path, "moveSpeed", 1, 60);
     o.rotationSpeed = p.r.number(v, path, "rotationSpeed", 0.5, 20);
     if (p.r.member(v, path, "lane", false, "")) o.lane = p.r.number(v, path, "lane", -1, 1);
-    const Json* wps = p.r.array(v, path, "waypoints", 3, SIZE_MAX, false, "waypoints");
+    const Json* wps = p.r.array(v, path, "waypoints", 3, kMaxWaypoints, false, "waypoints");
     for (size_t k = 0; wps && k < wps->size() && p.r.ok(); ++k)
       o.waypoints.push_back(readWaypoint(p, (*wps)[k], JsonReader::child(path + "/waypoints", k)));
     if (!p.r.ok()) return;
@@ -405,11 +446,8 @@ bool parseDocument(const Json& doc, Parse& p) {
   return p.r.ok();
 }
 
-}  // namespace
-
-bool parseLevel(const Json& document, const std::string& fileName, LevelData& level,
-                std::string& error) {
-  JsonReader reader(fileName);
+// `level` is replaced only when the whole document is accepted.
+bool readLevel(const Json& document, JsonReader& reader, LevelData& level, std::string& error) {
   LevelData parsed;
   Parse p{reader, parsed, {}};
   if (!parseDocument(document, p)) {
@@ -420,27 +458,47 @@ bool parseLevel(const Json& document, const std::string& fileName, LevelData& le
   return true;
 }
 
+}  // namespace
+
+bool parseLevel(const Json& document, const std::string& fileName, LevelData& level,
+                std::string& error) {
+  JsonReader reader(fileName);
+  return readLevel(document, reader, level, error);
+}
+
+bool readLevelText(std::string_view text, const std::string& fileName, LevelData& level,
+                   std::string& error) {
+  JsonReader reader(fileName);
+  Json document;
+  if (text.size() > kMaxFileBytes)
+    reader.failFile("expected a file of at most " + std::to_string(kMaxFileBytes >> 10) +
+                    " KB, got a larger one");
+  else
+    reader.parse(text, document);
+  if (!reader.ok()) {
+    error = reader.error();
+    return false;
+  }
+  return readLevel(document, reader, level, error);
+}
+
 bool loadLevel(const std::string& path, LevelData& level, std::string& error) {
   const std::string fileName = std::filesystem::path(path).filename().string();
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = fileName + ": cannot open " + path;
+    error = JsonReader::printable(fileName + ": cannot open " + path);
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  Json document;
-  try {
-    document = Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " prefix; keep line and column.
-    std::string what = e.what();
-    const size_t cut = what.find("] ");
-    error =
-        fileName + ": not valid JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2));
+  // A file past the limit is refused without being read whole.
+  std::string text;
+  char chunk[1 << 16];
+  while (text.size() <= kMaxFileBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+  if (in.bad()) {
+    error = JsonReader::printable(fileName + ": cannot read " + path);
     return false;
   }
-  return parseLevel(document, fileName, level, error);
+  return readLevelText(text, fileName, level, error);
 }
 
 std::string levelFileName(int buildIndex) {

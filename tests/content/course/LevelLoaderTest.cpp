@@ -84,7 +84,7 @@ const BrokenCase kBroken[] = {
     {"zeroOpponentSpeed", [](json& d) { set(d, "/opponents/2/startSpeed", 0); },
      "/opponents/2/startSpeed", "got 0"},
     {"emptyWaypointLoop", [](json& d) { set(d, "/opponents/1/waypoints", json::array()); },
-     "/opponents/1/waypoints", "expected an array of at least 3 waypoints, got 0"},
+     "/opponents/1/waypoints", "expected an array of 3 to 200 waypoints, got 0"},
     {"waypointOffCourse",
      [](json& d) {
        set(d, "/opponents/0/waypoints/1", {0, 0});
@@ -92,7 +92,7 @@ const BrokenCase kBroken[] = {
      "/opponents/0/waypoints/1", "inside the walls"},
     {"fewerThanThreePoints",
      [](json& d) { set(d, "/course/points", test::ringPoints(100.0f, 2, true)); }, "/course/points",
-     "expected an array of at least 3 points"},
+     "expected an array of 3 to 200 points"},
     {"pointsNotAnArray", [](json& d) { set(d, "/course/points", 7); }, "/course/points", "got 7"},
     {"fractionalLapCount", [](json& d) { set(d, "/tuning/totalLapCount", 2.5); },
      "/tuning/totalLapCount", "expected an integer in 1..20, got 2.5"},
@@ -139,7 +139,78 @@ const BrokenCase kBroken[] = {
      },
      "/props/0/position", "open water"},
     {"notAnObject", [](json& d) { d = json::array(); }, "/", "expected an object, got []"},
+    {"rampTooBigForTheCourse",
+     [](json& d) {
+       set(d, "/ramps/0/width", 20);
+       set(d, "/ramps/0/length", 30);
+     },
+     "/ramps/0/offset", "within the walls"},
+
+    // Limits that bound the time and memory a load takes.
+    {"tooManyPoints",
+     [](json& d) { set(d, "/course/points", test::ringPoints(400.0f, 201, true)); },
+     "/course/points", "expected an array of 3 to 200 points {\"x\", \"z\", \"width\"}, got 201"},
+    {"lapTooLong", [](json& d) { set(d, "/course/points", test::ringPoints(500.0f, 60, true)); },
+     "/course/points", "expected a lap of 100.0 m to"},
+    {"lapTooShort", [](json& d) { set(d, "/course/points", test::ringPoints(12.0f, 6, true)); },
+     "/course/points", "expected a lap of 100.0 m to"},
+    {"tooManyWaypoints",
+     [](json& d) {
+       json loop = json::array();
+       for (int i = 0; i < 201; ++i) loop.push_back({{"at", 3 * i}});
+       set(d, "/opponents/2/waypoints", loop);
+     },
+     "/opponents/2/waypoints", "expected an array of 3 to 200 waypoints, got 201"},
+
+    // Text is counted in characters and must print on one line.
+    {"nameTooLong",
+     [](json& d) {
+       std::string name;
+       for (int i = 0; i < 41; ++i) name += "\u00e9";
+       set(d, "/name", name);
+     },
+     "/name", "expected a string of 1 to 40 characters, got \"\u00e9\u00e9"},
+    {"nameWithControlCharacter", [](json& d) { set(d, "/name", "Ring\a\nRace"); }, "/name",
+     "without control characters, got \"Ring\\u0007\\nRace\""},
+    {"nameWithLineSeparator", [](json& d) { set(d, "/tuning/player/name", "A\u2028B"); },
+     "/tuning/player/name", "without control characters, got \"A\\u2028B\""},
+    {"nameNotUtf8", [](json& d) { set(d, "/opponents/1/name", "B\xC3(n"); }, "/opponents/1/name",
+     "in UTF-8, got a byte that is not UTF-8 at byte 2 of \"B\\xC3(n\""},
+    {"overlongUtf8", [](json& d) { set(d, "/name", "R\xC0\xAFng"); }, "/name",
+     "not UTF-8 at byte 2"},
+    {"unknownKeyWithNewline", [](json& d) { set(d, "/tuning/player/spe\ned", 3); },
+     "/tuning/player/spe\\ned", "unknown key"},
+    {"unknownLongKey", [](json& d) { d[std::string(5000, 'k')] = 1; },
+     "/kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...", "unknown key"},
 };
+
+// Where the course passes itself its walls must stay 8 m apart. The check sorts stations into
+// a grid, so the same close pass is tried at several places relative to the cells.
+TEST(LevelLoader, FindsWhereTheCoursePassesItselfTooClose) {
+  struct Case {
+    float gap, dx, dz;  // [Units: m] wall to wall along the straights; shift of the course
+    bool accepted;
+  };
+  const Case cases[] = {
+      {10.0f, 0.0f, 0.0f, true},    {7.0f, 0.0f, 0.0f, false},     {9.0f, 37.9f, 11.0f, true},
+      {7.5f, 37.9f, 11.0f, false},  {7.5f, -19.0f, -52.3f, false}, {7.5f, 1234.5f, -3210.7f, false},
+      {6.0f, -4000.0f, 4000.0f, false}, {8.5f, -4000.0f, 4000.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "gap " << c.gap << " at " << c.dx << ", " << c.dz);
+    json doc = test::ringLevel();
+    doc["course"]["points"] = test::dogBonePoints(c.gap, c.dx, c.dz);
+    doc.erase("islands");
+    doc.erase("props");
+    LevelData level;
+    std::string error;
+    EXPECT_EQ(parseLevel(doc, "bone.json", level, error), c.accepted) << error;
+    if (!c.accepted) {
+      EXPECT_THAT(error, StartsWith("bone.json: /course/points/"));
+      EXPECT_THAT(error, HasSubstr("between its walls where it passes itself"));
+    }
+  }
+}
 
 class BrokenLevel : public ::testing::TestWithParam<BrokenCase> {};
 
@@ -154,11 +225,57 @@ TEST_P(BrokenLevel, IsRefusedWithOneLineNamingFileAndPath) {
   EXPECT_THAT(error, StartsWith(std::string("broken.json: ") + c.path));
   EXPECT_THAT(error, HasSubstr(c.expects));
   EXPECT_EQ(error.find('\n'), std::string::npos);
+  EXPECT_LT(error.size(), 240u);
   EXPECT_EQ(level.name, "untouched");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenLevel, ::testing::ValuesIn(kBroken),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Names are counted in characters, not bytes: 40 two-byte letters fit the name's 1..40.
+TEST(LevelLoader, CountsNamesInCharacters) {
+  std::string accents, umlauts = "\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df\u00e9";
+  for (int i = 0; i < 40; ++i) accents += "\u00e9";
+  umlauts += umlauts;  // 16 characters, 32 bytes
+  json doc = test::ringLevel();
+  doc["name"] = accents;
+  doc["tuning"]["player"]["name"] = umlauts;
+  doc["opponents"][0]["name"] = "\u6d77\U0001F30A";  // three and four bytes
+  LevelData level;
+  std::string error;
+  ASSERT_TRUE(parseLevel(doc, "names.json", level, error)) << error;
+  EXPECT_EQ(level.name, accents);
+  EXPECT_EQ(level.player.name, umlauts);
+}
+
+// A value nested far deeper than a level needs: its excerpt in the error used to be made by
+// writing the whole value out, which overflowed the stack.
+TEST(LevelLoader, RefusesADeeplyNestedValueWithAShortExcerpt) {
+  struct Case {
+    const char* pointer;
+    const char* expects;
+  };
+  const Case cases[] = {
+      {"/name", "/name: expected a string of 1 to 40 characters, got [[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                "[[[[[[[..."},
+      {"/course", "/course: expected an object, got [[[[[[[[[["},
+      {"/tuning/player/moveSpeed", "/tuning/player/moveSpeed: expected a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    json doc = test::ringLevel();
+    json* v = &doc[json::json_pointer(c.pointer)];
+    for (int i = 0; i < 200000; ++i) {
+      *v = json::array({nullptr});
+      v = &(*v)[0];
+    }
+    LevelData level;
+    std::string error;
+    EXPECT_FALSE(parseLevel(doc, "deep.json", level, error));
+    EXPECT_THAT(error, StartsWith(std::string("deep.json: ") + c.expects));
+    EXPECT_LT(error.size(), 200u);
+  }
+}
 
 class LevelFile : public ::testing::Test {
  protected:
@@ -185,6 +302,90 @@ TEST_F(LevelFile, RefusesTextThatIsNotJsonWithItsPosition) {
   EXPECT_THAT(error, StartsWith("level7.json: not valid JSON: "));
   EXPECT_THAT(error, HasSubstr("line 3"));
   EXPECT_THAT(error, ::testing::Not(HasSubstr("[json.exception")));
+}
+
+// Level text as the game reads it: the ring level with one piece of it replaced.
+struct TextCase {
+  const char* name;
+  std::string from, to;  // the first `from` in the compact text becomes `to`
+  const char* starts;    // the error after "<file>: "; empty: the file loads
+  const char* expects;
+};
+
+std::string nested(int depth, const char* open, const char* close) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += open;
+  for (int i = 0; i < depth; ++i) s += close;
+  return s;
+}
+
+const TextCase kTexts[] = {
+    // The document is one level deep, so a name nested 31 deep is the deepest value taken in.
+    {"nestedToTheLimit", "\"Ring\"", nested(31, "[", "]"), "/name",
+     "expected a string of 1 to 40 characters, got [[[[[["},
+    {"nestedPastTheLimit", "\"Ring\"", nested(32, "[", "]"), "/name/0/0/0/0/0/0/0/0/0/0",
+     "expected values nested at most 32 deep"},
+    {"nestedFarPastTheLimit", "\"Ring\"", nested(100000, "[", "]"), "/name/0/0/0",
+     "nested at most 32 deep"},
+    {"nestedObjectsPastTheLimit", "\"Ring\"", nested(100000, "{\"a\":", "}") , "/name/a/a/a",
+     "nested at most 32 deep"},
+    {"bracketsInAStringAreText", "\"Ring\"", "\"" + nested(100, "[", "]") + "\"", "/name",
+     "expected a string of 1 to 40 characters, got \"[[[["},
+    {"numberBeyondADouble", "\"animationMoveTime\":0.35", "\"animationMoveTime\":1e400",
+     "/tuning/animationMoveTime", "expected a number, got 1e400, which is out of range"},
+    {"negativeNumberBeyondADouble", "\"x\":-100.0", "\"x\":-2e999999",
+     "/course/points/0/x", "expected a number, got -2e999999, which is out of range"},
+    {"keyWithNewline", "\"nosModifier\"", "\"spe\\ned\":1,\"nosModifier\"",
+     "/tuning/player/spe\\ned", "unknown key"},
+    {"nameWithEscapedControl", "\"Ring\"", "\"Ri\\u0000ng\"", "/name",
+     "without control characters, got \"Ri\\u0000ng\""},
+    {"rawControlInAString", "\"Ring\"", "\"Ri\tng\"", "not valid JSON: ",
+     "control character U+0009 (HT) must be escaped"},
+    {"bytesThatAreNotUtf8", "\"Ring\"", "\"Ri\xFFng\"", "not valid JSON: ", "\\xFF"},
+    {"thirtyAccents", "\"Ring\"",
+     "\"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
+     "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\"",
+     "", ""},
+};
+
+class LevelText : public ::testing::TestWithParam<TextCase> {
+ protected:
+  std::filesystem::path dir_ = std::filesystem::path(::testing::TempDir()) / "wr_level_texts";
+};
+
+TEST_P(LevelText, IsReadOrRefusedOnOneLineNamingFileAndPath) {
+  const TextCase& c = GetParam();
+  std::string text = test::ringLevel().dump();
+  const size_t at = text.find(c.from);
+  ASSERT_NE(at, std::string::npos) << c.from;
+  text.replace(at, c.from.size(), c.to);
+  std::filesystem::create_directories(dir_);
+  const auto path = dir_ / (std::string(c.name) + ".json");
+  std::ofstream(path, std::ios::binary) << text;
+  LevelData level;
+  std::string error;
+  const bool loaded = loadLevel(path.string(), level, error);
+  if (!*c.starts) {
+    EXPECT_TRUE(loaded) << error;
+    return;
+  }
+  EXPECT_FALSE(loaded);
+  EXPECT_THAT(error, StartsWith(std::string(c.name) + ".json: " + c.starts));
+  EXPECT_THAT(error, HasSubstr(c.expects));
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+  EXPECT_LT(error.size(), 400u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelText, ::testing::ValuesIn(kTexts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelFile, RefusesAFileLargerThanAnyLevelNeeds) {
+  std::string text = test::ringLevel().dump();
+  text.append(size_t{1} << 20, ' ');  // still valid JSON
+  LevelData level;
+  std::string error;
+  EXPECT_FALSE(loadLevel(write("huge.json", text), level, error));
+  EXPECT_EQ(error, "huge.json: expected a file of at most 1024 KB, got a larger one");
 }
 
 TEST_F(LevelFile, ReportsAMissingFile) {
