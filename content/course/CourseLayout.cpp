@@ -196,29 +196,77 @@ void buildWaypointLoops(const LevelData& level, const CentreLine& line, CourseLa
   }
 }
 
-// Ramps are navigation obstacles: a waypoint on or next to one would give an opponent paths
-// that end short of it. Such waypoints move sideways off the ramp, toward the centre line.
-void keepWaypointsOffRamps(const CentreLine& line, CourseLayout& out) {
-  constexpr float kMargin = 6.0f;  // [Units: m] the 4 m target circle, the agent, some room
+// Where an opponent may aim around a waypoint: each ramp's footprint grown by the aim's
+// clearance. An aim inside one may fall in the ramp's cut-out of the navigation mesh, and every
+// path to it would end short.
+std::vector<OrientedBox> rampZones(const CourseLayout& out) {
+  std::vector<OrientedBox> zones;
+  for (const RampPlacement& ramp : out.ramps) {
+    OrientedBox zone;
+    zone.centre = ramp.position;
+    zone.yawDegrees = ramp.yawDegrees;
+    zone.halfExtents = {0.5f * ramp.size.x + kAimRampClearance, 10.0f,
+                        0.5f * ramp.size.z + kAimRampClearance};
+    zones.push_back(zone);
+  }
+  return zones;
+}
+
+bool clearOf(const std::vector<OrientedBox>& zones, const glm::vec3& p) {
+  return std::none_of(zones.begin(), zones.end(),
+                      [&](const OrientedBox& z) { return z.contains(p); });
+}
+
+// The same distance along the lap, at most as far off the centre line as the aims allow.
+glm::vec3 insideAimRoom(const CentreLine& line, float distance, float lateral) {
+  const float room = std::max(0.0f, 0.5f * line.at(distance).width - kAimWallClearance);
+  return line.pointAt(distance, std::clamp(lateral, -room, room));
+}
+
+glm::vec3 insideAimRoom(const CentreLine& line, const glm::vec3& p) {
+  const CourseProjection at = line.project(p);
+  const float room = std::max(0.0f, 0.5f * line.at(at.distance).width - kAimWallClearance);
+  return std::abs(at.lateral) > room ? insideAimRoom(line, at.distance, at.lateral) : p;
+}
+
+// Every point an opponent may aim at lies on the navigation mesh: waypoints keep clear of the
+// walls, and those next to a ramp step sideways off it toward the centre line or, where the
+// course is too narrow beside it, on along that side of the course until they are clear (away
+// from the ramp's middle, so a loop keeps its order).
+void keepAimsOnTheMesh(const CentreLine& line, CourseLayout& out) {
+  constexpr float kSlideStep = 0.5f;   // [Units: m]
+  constexpr float kSlideLimit = 60.0f;  // [Units: m] past the longest ramp's zone
+  const std::vector<OrientedBox> zones = rampZones(out);
   for (auto& loop : out.waypointLoops)
-    for (glm::vec3& wp : loop)
-      for (const RampPlacement& ramp : out.ramps) {
-        OrientedBox zone;
-        zone.centre = ramp.position;
-        zone.yawDegrees = ramp.yawDegrees;
-        zone.halfExtents = {0.5f * ramp.size.x + kMargin, 10.0f, 0.5f * ramp.size.z + kMargin};
+    for (glm::vec3& wp : loop) {
+      wp = insideAimRoom(line, wp);
+      for (const OrientedBox& zone : zones) {
         if (!zone.contains(wp)) continue;
-        const CourseProjection rampAt = line.project(ramp.position);
+        const CourseProjection rampAt = line.project(zone.centre);
         const float side = rampAt.lateral > 0.0f ? -1.0f : 1.0f;  // toward the centre line
         // `right` points to the course's right; lateral is positive to the left.
-        const glm::vec3 local = zone.toLocal(wp);
-        const float across = (zone.halfExtents.x + 0.5f) * -side;
-        wp = zone.centre + zone.right() * across + zone.forward() * local.z;
-        // Still inside the opponents' lane room.
-        const CourseProjection at = line.project(wp);
-        const float room = std::max(0.0f, 0.5f * line.at(at.distance).width - kWaypointClearance);
-        wp = line.pointAt(at.distance, std::clamp(at.lateral, -room, room));
+        const glm::vec3 beside =
+            zone.centre + zone.right() * ((zone.halfExtents.x + 0.5f) * -side) +
+            zone.forward() * zone.toLocal(wp).z;
+        const glm::vec3 stepped = insideAimRoom(line, beside);
+        if (clearOf(zones, stepped)) {
+          wp = stepped;
+          continue;
+        }
+        // On the side it stepped to, so that the opponents still pass the ramp there.
+        const CourseProjection at = line.project(stepped);
+        const float ahead = line.aheadOf(rampAt.distance, line.project(wp).distance);
+        const float away = ahead < 0.5f * line.lapLength() ? 1.0f : -1.0f;
+        for (float slide = kSlideStep; slide <= kSlideLimit; slide += kSlideStep) {
+          const glm::vec3 moved =
+              insideAimRoom(line, line.wrap(at.distance + away * slide), at.lateral);
+          if (clearOf(zones, moved)) {
+            wp = moved;
+            break;
+          }
+        }
       }
+    }
 }
 
 }  // namespace
@@ -242,7 +290,7 @@ CourseLayout buildCourseLayout(const LevelData& level) {
   buildGrid(level, line, out);
   buildScenery(level, line, out);
   buildWaypointLoops(level, line, out);
-  keepWaypointsOffRamps(out.centreLine, out);
+  keepAimsOnTheMesh(out.centreLine, out);
   return out;
 }
 

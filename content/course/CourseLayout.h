@@ -30,9 +30,23 @@ inline constexpr float kTurnSignHalfDepth = 2.0f;  // [Units: m]
 inline constexpr float kEdgeBuoyOffset = 1.5f;     // [Units: m] outside the walls
 inline constexpr float kGuideStep = 2.0f;          // [Units: m] guide-line point spacing
 inline constexpr float kWallClearance = 1.0f;      // [Units: m] objects kept off the walls
-// Opponents aim within 4 m of a waypoint; keep that circle and a craft off the walls.
+// Derived loops spread their lanes over the width less this on each side.
 inline constexpr float kWaypointClearance = 6.0f;  // [Units: m]
 inline constexpr float kWaypointSpacing = 28.0f;   // [Units: m] for derived loops
+// Opponents aim at a random point this close to a waypoint, across the water.
+inline constexpr float kAimRadius = 4.0f;  // [Units: m]
+// The bake keeps its mesh one agent radius off the band's edge, and a ramp's cut-out is its
+// footprint grown by the same (the default navigation agent).
+inline constexpr float kNavAgentRadius = 1.0f;  // [Units: m]
+// The mesh follows 0.5 m voxels and its outline strays up to 0.65 m from them: an aim that
+// close to its edge may fall just off it, and the path there comes back partial.
+inline constexpr float kNavEdgeSlack = 1.0f;  // [Units: m]
+// So that every aim lies on the mesh, waypoints keep this far inside the walls...
+inline constexpr float kAimWallClearance =
+    kNavInset + kNavAgentRadius + kNavEdgeSlack + kAimRadius;  // [Units: m]
+// ...and this far off a ramp's footprint (measured on its own axes, a box around it).
+inline constexpr float kAimRampClearance =
+    kNavAgentRadius + kNavEdgeSlack + kAimRadius;  // [Units: m]
 }  // namespace layout
 
 struct Polyline {

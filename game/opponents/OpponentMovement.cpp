@@ -59,7 +59,10 @@ void OpponentMovement::AssignNextPoint() {
 void OpponentMovement::CalculatePath() {
   auto& nav = engine::nav::NavigationService::of(runtime());
   switch (nav.calculatePath(transform().position(), _curWpPos, NavPath)) {
+    // A partial path ends at the reachable point nearest the target: driving there and on to
+    // the next waypoint beats waiting for a path that the mesh may never give.
     case PathStatus::Complete:
+    case PathStatus::Partial:
       _pathPoint = NavPath.corners;
       _curPoint = 1;
       _foundPath = true;
@@ -67,8 +70,6 @@ void OpponentMovement::CalculatePath() {
       break;
     case PathStatus::Invalid:
       _foundPath = false;
-      break;
-    case PathStatus::Partial:
       break;
   }
 }

@@ -1,6 +1,7 @@
 #include "content/course/CourseLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -96,21 +97,58 @@ TEST(CourseLayout, GuideLineCutsTowardTheInsideOfTheBend) {
   }
 }
 
-TEST(CourseLayout, WaypointsStepOffTheRamps) {
-  json doc = test::ringLevel();
-  for (auto& o : doc["opponents"]) o.erase("waypoints");
-  for (auto& o : doc["opponents"]) o["lane"] = 0.0;  // every loop down the middle
-  const CourseLayout layout = buildCourseLayout(parse(doc));
-  ASSERT_FALSE(layout.ramps.empty());
-  for (const auto& loop : layout.waypointLoops)
-    for (const glm::vec3& w : loop)
-      for (const auto& ramp : layout.ramps) {
-        OrientedBox box;
-        box.centre = ramp.position;
-        box.yawDegrees = ramp.yawDegrees;
-        box.halfExtents = {0.5f * ramp.size.x + 5.0f, 10.0f, 0.5f * ramp.size.z + 5.0f};
-        EXPECT_FALSE(box.contains(w)) << "a waypoint on a ramp";
+// Opponents aim anywhere within 4 m of a waypoint; a ramp cuts its footprint, grown by the
+// agent's radius, out of the navigation mesh. No aim may fall in a cut-out (the path to it
+// would end short), with the mesh's rounding to spare, and the loops keep their order.
+TEST(CourseLayout, WaypointsKeepTheirAimsClearOfTheRampsCutOuts) {
+  struct Case {
+    const char* name;
+    json ramps;
+    json lane;  // every derived loop in it; null: the default lanes
+  };
+  const Case cases[] = {
+      {"default ramps down the middle", json::array({{{"at", 120}}, {{"at", 420}, {"offset", 4}}}),
+       0.0},
+      {"no room beside a wide ramp", json::array({{{"at", 200}, {"width", 16}}}), nullptr},
+      {"a long ramp", json::array({{{"at", 300}, {"length", 20}}}), 0.3},
+      {"turned ramps off the middle",
+       json::array({{{"at", 100}, {"offset", -4}, {"yaw", 45}},
+                    {{"at", 400}, {"offset", 5}, {"yaw", -30}, {"width", 4}}}),
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    json doc = test::ringLevel();
+    doc["ramps"] = c.ramps;
+    for (auto& o : doc["opponents"]) {
+      o.erase("waypoints");
+      if (!c.lane.is_null()) o["lane"] = c.lane;
+    }
+    const CourseLayout layout = buildCourseLayout(parse(doc));
+    const CentreLine& line = layout.centreLine;
+    ASSERT_EQ(layout.ramps.size(), c.ramps.size());
+    for (const auto& loop : layout.waypointLoops) {
+      for (size_t k = 0; k < loop.size(); ++k) {
+        const glm::vec3& w = loop[k];
+        for (const auto& ramp : layout.ramps) {
+          OrientedBox cutOut;
+          cutOut.centre = ramp.position;
+          cutOut.yawDegrees = ramp.yawDegrees;
+          cutOut.halfExtents = {0.5f * ramp.size.x + 1.0f, 10.0f, 0.5f * ramp.size.z + 1.0f};
+          const glm::vec3 p = cutOut.toLocal(w);
+          const float gap = std::hypot(std::max(0.0f, std::abs(p.x) - cutOut.halfExtents.x),
+                                       std::max(0.0f, std::abs(p.z) - cutOut.halfExtents.z));
+          EXPECT_GE(gap, layout::kAimRadius + 0.9f) << "waypoint " << k;
+        }
+        // Driving order: each waypoint a little ahead of the one before.
+        const glm::vec3& before = loop[(k + loop.size() - 1) % loop.size()];
+        const float step =
+            line.aheadOf(line.project(before).distance, line.project(w).distance);
+        EXPECT_GT(step, 0.0f) << "waypoint " << k;
+        EXPECT_LT(step, 0.5f * line.lapLength()) << "waypoint " << k;
       }
+    }
+  }
 }
 
 TEST(CourseLayout, DerivedWaypointLoopsFollowTheCourseInTheirLanes) {
@@ -120,6 +158,9 @@ TEST(CourseLayout, DerivedWaypointLoopsFollowTheCourseInTheirLanes) {
   const CourseLayout layout = buildCourseLayout(parse(doc));
   ASSERT_EQ(layout.waypointLoops.size(), 4u);
   const float room = 15.0f - layout::kWaypointClearance;
+  // Lane -1 would have the opponent aim off the edge of the mesh: it is held where the aims
+  // still fit.
+  const float aimRoom = 15.0f - layout::kAimWallClearance;
   const float expectedLane[] = {0.45f, -0.45f, 0.15f, -1.0f};
   for (size_t i = 0; i < 4; ++i) {
     const auto& loop = layout.waypointLoops[i];
@@ -131,7 +172,7 @@ TEST(CourseLayout, DerivedWaypointLoopsFollowTheCourseInTheirLanes) {
       for (const auto& ramp : layout.ramps)
         nearRamp |= glm::distance(ramp.position, w) < 0.5f * ramp.size.z + 11.0f;
       if (!nearRamp) {
-        EXPECT_NEAR(at.lateral, expectedLane[i] * room, 0.05f);
+        EXPECT_NEAR(at.lateral, std::clamp(expectedLane[i] * room, -aimRoom, aimRoom), 0.05f);
       }
       if (&w != &loop.back()) {
         EXPECT_GT(at.distance, last);  // driving order, ending on the lap line

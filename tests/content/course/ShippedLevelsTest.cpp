@@ -10,6 +10,7 @@
 #include "content/course/CourseLayout.h"
 #include "content/course/LevelLoader.h"
 #include "engine/core/Math.h"
+#include "engine/nav/NavMesh.h"
 
 namespace content {
 namespace {
@@ -283,13 +284,69 @@ TEST_P(ShippedLevel, WaypointLoopsAreFullAndInsideTheCourse) {
   ASSERT_EQ(s_.layout.waypointLoops.size(), 4u);
   for (const auto& loop : s_.layout.waypointLoops) {
     ASSERT_GE(loop.size(), 3u);
-    // Opponents aim anywhere within 4 m of a waypoint: that circle stays inside the walls.
-    for (const glm::vec3& w : loop) expectOnWater(w, 4.0f + 1.0f, "waypoint");
+    // Opponents aim anywhere within 4 m of a waypoint: that circle stays on the mesh's band,
+    // which ends the band's inset and an agent radius inside the walls.
+    for (const glm::vec3& w : loop)
+      expectOnWater(w, layout::kAimRadius + layout::kNavInset + layout::kNavAgentRadius,
+                    "waypoint");
     float covered = 0.0f;
     for (size_t i = 0; i < loop.size(); ++i)
       covered += line().aheadOf(line().project(loop[i]).distance,
                                 line().project(loop[(i + 1) % loop.size()]).distance);
     EXPECT_NEAR(covered, line().lapLength(), 1.0f);  // once round, in driving order
+  }
+}
+
+// The mesh the opponents race on: the course band baked with the bake's defaults, and each
+// ramp cut out as the race level places it (a box 3 m tall over the footprint).
+std::unique_ptr<engine::nav::NavMesh> racedMesh(const CourseLayout& layout) {
+  engine::nav::NavMeshInput in;
+  in.vertices = layout.nav.vertices;
+  in.indices = layout.nav.triangles;
+  for (const ConvexFootprint& f : layout.nav.blocked)
+    in.blockedAreas.push_back({f.corners(), -2.0f, f.height() + 2.0f});
+  std::string error;
+  auto mesh = engine::nav::NavMesh::bake(in, {}, &error);
+  EXPECT_TRUE(mesh) << error;
+  if (!mesh) return mesh;
+  for (const RampPlacement& ramp : layout.ramps)
+    EXPECT_TRUE(mesh->addBoxObstacle(ramp.position + glm::vec3(0.0f, 1.0f, 0.0f),
+                                     {0.5f * ramp.size.x, 1.5f, 0.5f * ramp.size.z},
+                                     ramp.yawDegrees));
+  mesh->update();
+  return mesh;
+}
+
+TEST(NavAgent, TheLayoutKeepsAimsOffTheMeshEdgeByTheBakesAgentRadius) {
+  const engine::nav::NavMeshSettings bake;
+  EXPECT_FLOAT_EQ(layout::kNavAgentRadius, static_cast<float>(bake.walkableRadius) * bake.cellSize);
+}
+
+// Wherever an opponent aims around a waypoint, the path from the waypoint before reaches it:
+// no aim falls in a ramp's cut-out or off the edge of the mesh.
+TEST_P(ShippedLevel, EveryAimAroundAWaypointIsReachedByAPath) {
+  const auto mesh = racedMesh(s_.layout);
+  ASSERT_TRUE(mesh);
+  std::vector<glm::vec2> disc;  // offsets covering the 4 m aim circle, rim included
+  for (float x = -4.0f; x <= 4.0f; x += 1.0f)
+    for (float z = -4.0f; z <= 4.0f; z += 1.0f)
+      if (std::hypot(x, z) <= 4.0f) disc.push_back({x, z});
+  for (int k = 0; k < 24; ++k) {
+    const float a = engine::math::kPi * static_cast<float>(k) / 12.0f;
+    disc.push_back(layout::kAimRadius * glm::vec2(std::cos(a), std::sin(a)));
+  }
+  engine::nav::NavPath path;
+  for (size_t i = 0; i < s_.layout.waypointLoops.size(); ++i) {
+    const auto& loop = s_.layout.waypointLoops[i];
+    for (size_t k = 0; k < loop.size(); ++k) {
+      const glm::vec3 from = loop[(k + loop.size() - 1) % loop.size()];
+      int missed = 0;
+      for (const glm::vec2 d : disc)
+        missed += mesh->calculatePath(from, loop[k] + glm::vec3(d.x, 0.0f, d.y), path) !=
+                  engine::nav::PathStatus::Complete;
+      EXPECT_EQ(missed, 0) << "loop " << i << ", waypoint " << k << " at "
+                           << line().project(loop[k]).distance << " m";
+    }
   }
 }
 

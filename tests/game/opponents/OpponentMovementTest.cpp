@@ -170,6 +170,35 @@ TEST_F(Race, AStuckOpponentIsPutBackOnItsLastCorner) {
   EXPECT_LT(glm::distance(o.transform().position(), lastCorner), 0.5f);
 }
 
+TEST_F(Race, APathThatStaysPartialStillLeadsOnToTheNextWaypoint) {
+  // Two waters with a 40 m strip of land between: a waypoint in the pond can never be reached,
+  // so every path to it ends on the near shore of the sea.
+  engine::nav::NavMeshInput split;
+  split.vertices = {{-200, 0, -200}, {0, 0, -200}, {-200, 0, 200}, {0, 0, 200},
+                    {40, 0, -20},    {80, 0, -20}, {40, 0, 20},    {80, 0, 20}};
+  split.indices = {0, 2, 1, 1, 2, 3, 4, 6, 5, 5, 6, 7};
+  engine::nav::NavigationService::of(r).setMesh(engine::nav::NavMesh::bake(split));
+  const glm::vec3 onTheSea{-100, 0.25f, 120};
+  auto& o = spawn({-100, 0.25f, 0}, {{60, 0.25f, 0}, onTheSea});
+  go();
+  ASSERT_EQ(o.NavPath.status, engine::nav::PathStatus::Partial);
+  ASSERT_GE(o.pathPoints().size(), 2u);
+  EXPECT_NEAR(o.pathPoints().back().x, 0.0f, 2.0f) << "it heads for the shore nearest the pond";
+
+  // The pond comes round again and again: each time the craft gets as near as the sea lets it
+  // and goes on round its loop.
+  int visits = 0;
+  bool near = false;
+  for (int f = 0; f < 60 * 60; ++f) {
+    runFrames(r, 1);
+    const glm::vec3 p = o.transform().position();
+    const bool nowNear = glm::distance(p, onTheSea) < 10.0f;
+    visits += nowNear && !near;
+    near = nowNear;
+  }
+  EXPECT_GE(visits, 2);
+}
+
 TEST_F(Race, TheModelLeansHeadingAlongXAndStaysLevelAlongZ) {
   struct Case {
     glm::vec3 target;
