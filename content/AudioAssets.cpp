@@ -37,10 +37,12 @@ void loadAudioClips(engine::audio::AudioSystem& audio, const std::string& assetD
   for (const audio::ClipRecipe& recipe : audio::clipCatalogue()) {
     const std::string name(recipe.name);
     if (audio.clip(name) != engine::audio::kNoClip) continue;
-    std::string error;
+    std::string error, warning;
     const std::string file = clipFile(assetDir, name);
-    engine::audio::AudioClip clip = decode ? engine::audio::AudioClip::load(file, &error)
-                                           : engine::audio::AudioClip::describe(file, &error);
+    engine::audio::AudioClip clip = decode
+                                        ? engine::audio::AudioClip::load(file, &error, &warning)
+                                        : engine::audio::AudioClip::describe(file, &error);
+    if (!warning.empty()) engine::log::warning(warning);
     if (clip.empty()) {
       engine::log::warning(error + " (using the built-in sound)");
       audio::Sound sound = recipe.make();

@@ -2,8 +2,14 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string_view>
 
@@ -26,6 +32,97 @@ bool dataChunkCutOff(SNDFILE* file) {
   return line.find("should be") != std::string_view::npos;
 }
 
+std::string openFailure() {
+  if (sf_error(nullptr) == SF_ERR_UNRECOGNISED_FORMAT)
+    return "not a sound file (WAV, FLAC or Ogg Vorbis)";
+  return std::string("damaged: ") + sf_strerror(nullptr);
+}
+
+// A RIFF chunk (other than the samples, whose shortfall the read itself reports) that claims to
+// run past the end of the file sends libsndfile round its header loop for ever. `readAt(offset,
+// bytes, n)` reads n bytes at offset of a file of `size` bytes. Returns the problem, or empty.
+template <class ReadAt>
+std::string riffProblem(std::uint64_t size, ReadAt readAt) {
+  unsigned char head[12];
+  if (size < 12 || !readAt(0, head, 12)) return {};
+  const bool little = std::memcmp(head, "RIFF", 4) == 0;
+  if (!little && std::memcmp(head, "RIFX", 4) != 0) return {};
+  for (std::uint64_t at = 12; at + 8 <= size;) {
+    unsigned char chunk[8];
+    if (!readAt(at, chunk, 8)) return {};
+    std::uint32_t length = 0;
+    for (int i = 0; i < 4; ++i)
+      length |= std::uint32_t(chunk[little ? 4 + i : 7 - i]) << (8 * i);
+    const std::uint64_t end = at + 8 + length;
+    if (end > size) {
+      if (std::memcmp(chunk, "data", 4) == 0) return {};
+      std::string id;
+      for (int i = 0; i < 4; ++i) id += std::isprint(chunk[i]) ? char(chunk[i]) : '?';
+      return "damaged: chunk '" + id + "' runs past the end of the file";
+    }
+    at = end + (length & 1);
+  }
+  return {};
+}
+
+// A file's bytes in memory, read through libsndfile's virtual I/O. Like a file, it may be
+// sought past its end, where reads return nothing.
+struct MemoryFile {
+  std::span<const unsigned char> bytes;
+  sf_count_t at = 0;
+
+  static MemoryFile& of(void* user) { return *static_cast<MemoryFile*>(user); }
+  static sf_count_t length(void* user) { return sf_count_t(of(user).bytes.size()); }
+  static sf_count_t seek(sf_count_t offset, int whence, void* user) {
+    MemoryFile& m = of(user);
+    const sf_count_t base = whence == SEEK_CUR ? m.at : whence == SEEK_END ? length(user) : 0;
+    if (base + offset < 0) return -1;
+    m.at = base + offset;
+    return m.at;
+  }
+  static sf_count_t read(void* to, sf_count_t count, void* user) {
+    MemoryFile& m = of(user);
+    const sf_count_t left = std::max<sf_count_t>(length(user) - m.at, 0);
+    const sf_count_t n = std::clamp<sf_count_t>(count, 0, left);
+    if (n > 0) std::memcpy(to, m.bytes.data() + m.at, std::size_t(n));
+    m.at += n;
+    return n;
+  }
+  static sf_count_t write(const void*, sf_count_t, void*) { return 0; }
+  static sf_count_t tell(void* user) { return of(user).at; }
+};
+
+// Float files may hold anything. A NaN would poison the whole mix: it plays as silence. A
+// sample beyond full scale would clip everything mixed with it: it is held at full scale.
+// Returns the warning's text, empty for a clean clip.
+std::string tame(std::vector<float>& samples) {
+  std::size_t clamped = 0, silenced = 0;
+  float peak = 0.0f;
+  for (float& v : samples) {
+    if (std::isnan(v)) {
+      v = 0.0f;
+      ++silenced;
+    } else if (std::abs(v) > 1.0f) {
+      peak = std::max(peak, std::abs(v));
+      v = std::clamp(v, -1.0f, 1.0f);
+      ++clamped;
+    }
+  }
+  char line[160] = {};
+  if (clamped && silenced)
+    std::snprintf(line, sizeof line,
+                  "%zu samples beyond full scale (peak %g) held at -1..1, %zu that are not "
+                  "numbers played as silence",
+                  clamped, double(peak), silenced);
+  else if (clamped)
+    std::snprintf(line, sizeof line, "%zu samples beyond full scale (peak %g) held at -1..1",
+                  clamped, double(peak));
+  else if (silenced)
+    std::snprintf(line, sizeof line, "%zu samples that are not numbers played as silence",
+                  silenced);
+  return line;
+}
+
 }  // namespace
 
 AudioClip AudioClip::fromSamples(std::vector<float> interleaved, int channels, int sampleRate,
@@ -42,28 +139,72 @@ AudioClip AudioClip::fromSamples(std::vector<float> interleaved, int channels, i
   return clip;
 }
 
-AudioClip AudioClip::load(const std::string& path, std::string* error) {
-  return open(path, /*decode=*/true, error);
+AudioClip AudioClip::load(const std::string& path, std::string* error, std::string* warning) {
+  return open(path, /*decode=*/true, error, warning);
 }
 
 AudioClip AudioClip::describe(const std::string& path, std::string* error) {
-  return open(path, /*decode=*/false, error);
+  return open(path, /*decode=*/false, error, nullptr);
 }
 
-AudioClip AudioClip::open(const std::string& path, bool decode, std::string* error) {
+AudioClip AudioClip::open(const std::string& path, bool decode, std::string* error,
+                          std::string* warning) {
+  if (warning) warning->clear();
   auto fail = [&](const std::string& why) {
     if (error) *error = path + ": " + why;
     return AudioClip{};
   };
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return fail("cannot open file");
+  {
+    std::ifstream in(path, std::ios::binary);
+    const std::uint64_t size = std::filesystem::file_size(path, ec);
+    const std::string problem =
+        ec ? std::string() : riffProblem(size, [&](std::uint64_t at, unsigned char* to, int n) {
+          in.seekg(std::streamoff(at));
+          return bool(in.read(reinterpret_cast<char*>(to), n));
+        });
+    if (!problem.empty()) return fail(problem);
+  }
   SF_INFO info{};
   const std::unique_ptr<SNDFILE, CloseFile> file(sf_open(path.c_str(), SFM_READ, &info));
-  if (!file) {
-    if (sf_error(nullptr) == SF_ERR_UNRECOGNISED_FORMAT)
-      return fail("not a sound file (WAV, FLAC or Ogg Vorbis)");
-    return fail(std::string("damaged: ") + sf_strerror(nullptr));
+  if (!file) return fail(openFailure());
+  return read(file.get(), info, path, std::filesystem::path(path).stem().string(), decode, error,
+              warning);
+}
+
+AudioClip AudioClip::decode(std::span<const unsigned char> bytes, const std::string& name,
+                            std::string* error, std::string* warning) {
+  if (warning) warning->clear();
+  const std::string problem =
+      riffProblem(bytes.size(), [&](std::uint64_t at, unsigned char* to, int n) {
+        if (at + std::uint64_t(n) > bytes.size()) return false;
+        std::memcpy(to, bytes.data() + at, std::size_t(n));
+        return true;
+      });
+  if (!problem.empty()) {
+    if (error) *error = name + ": " + problem;
+    return {};
   }
+  SF_VIRTUAL_IO io{&MemoryFile::length, &MemoryFile::seek, &MemoryFile::read, &MemoryFile::write,
+                   &MemoryFile::tell};
+  MemoryFile memory{bytes};
+  SF_INFO info{};
+  const std::unique_ptr<SNDFILE, CloseFile> file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+  if (!file) {
+    if (error) *error = name + ": " + openFailure();
+    return {};
+  }
+  return read(file.get(), info, name, name, /*decode=*/true, error, warning);
+}
+
+AudioClip AudioClip::read(SNDFILE* file, const SF_INFO& info, const std::string& label,
+                          std::string name, bool decode, std::string* error,
+                          std::string* warning) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = label + ": " + why;
+    return AudioClip{};
+  };
   if (info.channels < 1 || info.channels > 2) {
     return fail("unsupported channel count " + std::to_string(info.channels) +
                 " (mono or stereo only)");
@@ -71,27 +212,38 @@ AudioClip AudioClip::open(const std::string& path, bool decode, std::string* err
   if (info.samplerate <= 0 || info.samplerate > 384000) {
     return fail("bad sample rate " + std::to_string(info.samplerate));
   }
-  if (dataChunkCutOff(file.get())) return fail("truncated: shorter than its header says");
+  if (dataChunkCutOff(file)) return fail("truncated: shorter than its header says");
   if (info.frames <= 0) return fail("contains no samples");
   if (!decode) {
     AudioClip clip;
     clip.frames_ = static_cast<std::size_t>(info.frames);
     clip.channels_ = info.channels;
     clip.sampleRate_ = info.samplerate;
-    clip.name_ = std::filesystem::path(path).stem().string();
+    clip.name_ = std::move(name);
     return clip;
   }
 
-  std::vector<float> samples(std::size_t(info.frames) * std::size_t(info.channels));
-  const sf_count_t read = sf_readf_float(file.get(), samples.data(), info.frames);
-  if (read != info.frames) {
-    return fail("truncated: " + std::to_string(read) + " of " + std::to_string(info.frames) +
+  // A header may claim far more frames than the file holds: read in blocks, so that the claim
+  // costs no more memory than the samples that really decode.
+  constexpr sf_count_t kBlockFrames = sf_count_t(1) << 16;
+  const auto channels = std::size_t(info.channels);
+  std::vector<float> samples;
+  sf_count_t done = 0;
+  while (done < info.frames) {
+    const sf_count_t want = std::min(kBlockFrames, info.frames - done);
+    samples.resize(std::size_t(done + want) * channels);
+    float* block = samples.data() + std::size_t(done) * channels;
+    const sf_count_t got = sf_readf_float(file, block, want);
+    done += std::max<sf_count_t>(got, 0);
+    if (got != want) break;
+  }
+  if (done != info.frames) {
+    return fail("truncated: " + std::to_string(done) + " of " + std::to_string(info.frames) +
                 " frames decode");
   }
-  for (float& v : samples)
-    if (!std::isfinite(v)) v = 0.0f;  // a NaN would poison the whole mix
-  return fromSamples(std::move(samples), info.channels, info.samplerate,
-                     std::filesystem::path(path).stem().string());
+  const std::string tamed = tame(samples);
+  if (warning && !tamed.empty()) *warning = label + ": " + tamed;
+  return fromSamples(std::move(samples), info.channels, info.samplerate, std::move(name));
 }
 
 }  // namespace engine::audio

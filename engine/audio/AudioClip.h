@@ -1,8 +1,12 @@
 // Decoded sound data: what a sound file or a synthesiser hands to the audio service.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
+
+struct sf_private_tag;  // libsndfile's handle and stream format, kept out of this header
+struct SF_INFO;
 
 namespace engine::audio {
 
@@ -13,11 +17,17 @@ class AudioClip {
   // Loads a WAV (PCM or float, any common bit depth), FLAC or Ogg Vorbis file, mono or
   // stereo. Anything else, or a damaged or truncated file, returns an empty clip and sets
   // *error (if given) to one line naming the file. The clip's name is the file stem
-  // ("engine_loop" for ".../engine_loop.ogg").
-  static AudioClip load(const std::string& path, std::string* error);
+  // ("engine_loop" for ".../engine_loop.ogg"). Samples beyond full scale are held at -1..1
+  // and samples that are not numbers play as silence; either sets *warning (if given) to one
+  // line naming the file, else *warning is left empty.
+  static AudioClip load(const std::string& path, std::string* error,
+                        std::string* warning = nullptr);
   // The same checks of the file's header, but no samples are decoded: a clip that knows its
   // length and format and holds no sound, for outputs that play nothing (headless, muted).
   static AudioClip describe(const std::string& path, std::string* error);
+  // load() for a file's bytes in memory; `name` names the clip and its messages.
+  static AudioClip decode(std::span<const unsigned char> bytes, const std::string& name,
+                          std::string* error, std::string* warning = nullptr);
 
   // Interleaved samples in -1..1. Returns an empty clip if channels is not 1 or 2, the rate is
   // not positive or the sample count is not a whole number of frames.
@@ -34,7 +44,11 @@ class AudioClip {
   bool hasSamples() const { return !samples_.empty(); }  // false for a described clip
 
  private:
-  static AudioClip open(const std::string& path, bool decode, std::string* error);
+  static AudioClip open(const std::string& path, bool decode, std::string* error,
+                        std::string* warning);
+  // Everything after the container opened; `label` names the source in messages.
+  static AudioClip read(sf_private_tag* file, const SF_INFO& info, const std::string& label,
+                        std::string name, bool decode, std::string* error, std::string* warning);
 
   std::vector<float> samples_;
   std::size_t frames_ = 0;

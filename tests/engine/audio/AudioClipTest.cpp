@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,9 @@ TEST_F(WavFiles, LoadsEverySupportedEncoding) {
 
 TEST_F(WavFiles, RefusesBadFilesWithOneLineNamingTheFile) {
   const std::string good = wavBytes({}, pcm16({1, 2, 3, 4}));
+  // A chunk before the format claiming nearly 4 GB: the reader used to hang on it.
+  std::string endlessList = wavBytes({1, 1, 48000, 16, false, true}, pcm16({1, 2}));
+  endlessList.replace(16, 4, std::string("\x03\xFF\xFF\xFF", 4));
   struct Case {
     const char* name;
     std::string bytes;
@@ -173,6 +177,7 @@ TEST_F(WavFiles, RefusesBadFilesWithOneLineNamingTheFile) {
       {"empty", "", "not a sound file"},
       {"six_channels", wavBytes({1, 6, 48000, 16}, std::string(24, '\0')), "channel"},
       {"no_samples", wavBytes({}, ""), "no samples"},
+      {"endless_list_chunk", endlessList, "runs past the end"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,6 +198,81 @@ TEST_F(WavFiles, RefusesBadFilesWithOneLineNamingTheFile) {
   EXPECT_TRUE(AudioClip::load(missing, &error).empty());
   EXPECT_EQ(error.rfind(missing, 0), 0u);
   EXPECT_TRUE(AudioClip::load(missing, nullptr).empty());  // no error sink: still no crash
+}
+
+// A float file may hold any value: one beyond full scale would clip the whole mix, so it is
+// held at full scale, and the player hears of it once, in one line naming the file.
+TEST_F(WavFiles, SamplesBeyondFullScaleAreHeldThereWithOneWarning) {
+  struct Case {
+    const char* name;
+    WavLayout layout;
+    std::string data;
+    std::vector<float> expected;
+    std::vector<const char*> warning;  // words the warning must contain; empty: no warning
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"huge",
+       {3, 1, 48000, 32},
+       float32({0.5f, 1e30f, -3.0f, 1.0f, -1.0f}),
+       {0.5f, 1.0f, -1.0f, 1.0f, -1.0f},
+       {"2 samples", "1e+30"}},
+      {"infinite_stereo", {3, 2, 48000, 32}, float32({inf, -inf}), {1.0f, -1.0f}, {"2 samples"}},
+      {"double_beyond", {3, 1, 48000, 64}, float64({-1.5, 0.25}), {-1.0f, 0.25f}, {"1 sample"}},
+      {"loud_and_nan",
+       {3, 1, 48000, 64},
+       float64({2.0, std::nan(""), 0.0}),
+       {1.0f, 0.0f, 0.0f},
+       {"1 sample", "not numbers"}},
+      {"full_scale_is_fine", {3, 1, 48000, 32}, float32({1.0f, -1.0f, 0.0f}), {1, -1, 0}, {}},
+      {"pcm_never_warns", {1, 1, 48000, 16}, pcm16({32767, -32768}), {32767 / 32768.0f, -1}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = wavBytes(c.layout, c.data);
+    const std::string path = write(std::string(c.name) + ".wav", bytes);
+    std::string error, warning = "stale";
+    const AudioClip clip = AudioClip::load(path, &error, &warning);
+    ASSERT_FALSE(clip.empty()) << error;
+    ASSERT_EQ(clip.samples().size(), c.expected.size());
+    for (std::size_t i = 0; i < c.expected.size(); ++i)
+      EXPECT_FLOAT_EQ(clip.samples()[i], c.expected[i]) << i;
+    if (c.warning.empty()) {
+      EXPECT_EQ(warning, "");
+    } else {
+      EXPECT_EQ(warning.rfind(path + ": ", 0), 0u) << warning;
+      EXPECT_EQ(warning.find('\n'), std::string::npos) << warning;
+      for (const char* word : c.warning)
+        EXPECT_NE(warning.find(word), std::string::npos) << warning;
+    }
+
+    // The same bytes from memory: the same clip and the same warning, under the given name.
+    std::string memoryWarning;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const AudioClip decoded =
+        AudioClip::decode({data, bytes.size()}, c.name, &error, &memoryWarning);
+    EXPECT_EQ(decoded.samples(), clip.samples());
+    EXPECT_EQ(decoded.name(), c.name);
+    EXPECT_EQ(memoryWarning.empty(), warning.empty());
+    if (!warning.empty()) {
+      EXPECT_EQ(memoryWarning, c.name + warning.substr(path.size()));
+    }
+  }
+}
+
+TEST_F(WavFiles, DecodingFromMemoryRefusesWhatLoadingRefuses) {
+  const std::string good = wavBytes({}, pcm16({1, 2, 3, 4}));
+  std::string endlessList = wavBytes({1, 1, 48000, 16, false, true}, pcm16({1, 2}));
+  endlessList.replace(16, 4, std::string("\x03\xFF\xFF\xFF", 4));
+  for (const std::string& bytes : {good.substr(0, good.size() - 3), good.substr(0, 30),
+                                   std::string("not audio"), std::string(), endlessList}) {
+    const std::string path = write("broken.wav", bytes);
+    std::string fromFile, fromMemory;
+    EXPECT_TRUE(AudioClip::load(path, &fromFile).empty());
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    EXPECT_TRUE(AudioClip::decode({data, bytes.size()}, "broken", &fromMemory).empty());
+    EXPECT_EQ(fromMemory, "broken" + fromFile.substr(path.size())) << bytes.size();
+  }
 }
 
 TEST(AudioClip, FromSamplesRejectsShapesItCannotPlay) {
