@@ -1,7 +1,8 @@
 // race_balance: how the races come out, for tuning the level files. Runs seeded headless
 // races in-process with a pilot and prints, per course, the player's finishing places, how
-// often the lead changed hands during a race (the leader ten seconds after GO onwards) and
-// the mean race time.
+// often the lead changed hands during a race (the leader ten seconds after GO onwards), the
+// mean race time, and in how many races every racer finished both laps (the race runs on
+// after the player's finish).
 //
 //   race_balance [good|poor|random] [seeds] [first seed]     (defaults: good 20 1)
 #include <cstdio>
@@ -11,9 +12,11 @@
 #include <vector>
 
 #include "content/BuildList.h"
+#include "content/autopilot/Autopilot.h"
 #include "content/scenes/RaceLevel.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "game/opponents/OpponentPositionTrack.h"
 #include "game/player/PlayerMovementAlt.h"
 #include "game/race/PositionTrackerSO.h"
 #include "game/race/PositioningMaster.h"
@@ -24,6 +27,7 @@ struct RaceOutcome {
   int place = 0;  // 0: no finish within the cap
   int leadChanges = 0;
   double raceTime = 0.0;  // [Units: s] GO to the finish
+  bool everyoneFinished = false;
 };
 
 RaceOutcome runRace(int scene, uint32_t seed) {
@@ -54,6 +58,35 @@ RaceOutcome runRace(int scene, uint32_t seed) {
     out.place = player->positionTracker->currentPosition;
     out.raceTime = r.time().time - go;
   }
+  // The rivals race on behind the player, with the end screen's button left alone; handles,
+  // in case something else loads a scene.
+  if (auto* pilot = r.findComponent<content::Autopilot>()) pilot->setEnabled(false);
+  std::vector<Opponents::OpponentPositionTrack*> found;
+  r.findComponents(found);
+  std::vector<engine::Handle<Opponents::OpponentPositionTrack>> tracks(found.begin(), found.end());
+  auto finished = [&] {
+    for (const auto& t : tracks)
+      if (!t.get() || !t.get()->raceEnded()) return false;
+    return true;
+  };
+  if (!player->raceEnded()) return out;
+  while (!finished() && r.time().time < go + kCap) {
+    r.runFrame(kFrame);
+    for (const auto& t : tracks)
+      if (!t.get()) {
+        std::printf("  the scene changed before every rival finished: seed %u\n", seed);
+        return out;
+      }
+  }
+  out.everyoneFinished = finished();
+  for (const auto& t : tracks)
+    if (!t.get()->raceEnded()) {
+      const glm::vec3 at = t.get()->transform().position();
+      const auto* record = t.get()->positionTracker;
+      std::printf("  seed %u: %s did not finish, at (%.1f, %.1f) after %d checkpoints\n", seed,
+                  record ? record->racerName.c_str() : "?", at.x, at.z,
+                  record ? record->checkPointCount : -1);
+    }
   return out;
 }
 
@@ -72,21 +105,28 @@ int main(int argc, char** argv) {
   }
   content::setAutopilot(skills.at(pilot));
   std::printf("pilot %s, seeds %d to %d\n", pilot.c_str(), first, first + seeds - 1);
-  std::printf("level  1st 2nd 3rd 4th 5th  unfinished  top3  races with a lead change  mean time\n");
+  std::printf(
+      "level  1st 2nd 3rd 4th 5th  unfinished  top3  races with a lead change  mean time  "
+      "all finished\n");
   for (int scene = 2; scene <= 4; ++scene) {
     int places[6] = {};
     int changed = 0;
     double time = 0.0;
+    int allFinished = 0;
     for (int s = first; s < first + seeds; ++s) {
       const RaceOutcome o = runRace(scene, static_cast<uint32_t>(s));
       ++places[o.place >= 0 && o.place <= 5 ? o.place : 0];
       changed += o.leadChanges > 0;
       time += o.raceTime;
+      allFinished += o.everyoneFinished;
+      if (o.place && !o.everyoneFinished)
+        std::printf("  a rival unfinished: level %d seed %d\n", scene, s);
     }
     const int finished = seeds - places[0];
-    std::printf("%5d  %3d %3d %3d %3d %3d  %10d  %4d  %24d  %8.1f s\n", scene, places[1],
+    std::printf("%5d  %3d %3d %3d %3d %3d  %10d  %4d  %24d  %8.1f s  %12d\n", scene, places[1],
                 places[2], places[3], places[4], places[5], places[0],
-                places[1] + places[2] + places[3], changed, finished ? time / finished : 0.0);
+                places[1] + places[2] + places[3], changed, finished ? time / finished : 0.0,
+                allFinished);
   }
   return 0;
 }
