@@ -52,9 +52,9 @@ struct TurnMark {
 
 struct RampData {
   CoursePlace place;
-  float yawOffset = 0.0f;  // [Units: deg] turn from the course heading [Limit: -45..45]
+  float yawOffset = 0.0f;  // [Units: deg] turn from the course heading [Limit: -30..30]
   glm::vec3 size{6.0f, 1.5f,
-                 8.0f};  // [Units: m] width, lip height, length [Limit: 2..20, 0.3..5, 3..30]
+                 8.0f};  // [Units: m] width, lip height, length [Limit: 2..12, 0.3..5, 3..10]
 };
 
 struct ObstacleData {
@@ -78,20 +78,21 @@ struct PropData {
 
 struct PlayerTuning {
   std::string name = "You";      // [Limit: 1..16 characters]
-  float moveSpeed = 16.0f;       // [Units: m/s] cruising speed [Limit: 1..60]
-  float nosModifier = 1.6f;      // factor on moveSpeed during a nitro boost [Limit: 1..3]
-  float rotationSpeed = 100.0f;  // [Units: deg/s per unit of steering] [Limit: 10..360]
+  float moveSpeed = 16.0f;       // [Units: m/s] cruising speed [Limit: 14..18]
+  float nosModifier = 1.6f;      // factor on moveSpeed during a nitro boost [Limit: 1..1.8]
+  float rotationSpeed = 100.0f;  // [Units: deg/s per unit of steering] [Limit: 90..200]
 };
 
 struct OpponentData {
   std::string name;            // [Limit: 1..16 characters]
-  float startSpeed = 17.0f;    // [Units: m/s] from the start until the slow-down [Limit: 1..60]
-  float moveSpeed = 15.0f;     // [Units: m/s] base speed [Limit: 1..60]
-  float rotationSpeed = 5.0f;  // [Units: rad/s] heading turn rate [Limit: 0.5..20]
+  float startSpeed = 17.0f;    // [Units: m/s] from the start until the slow-down [Limit: 10..24]
+  float moveSpeed = 15.0f;     // [Units: m/s] base speed [Limit: 10..24]
+  float rotationSpeed = 5.0f;  // [Units: rad/s] heading turn rate [Limit: 5..20]
   // Share of the free half width the derived loop keeps to, positive to the left; used only
   // when the file gives no waypoints. [Limit: -1..1]
   std::optional<float> lane;
   // The loop in driving order, on the sea (y = 0). Empty: derived from the centre line.
+  // [Limit: 3..200 waypoints]
   std::vector<glm::vec3> waypoints;
 };
 
@@ -106,15 +107,15 @@ inline constexpr int kOpponentCount = 4;
 inline constexpr int kNitroSpotCount = 6;
 
 struct LevelData {
-  std::string name;                 // shown on screens [Limit: 1..40 characters]
-  std::vector<CoursePoint> points;  // closed centre line [Limit: >= 3 points]
+  std::string name;                 // shown on screens [Limit: 1..40 characters, no controls]
+  std::vector<CoursePoint> points;  // closed centre line [Limit: 3..200 points, lap 100..2000 m]
   float checkpointSpacing = 25.0f;  // [Units: m] between checkpoints [Limit: 20..30]
   float edgeBuoySpacing = 15.0f;    // [Units: m] between decorative edge buoys [Limit: 5..60]
 
   std::vector<IslandData> islands;
   std::vector<ShoreData> shores;
 
-  int totalLapCount = 2;            // [Limit: 1..20]
+  int totalLapCount = 2;            // [Limit: 1..5]
   float animationMoveTime = 0.35f;  // [Units: s] step time of the end-screen entry [Limit: 0.05..5]
   PlayerTuning player;
   std::vector<OpponentData> opponents;  // [Limit: exactly kOpponentCount]

@@ -36,6 +36,21 @@ constexpr size_t kMaxPoints = 200;
 constexpr float kMinLap = 100.0f;   // [Units: m]
 constexpr float kMaxLap = 2000.0f;  // [Units: m]
 constexpr size_t kMaxWaypoints = 200;
+// Tuning a race can be run with. The craft steps at most 0.3 m off the navigation mesh a
+// frame and flies 1.5 s off a ramp, whose cut-out it must clear before it lands (also at the
+// 0.65 of its speed after a hit): cruising below 14 m/s strands it on a 10 m ramp, and above
+// 18 m/s (x1.8 nitro, x1.25 on the guide line) it stalls against walls in the tightest bends,
+// more so when it turns slower than 90 deg/s. The slowest race, five laps of 2 km at 14 m/s,
+// takes about 12 minutes.
+constexpr int kMaxLaps = 5;
+constexpr double kMinPlayerSpeed = 14.0, kMaxPlayerSpeed = 18.0;  // [Units: m/s]
+constexpr double kMaxNitroFactor = 1.8;
+constexpr double kMinPlayerTurn = 90.0, kMaxPlayerTurn = 200.0;  // [Units: deg/s]
+constexpr double kMaxRampLength = 10.0, kMaxRampWidth = 12.0;    // [Units: m]
+constexpr double kMaxRampYaw = 30.0;                             // [Units: deg]
+// Rivals slower than this, or turning slower than 5 rad/s, crawl or stick in the bends.
+constexpr double kMinRivalSpeed = 10.0, kMaxRivalSpeed = 24.0;  // [Units: m/s]
+constexpr double kMinRivalTurn = 5.0, kMaxRivalTurn = 20.0;     // [Units: rad/s]
 
 std::string metres(float v) {
   char buf[32];
@@ -243,16 +258,16 @@ void readShores(Parse& p, const Json& doc) {
 void readTuning(Parse& p, const Json& doc) {
   const Json* t = p.r.member(doc, "", "tuning", true, "an object");
   if (!t || !p.r.object(*t, "/tuning", {"totalLapCount", "animationMoveTime", "player"})) return;
-  p.level.totalLapCount = p.r.integer(*t, "/tuning", "totalLapCount", 1, 20);
+  p.level.totalLapCount = p.r.integer(*t, "/tuning", "totalLapCount", 1, kMaxLaps);
   p.level.animationMoveTime = p.r.number(*t, "/tuning", "animationMoveTime", 0.05, 5);
   const Json* pl = p.r.member(*t, "/tuning", "player", true, "an object");
   const std::string path = "/tuning/player";
   if (!pl || !p.r.object(*pl, path, {"name", "moveSpeed", "nosModifier", "rotationSpeed"})) return;
   PlayerTuning& player = p.level.player;
   player.name = p.r.text(*pl, path, "name", 1, 16);
-  player.moveSpeed = p.r.number(*pl, path, "moveSpeed", 1, 60);
-  player.nosModifier = p.r.number(*pl, path, "nosModifier", 1, 3);
-  player.rotationSpeed = p.r.number(*pl, path, "rotationSpeed", 10, 360);
+  player.moveSpeed = p.r.number(*pl, path, "moveSpeed", kMinPlayerSpeed, kMaxPlayerSpeed);
+  player.nosModifier = p.r.number(*pl, path, "nosModifier", 1, kMaxNitroFactor);
+  player.rotationSpeed = p.r.number(*pl, path, "rotationSpeed", kMinPlayerTurn, kMaxPlayerTurn);
 }
 
 glm::vec3 readWaypoint(Parse& p, const Json& v, const std::string& path) {
@@ -284,9 +299,9 @@ void readOpponents(Parse& p, const Json& doc) {
       return;
     OpponentData o;
     o.name = p.r.text(v, path, "name", 1, 16);
-    o.startSpeed = p.r.number(v, path, "startSpeed", 1, 60);
-    o.moveSpeed = p.r.number(v, path, "moveSpeed", 1, 60);
-    o.rotationSpeed = p.r.number(v, path, "rotationSpeed", 0.5, 20);
+    o.startSpeed = p.r.number(v, path, "startSpeed", kMinRivalSpeed, kMaxRivalSpeed);
+    o.moveSpeed = p.r.number(v, path, "moveSpeed", kMinRivalSpeed, kMaxRivalSpeed);
+    o.rotationSpeed = p.r.number(v, path, "rotationSpeed", kMinRivalTurn, kMaxRivalTurn);
     if (p.r.member(v, path, "lane", false, "")) o.lane = p.r.number(v, path, "lane", -1, 1);
     const Json* wps = p.r.array(v, path, "waypoints", 3, kMaxWaypoints, false, "waypoints");
     for (size_t k = 0; wps && k < wps->size() && p.r.ok(); ++k)
@@ -346,10 +361,10 @@ void readRamps(Parse& p, const Json& doc) {
     const Json& v = (*ramps)[i];
     if (!p.r.object(v, path, {"at", "offset", "yaw", "width", "height", "length"})) return;
     RampData ramp;
-    ramp.yawOffset = p.r.number(v, path, "yaw", -45, 45, 0.0f);
-    ramp.size = {p.r.number(v, path, "width", 2, 20, 6.0f),
+    ramp.yawOffset = p.r.number(v, path, "yaw", -kMaxRampYaw, kMaxRampYaw, 0.0f);
+    ramp.size = {p.r.number(v, path, "width", 2, kMaxRampWidth, 6.0f),
                  p.r.number(v, path, "height", 0.3, 5, 1.5f),
-                 p.r.number(v, path, "length", 3, 30, 8.0f)};
+                 p.r.number(v, path, "length", 3, kMaxRampLength, 8.0f)};
     if (!p.r.ok()) return;
     // Half the diagonal keeps a turned ramp off the walls too.
     const float reach = 0.5f * std::hypot(ramp.size.x, ramp.size.z);

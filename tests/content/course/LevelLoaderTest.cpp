@@ -74,13 +74,13 @@ const BrokenCase kBroken[] = {
     {"widthOutOfRange", [](json& d) { set(d, "/course/points/3/width", -4); },
      "/course/points/3/width", "expected a number in 10..80, got -4"},
     {"missingKey", [](json& d) { erase(d, "/tuning/player", "moveSpeed"); },
-     "/tuning/player/moveSpeed", "missing; expected a number in 1..60"},
+     "/tuning/player/moveSpeed", "missing; expected a number in 14..18"},
     {"missingSection", [](json& d) { d.erase("guideLine"); }, "/guideLine", "missing"},
     {"unknownKey", [](json& d) { set(d, "/tuning/player/speed", 16); }, "/tuning/player/speed",
      "unknown key"},
     {"unknownTopKey", [](json& d) { d["clouds"] = 3; }, "/clouds", "unknown key"},
     {"zeroPlayerSpeed", [](json& d) { set(d, "/tuning/player/moveSpeed", 0); },
-     "/tuning/player/moveSpeed", "expected a number in 1..60, got 0"},
+     "/tuning/player/moveSpeed", "expected a number in 14..18, got 0"},
     {"zeroOpponentSpeed", [](json& d) { set(d, "/opponents/2/startSpeed", 0); },
      "/opponents/2/startSpeed", "got 0"},
     {"emptyWaypointLoop", [](json& d) { set(d, "/opponents/1/waypoints", json::array()); },
@@ -95,7 +95,7 @@ const BrokenCase kBroken[] = {
      "expected an array of 3 to 200 points"},
     {"pointsNotAnArray", [](json& d) { set(d, "/course/points", 7); }, "/course/points", "got 7"},
     {"fractionalLapCount", [](json& d) { set(d, "/tuning/totalLapCount", 2.5); },
-     "/tuning/totalLapCount", "expected an integer in 1..20, got 2.5"},
+     "/tuning/totalLapCount", "expected an integer in 1..5, got 2.5"},
     {"threeOpponents", [](json& d) { d["opponents"].erase(3); }, "/opponents",
      "expected an array of 4 opponents, got 3"},
     {"sameName", [](json& d) { set(d, "/opponents/3/name", "You"); }, "/opponents/3/name",
@@ -141,10 +141,36 @@ const BrokenCase kBroken[] = {
     {"notAnObject", [](json& d) { d = json::array(); }, "/", "expected an object, got []"},
     {"rampTooBigForTheCourse",
      [](json& d) {
-       set(d, "/ramps/0/width", 20);
-       set(d, "/ramps/0/length", 30);
+       set(d, "/course/points", test::ringPoints(100.0f, 12, true, 16.0f));
+       set(d, "/ramps/0/width", 12);
+       set(d, "/ramps/0/length", 10);
      },
      "/ramps/0/offset", "within the walls"},
+
+    // Tuning outside what a race can be run with: the lap line missed at speed, a craft that
+    // never moves or is stranded on a ramp, a race too long to run.
+    {"tooManyLaps", [](json& d) { set(d, "/tuning/totalLapCount", 20); }, "/tuning/totalLapCount",
+     "expected an integer in 1..5, got 20"},
+    {"playerTooSlow", [](json& d) { set(d, "/tuning/player/moveSpeed", 1); },
+     "/tuning/player/moveSpeed", "expected a number in 14..18, got 1"},
+    {"playerTooFast", [](json& d) { set(d, "/tuning/player/moveSpeed", 60); },
+     "/tuning/player/moveSpeed", "expected a number in 14..18, got 60"},
+    {"nitroTooStrong", [](json& d) { set(d, "/tuning/player/nosModifier", 3); },
+     "/tuning/player/nosModifier", "expected a number in 1..1.8, got 3"},
+    {"playerTurnsTooSlowly", [](json& d) { set(d, "/tuning/player/rotationSpeed", 30); },
+     "/tuning/player/rotationSpeed", "expected a number in 90..200, got 30"},
+    {"rivalTooSlow", [](json& d) { set(d, "/opponents/1/moveSpeed", 1); },
+     "/opponents/1/moveSpeed", "expected a number in 10..24, got 1"},
+    {"rivalStartsTooFast", [](json& d) { set(d, "/opponents/2/startSpeed", 60); },
+     "/opponents/2/startSpeed", "expected a number in 10..24, got 60"},
+    {"rivalTurnsTooSlowly", [](json& d) { set(d, "/opponents/3/rotationSpeed", 0.5); },
+     "/opponents/3/rotationSpeed", "expected a number in 5..20, got 0.5"},
+    {"rampTooLong", [](json& d) { set(d, "/ramps/1/length", 30); }, "/ramps/1/length",
+     "expected a number in 3..10, got 30"},
+    {"rampTooWide", [](json& d) { set(d, "/ramps/0/width", 20); }, "/ramps/0/width",
+     "expected a number in 2..12, got 20"},
+    {"rampTurnedTooFar", [](json& d) { set(d, "/ramps/0/yaw", 45); }, "/ramps/0/yaw",
+     "expected a number in -30..30, got 45"},
 
     // Limits that bound the time and memory a load takes.
     {"tooManyPoints",
