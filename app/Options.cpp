@@ -1,23 +1,95 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <limits>
+#include <sstream>
 
 namespace app {
 
-bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
+namespace {
+
+// Whole numbers are read here rather than by CLI11, which takes a leading 0 for octal and
+// lets some overflows through.
+std::optional<int64_t> parseWhole(const std::string& text, int64_t lo, int64_t hi) {
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value, 10);
+  if (text.empty() || ec != std::errc() || ptr != end || value < lo || value > hi)
+    return std::nullopt;
+  return value;
+}
+
+std::optional<double> parseSeconds(const std::string& text) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0)
+    return std::nullopt;
+  return value;
+}
+
+// Control characters escaped, so that a message stays on one line.
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// A value as a message quotes it: escaped, and cut when long.
+std::string shown(const std::string& text) {
+  return "'" + escaped(std::string_view(text).substr(0, 40)) + (text.size() > 40 ? "...'" : "'");
+}
+
+// Two outputs that would end up in one file. Character devices (/dev/null) may be shared.
+bool sameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_character_file(a, ec)) return false;
+  if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+  const fs::path ca = fs::weakly_canonical(a, ec);
+  if (ec) return a == b;
+  const fs::path cb = fs::weakly_canonical(b, ec);
+  if (ec) return a == b;
+  return ca == cb;
+}
+
+}  // namespace
+
+bool parseOptions(int argc, const char* const* argv, Options& options, int& exitCode,
+                  std::ostream& out, std::ostream& err) {
   CLI::App cli{"Wake Rider: a jet-ski race on a sunny sea", "wakerider"};
+  std::string levelText, framesText, seedText, widthText, heightText, levelsText;
+  std::vector<std::string> atTexts;
   cli.add_flag("--headless", options.headless,
                "no window and no sound device; 1/60 s of game time per frame, as fast as the "
                "CPU allows");
-  cli.add_option("--level", options.level, "build index to start in (0 start-up, 2+ levels)");
-  cli.add_option("--frames", options.frames, "stop after this many frames");
-  cli.add_option("--seed", options.seed, "seed of the random generator");
-  cli.add_option("--trace", options.tracePath,
-                 "write every game event and scene load to FILE, one JSON object per line");
-  cli.add_option("--audio-out", options.audioOutPath,
-                 "render the mixed sound of the run into FILE.wav (48 kHz stereo), in step with "
-                 "game time");
+  auto* level =
+      cli.add_option("--level", levelText, "build index to start in (0 start-up, 2+ levels)")
+          ->type_name("N");
+  auto* frames = cli.add_option("--frames", framesText, "stop after this many frames (decimal)")
+                     ->type_name("N");
+  auto* seed = cli.add_option("--seed", seedText, "seed of the random generator (0 to 4294967295)")
+                   ->type_name("S");
+  auto* trace =
+      cli.add_option("--trace", options.tracePath,
+                     "write every game event and scene load to FILE, one JSON object per line");
+  auto* audioOut =
+      cli.add_option("--audio-out", options.audioOutPath,
+                     "render the mixed sound of the run into FILE.wav (48 kHz stereo), in step "
+                     "with game time");
   cli.add_flag("--mute", options.mute, "no sound");
   auto* screenshot = cli.add_option("--screenshot", options.screenshotPath,
                                     "render the frame at --at seconds of game time into FILE.png "
@@ -25,11 +97,14 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
   auto* uiDump = cli.add_option("--ui-dump", options.uiDumpPath,
                                 "write the UI (every active element's path, alpha, text, fill, "
                                 "position and scale) to FILE as JSON at each --at time");
-  cli.add_option("--at", options.atTimes,
+  cli.add_option("--at", atTexts,
                  "game time of the --screenshot, or of each --ui-dump (may be repeated), in "
-                 "seconds");
-  cli.add_option("--width", options.width, "window width in points (default 1280)");
-  cli.add_option("--height", options.height, "window height in points (default 720)");
+                 "seconds")
+      ->type_name("SECONDS");
+  auto* width =
+      cli.add_option("--width", widthText, "window width in points (default 1280)")->type_name("W");
+  auto* height = cli.add_option("--height", heightText, "window height in points (default 720)")
+                     ->type_name("H");
   cli.add_flag("--fullscreen", options.fullscreen,
                "start in fullscreen (F11 or Alt+Enter toggles)");
   auto* autopilot =
@@ -38,52 +113,128 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
              "a pilot steers the player's craft: good (rides the guide line, takes canisters), "
              "poor, or random (a careless new player, from --seed)")
           ->expected(0, 1)
-          ->default_str("good")
-          ->check(CLI::IsMember({"good", "poor", "random"}));
-  cli.add_option("--report", options.reportPath,
-                 "write a JSON summary of every level played (result, race time, standings) "
-                 "to FILE at the end of the run");
-  cli.add_option("--levels", options.levels,
-                 "with --autopilot, play on through the end screens until N levels have been "
-                 "played (headless runs stop 2 s after the last result)");
+          ->default_str("good");
+  auto* report = cli.add_option("--report", options.reportPath,
+                                "write a JSON summary of every level played (result, race time, "
+                                "standings) to FILE at the end of the run");
+  auto* levels = cli.add_option("--levels", levelsText,
+                                "with --autopilot, play on through the end screens until N "
+                                "levels have been played (headless runs stop 2 s after the last "
+                                "result)")
+                     ->type_name("N");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::cout << cli.help();
+    out << cli.help();
     exitCode = 0;
     return false;
   } catch (const CLI::ParseError& e) {
     std::string what = e.what();
-    if (auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
-    std::cerr << "wakerider: " << what << " (see --help)\n";
+    while (!what.empty() && (what.back() == '\n' || what.back() == '\r')) what.pop_back();
+    err << "wakerider: " << escaped(what) << " (see --help)\n";
     exitCode = 2;
     return false;
   }
   auto fail = [&](const std::string& line) {
-    std::cerr << "wakerider: " << line << " (see --help)\n";
+    err << "wakerider: " << line << " (see --help)\n";
     exitCode = 2;
     return false;
   };
+  // Each whole-number flag: its decimal value within [lo, hi], or one line naming it.
+  struct Whole {
+    CLI::Option* option;
+    const std::string& text;
+    int64_t lo, hi;
+  };
+  const Whole wholes[] = {
+      {level, levelText, 0, std::numeric_limits<int>::max()},
+      {frames, framesText, 1, Options::kMaxFrames},
+      {seed, seedText, 0, std::numeric_limits<uint32_t>::max()},
+      {width, widthText, 1, Options::kMaxWindowSide},
+      {height, heightText, 1, Options::kMaxWindowSide},
+      {levels, levelsText, 1, Options::kMaxLevels},
+  };
+  int64_t values[std::size(wholes)] = {};
+  for (size_t i = 0; i < std::size(wholes); ++i) {
+    const Whole& w = wholes[i];
+    if (w.option->count() == 0) continue;
+    const auto value = parseWhole(w.text, w.lo, w.hi);
+    if (!value)
+      return fail(w.option->get_name() + " " + shown(w.text) + ": expected a whole number from " +
+                  std::to_string(w.lo) + " to " + std::to_string(w.hi));
+    values[i] = *value;
+  }
+  if (level->count()) options.level = static_cast<int>(values[0]);
+  if (frames->count()) options.frames = values[1];
+  if (seed->count()) options.seed = static_cast<uint32_t>(values[2]);
+  if (width->count()) options.width = static_cast<int>(values[3]);
+  if (height->count()) options.height = static_cast<int>(values[4]);
+  if (levels->count()) options.levels = static_cast<int>(values[5]);
+  for (const std::string& text : atTexts) {
+    const auto at = parseSeconds(text);
+    if (!at)
+      return fail("--at " + shown(text) + ": expected a finite number of seconds, 0 or more");
+    options.atTimes.push_back(*at);
+  }
+
+  // "--autopilot" alone means the good pilot; "--autopilot=" or '' is a value left out.
+  bool emptyPilot = false;
+  for (int i = 1; i < argc; ++i) emptyPilot |= std::string_view(argv[i]) == "--autopilot=";
+  for (const std::string& r : autopilot->results()) emptyPilot |= r.empty();
+  if (emptyPilot) return fail("--autopilot needs a pilot: good, poor or random");
   if (autopilot->count() > 0 && options.autopilot.empty()) options.autopilot = "good";
-  if (options.level < 0) return fail("--level must be 0 or more");
-  if (options.levels < 1) return fail("--levels must be 1 or more");
+  if (!options.autopilot.empty() && options.autopilot != "good" && options.autopilot != "poor" &&
+      options.autopilot != "random")
+    return fail("--autopilot " + shown(options.autopilot) + ": expected good, poor or random");
+
+  struct Output {
+    CLI::Option* option;
+    const std::string& path;
+  };
+  const Output outputs[] = {{trace, options.tracePath},
+                            {audioOut, options.audioOutPath},
+                            {screenshot, options.screenshotPath},
+                            {uiDump, options.uiDumpPath},
+                            {report, options.reportPath}};
+  for (const Output& o : outputs)
+    if (o.option->count() > 0 && o.path.empty())
+      return fail(o.option->get_name() + " needs a file name");
+  for (size_t i = 0; i < std::size(outputs); ++i)
+    for (size_t j = i + 1; j < std::size(outputs); ++j)
+      if (!outputs[i].path.empty() && !outputs[j].path.empty() &&
+          sameFile(outputs[i].path, outputs[j].path))
+        return fail(outputs[i].option->get_name() + " and " + outputs[j].option->get_name() +
+                    " name the same file " + shown(outputs[i].path));
+
   if (options.levels > 1 && options.autopilot.empty())
     return fail("--levels needs --autopilot to press the end screens' buttons");
-  if (options.frames && *options.frames <= 0) return fail("--frames must be 1 or more");
-  for (double at : options.atTimes)
-    if (at < 0.0) return fail("--at must be 0 or more");
   if (!options.atTimes.empty() && screenshot->count() == 0 && uiDump->count() == 0)
     return fail("--at needs --screenshot or --ui-dump");
   if ((screenshot->count() > 0 || uiDump->count() > 0) && options.atTimes.empty())
     return fail("--screenshot and --ui-dump need --at SECONDS");
   if (!options.atTimes.empty()) options.screenshotAt = options.atTimes.front();
-  if (options.width < 1 || options.height < 1 || options.width > 16384 || options.height > 16384)
-    return fail("--width and --height must be 1 to 16384");
   if (!options.screenshotPath.empty() && options.headless)
     return fail("--screenshot needs rendering: drop --headless");
+  if (options.fullscreen && options.headless)
+    return fail("--fullscreen needs a window: drop --headless");
   if (!options.audioOutPath.empty() && options.mute)
     return fail("--audio-out and --mute cannot be used together");
+  // Runs that step 1/60 s per frame know when their last frame falls.
+  if (options.frames && (options.headless || !options.screenshotPath.empty())) {
+    const double end = static_cast<double>(*options.frames) / 60.0;
+    for (double at : options.atTimes)
+      if (at > end + 1e-6) {
+        std::ostringstream line;
+        line << "--at " << at << " is after the last of the " << *options.frames << " frames ("
+             << end << " s)";
+        return fail(line.str());
+      }
+  }
   return true;
+}
+
+bool parseOptions(int argc, const char* const* argv, Options& options, int& exitCode) {
+  return parseOptions(argc, argv, options, exitCode, std::cout, std::cerr);
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 // The game's command line.
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,27 +9,36 @@
 namespace app {
 
 struct Options {
+  // Limits of the whole-number flags. Numbers are read in decimal only ("0100" is 100).
+  static constexpr int64_t kMaxFrames = 1'000'000'000;  // about 190 days of game time at 60 fps
+  static constexpr int kMaxLevels = 1'000'000;
+  static constexpr int kMaxWindowSide = 16384;
+
   bool headless = false;
-  int level = 0;                  // build index to start in
-  std::optional<int64_t> frames;  // stop after this many frames
+  int level = 0;                  // build index to start in [Limit: >= 0]
+  std::optional<int64_t> frames;  // stop after this many frames [Limit: 1..kMaxFrames]
   std::optional<uint32_t> seed;
   std::string tracePath;
   std::string audioOutPath;  // render the run's sound into this WAV
   bool mute = false;
-  std::string screenshotPath;  // save the frame at `screenshotAt` game seconds, then stop
-  double screenshotAt = 0.0;   // the first --at
-  std::string uiDumpPath;      // the UI as JSON at each --at time
-  std::vector<double> atTimes;
-  int width = 1280;
-  int height = 720;
+  std::string screenshotPath;   // save the frame at `screenshotAt` game seconds, then stop
+  double screenshotAt = 0.0;    // the first --at
+  std::string uiDumpPath;       // the UI as JSON at each --at time
+  std::vector<double> atTimes;  // [Units: s] [Limit: finite, >= 0]
+  int width = 1280;             // [Limit: 1..kMaxWindowSide]
+  int height = 720;             // [Limit: 1..kMaxWindowSide]
   bool fullscreen = false;
   std::string autopilot;   // empty: off; "good", "poor" or "random"
   std::string reportPath;  // the run's JSON summary, written at its end
-  int levels = 1;          // [Limit: >= 1] levels a headless run plays through its end screens
+  int levels = 1;  // [Limit: 1..kMaxLevels] levels a headless run plays through its end screens
 };
 
-// Parses argv. On --help prints the usage and returns exit code 0 in `exitCode`; on a bad
-// flag or value prints one line and returns 2. Returns true when the game should run.
-bool parseOptions(int argc, char** argv, Options& options, int& exitCode);
+// Parses argv. On --help prints the usage to `out` and returns exit code 0 in `exitCode`; on
+// a bad flag or value prints one line to `err` and returns 2. Returns true when the game
+// should run; `options` then holds only values within the limits above.
+bool parseOptions(int argc, const char* const* argv, Options& options, int& exitCode,
+                  std::ostream& out, std::ostream& err);
+// The same on the standard streams.
+bool parseOptions(int argc, const char* const* argv, Options& options, int& exitCode);
 
 }  // namespace app

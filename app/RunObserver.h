@@ -18,6 +18,10 @@ class RunObserver : public Managers::EventObserver {
   static constexpr double kNoResultSeconds = 3.0;
   // [Units: s] a result and no next level this long after: the end screen does not lead on
   static constexpr double kNoNextLevelSeconds = 20.0;
+  // [Units: s] a headless run stops when the race has not progressed (a scene load, the start
+  // signal, a lap, a result) for this long. The run has no fixed length: a race of any
+  // number of laps goes on for as long as laps are being completed.
+  static constexpr double kNoProgressSeconds = 600.0;
 
   RunObserver(engine::Runtime& runtime, TraceWriter* trace, RunReport* report)
       : runtime_(runtime), trace_(trace), report_(report) {
@@ -29,6 +33,8 @@ class RunObserver : public Managers::EventObserver {
     if (trace_) trace_->onEventRaised(event, payload);
     if (report_) report_->onEventRaised(event, payload);
     const double now = runtime_.time().time;
+    if (event == "ONLevelStart" || event == "ONLapPointPassed" || event == "ONLevelEnd")
+      progressAt_ = now;
     if (event == "ONLevelEnd") {
       ++levelsEnded_;
       if (const bool* won = std::get_if<bool>(&payload)) lastResult_ = *won;
@@ -43,10 +49,14 @@ class RunObserver : public Managers::EventObserver {
     if (lastEndAt_ && levelsEnded_ >= levels) finished_ = true;
     lastEndAt_.reset();
     shownAt_.reset();
+    progressAt_ = runtime_.time().time;
   }
 
   int levelsEnded() const { return levelsEnded_; }
   std::optional<bool> lastResult() const { return lastResult_; }
+
+  // Whether nothing has moved the run on for kNoProgressSeconds (a craft stuck for good).
+  bool stalled() const { return runtime_.time().time >= progressAt_ + kNoProgressSeconds; }
 
   // Whether a headless run that is to play `levels` levels has nothing more to show.
   bool headlessRunOver(int levels) const {
@@ -67,6 +77,7 @@ class RunObserver : public Managers::EventObserver {
   bool finished_ = false;
   std::optional<double> lastEndAt_;  // [Units: s] game time of the last result, in this scene
   std::optional<double> shownAt_;    // [Units: s] standings shown, result still to come
+  double progressAt_ = 0.0;          // [Units: s] game time the run last moved on
 };
 
 }  // namespace app

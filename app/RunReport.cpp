@@ -75,9 +75,18 @@ void RunReport::readStandings(LevelReport& level) {
                    });
 }
 
+std::vector<const LevelReport*> RunReport::played() const {
+  std::vector<const LevelReport*> out;
+  // A level loaded by the run's last frame (a retry the run stopped at) ran no frame of its own.
+  for (const LevelReport& l : levels_)
+    if (l.frames > 0) out.push_back(&l);
+  return out;
+}
+
 std::string RunReport::toJson() const {
   nlohmann::ordered_json levels = nlohmann::ordered_json::array();
-  for (const LevelReport& l : levels_) {
+  for (const LevelReport* played : played()) {
+    const LevelReport& l = *played;
     nlohmann::ordered_json standings = nlohmann::ordered_json::array();
     for (const StandingEntry& s : l.standings)
       standings.push_back({{"name", s.name},
@@ -95,9 +104,12 @@ std::string RunReport::toJson() const {
 }
 
 bool RunReport::write(const std::string& path) const {
-  std::ofstream out(path);
+  std::ofstream out(path, std::ios::trunc);
   out << toJson() << "\n";
-  return static_cast<bool>(out);
+  out.flush();  // a full disk shows only here
+  if (!out) return false;
+  out.close();
+  return !out.fail();
 }
 
 }  // namespace app

@@ -42,7 +42,10 @@ class RunReport : public Managers::EventObserver {
   void onFrameEnd();
 
   const std::vector<LevelReport>& levels() const { return levels_; }
+  // The levels that ran at least one frame, in the order played: what the report lists.
+  std::vector<const LevelReport*> played() const;
   std::string toJson() const;
+  // Writes the whole document to `path`; false if it did not all reach the file.
   bool write(const std::string& path) const;
 
  private:

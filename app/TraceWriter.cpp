@@ -5,10 +5,22 @@
 namespace app {
 
 TraceWriter::TraceWriter(engine::Runtime& runtime, const std::string& path)
-    : runtime_(runtime), out_(path, std::ios::trunc) {}
+    : runtime_(runtime), path_(path), out_(path, std::ios::trunc) {
+  ok_ = static_cast<bool>(out_);
+}
 
 TraceWriter::~TraceWriter() {
-  out_.flush();
+  close();
+}
+
+bool TraceWriter::close() {
+  if (out_.is_open()) {
+    out_.flush();
+    if (!out_) ok_ = false;
+    out_.close();
+    if (out_.fail()) ok_ = false;
+  }
+  return ok_;
 }
 
 void TraceWriter::onEventRaised(std::string_view event, const Managers::EventPayload& payload) {
@@ -20,6 +32,7 @@ void TraceWriter::onSceneLoaded(int buildIndex) {
 }
 
 void TraceWriter::write(std::string_view event, int scene, const Managers::EventPayload& payload) {
+  if (!ok_ || !out_.is_open()) return;
   nlohmann::ordered_json line;
   line["t"] = runtime_.time().time;
   line["frame"] = runtime_.time().frameCount;
@@ -41,6 +54,7 @@ void TraceWriter::write(std::string_view event, int scene, const Managers::Event
       },
       payload);
   out_ << line.dump() << '\n';
+  if (!out_) ok_ = false;
 }
 
 }  // namespace app

@@ -13,15 +13,20 @@ class TraceWriter : public Managers::EventObserver {
  public:
   TraceWriter(engine::Runtime& runtime, const std::string& path);
   ~TraceWriter() override;
-  bool ok() const { return static_cast<bool>(out_); }
+  // False once a write has failed (a full disk): the run should stop and say so.
+  bool ok() const { return ok_; }
+  const std::string& path() const { return path_; }
   void onEventRaised(std::string_view event, const Managers::EventPayload& payload) override;
   void onSceneLoaded(int buildIndex);
-  void flush() { out_.flush(); }
+  // Flushes and closes the file; false if anything written was lost.
+  bool close();
 
  private:
   void write(std::string_view event, int scene, const Managers::EventPayload& payload);
   engine::Runtime& runtime_;
+  std::string path_;
   std::ofstream out_;
+  bool ok_ = true;
 };
 
 }  // namespace app

@@ -69,7 +69,8 @@ void UiDump::onPhase(engine::FramePhase phase, engine::Runtime& runtime) {
   // Rewritten after each dump, so a run cut short keeps what it has.
   std::ofstream out(path_, std::ios::trunc);
   out << dumps_.dump(1) << "\n";
-  ok_ = static_cast<bool>(out);
+  out.flush();  // a full disk shows only here
+  ok_ = ok_ && static_cast<bool>(out);
 }
 
 }  // namespace app

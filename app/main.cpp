@@ -2,14 +2,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
+#include <sstream>
 
+#include "app/DisplayCheck.h"
 #include "app/Options.h"
 #include "app/RunObserver.h"
 #include "app/RunReport.h"
+#include "app/StopSignal.h"
 #include "app/TraceWriter.h"
 #include "app/UiDump.h"
 #include "app/WindowedGame.h"
@@ -21,12 +25,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "game/race/PositionTrackerSO.h"
 
 namespace {
-
-// Safety net for headless runs that nothing ends: ten minutes of game time.
-constexpr int64_t kHeadlessFrameCap = 60 * 60 * 10;
 
 // Feeds the report once at the end of every frame, windowed or headless.
 class ReportFrames : public engine::RuntimeSystem {
@@ -40,115 +40,173 @@ class ReportFrames : public engine::RuntimeSystem {
   app::RunReport& report_;
 };
 
-// One line with the finishing order, after a headless race.
-void printStandings(engine::Runtime& runtime, std::optional<bool> result) {
-  std::vector<const Positioning::PositionTrackerSO*> racers;
-  runtime.assets<Positioning::PositionTrackerSO>().forEach(
-      [&](const std::string&, const Positioning::PositionTrackerSO& r) {
-        if (r.currentPosition > 0) racers.push_back(&r);
-      });
-  if (racers.empty()) return;
-  std::sort(racers.begin(), racers.end(),
-            [](auto* a, auto* b) { return a->currentPosition < b->currentPosition; });
-  std::cout << "Standings\n";
-  const auto* player = runtime.assets<Positioning::PositionTrackerSO>().find("Player");
-  for (auto* r : racers) {
-    char row[96];
-    std::snprintf(row, sizeof row, "  %-5s %-10s %3d checkpoints\n",
-                  engine::format::ordinal(r->currentPosition).c_str(), r->racerName.c_str(),
-                  r->checkPointCount);
-    std::cout << row;
+// Ends the run after the current frame on a stop signal or a failed trace write, windowed or
+// headless.
+class StopWhenAsked : public engine::RuntimeSystem {
+ public:
+  explicit StopWhenAsked(const app::TraceWriter* trace) : trace_(trace) {}
+  void onPhase(engine::FramePhase phase, engine::Runtime& runtime) override {
+    if (phase != engine::FramePhase::EndOfFrame) return;
+    if (app::stopSignal() != 0 || (trace_ && !trace_->ok())) runtime.requestQuit();
   }
-  if (result)
-    std::cout << "Result: " << (*result ? "won" : "lost")
-              << (player && player->currentPosition > 0
-                      ? " (" + engine::format::ordinal(player->currentPosition) + " of " +
-                            std::to_string(racers.size()) + ")"
-                      : std::string())
-              << "\n";
+
+ private:
+  const app::TraceWriter* trace_;
+};
+
+std::string ranked(const app::LevelReport& level, int position) {
+  int count = 0;
+  for (const app::StandingEntry& s : level.standings) count += s.position > 0 ? 1 : 0;
+  return engine::format::ordinal(position) + " of " + std::to_string(count);
 }
 
-int run(const app::Options& options, std::unique_ptr<app::TraceWriter>& trace) {
+const app::StandingEntry* playerOf(const app::LevelReport& level) {
+  for (const app::StandingEntry& s : level.standings)
+    if (s.player && s.position > 0) return &s;
+  return nullptr;
+}
+
+// After a headless run: one line per earlier level played, then the standings of the last
+// one, all from the report's records of the levels themselves.
+void printSummary(const app::RunReport& report) {
+  const auto played = report.played();
+  if (played.empty()) return;
+  for (size_t i = 0; i + 1 < played.size(); ++i) {
+    const app::LevelReport& l = *played[i];
+    std::cout << l.scene << ": "
+              << (l.success ? (*l.success ? "won" : "lost") : "stopped before the result");
+    if (const auto* player = playerOf(l)) std::cout << " (" << ranked(l, player->position) << ")";
+    std::cout << "\n";
+  }
+  const app::LevelReport& last = *played.back();
+  bool any = false;
+  for (const app::StandingEntry& s : last.standings) {
+    if (s.position <= 0) continue;
+    if (!any) std::cout << "Standings\n";
+    any = true;
+    char row[96];
+    std::snprintf(row, sizeof row, "  %-5s %-10s %3d checkpoints\n",
+                  engine::format::ordinal(s.position).c_str(), s.name.c_str(), s.checkpoints);
+    std::cout << row;
+  }
+  if (last.success) {
+    std::cout << "Result: " << (*last.success ? "won" : "lost");
+    if (const auto* player = playerOf(last))
+      std::cout << " (" << ranked(last, player->position) << ")";
+    std::cout << "\n";
+  }
+}
+
+int fail(const std::string& line) {
+  std::cerr << "wakerider: " << line << "\n";
+  return 1;
+}
+
+int run(const app::Options& options) {
   engine::Runtime runtime;
   content::registerBuildList(runtime.scenes());
   if (options.level >= runtime.scenes().sceneCount()) {
     std::cerr << "wakerider: --level " << options.level << " is not in the build (0 to "
-              << runtime.scenes().sceneCount() - 1 << ")\n";
+              << runtime.scenes().sceneCount() - 1 << ") (see --help)\n";
     return 2;
   }
   // Headless runs open no sound device; --audio-out renders the mix into a file instead.
   using engine::audio::AudioOptions;
-  AudioOptions audioOptions = !options.audioOutPath.empty()
-                                  ? AudioOptions::file(options.audioOutPath)
+  const bool audioFile = !options.audioOutPath.empty();
+  AudioOptions audioOptions = audioFile ? AudioOptions::file(options.audioOutPath)
                               : options.mute || options.headless ? AudioOptions::mute()
                                                                  : AudioOptions::speakers();
-  runtime.addSystem<engine::audio::AudioSystem>(engine::audio::AudioDevice::open(audioOptions));
+  std::string audioWarning;
+  auto& audio = runtime.addSystem<engine::audio::AudioSystem>(
+      engine::audio::AudioDevice::open(audioOptions, &audioWarning));
+  if (!audioWarning.empty()) {
+    // No speakers is no reason to stop; a sound file that cannot be written is.
+    if (audioFile)
+      return fail("cannot write the audio file " + options.audioOutPath + " (" + audioWarning +
+                  ")");
+    engine::log::warning(audioWarning);
+  }
   if (!options.autopilot.empty())
     content::setAutopilot(options.autopilot == "poor"     ? content::PilotSkill::Poor
                           : options.autopilot == "random" ? content::PilotSkill::Random
                                                           : content::PilotSkill::Good);
   engine::seedGlobalRandom(options.seed ? *options.seed : std::random_device{}());
 
+  std::unique_ptr<app::TraceWriter> trace;
   if (!options.tracePath.empty()) {
     trace = std::make_unique<app::TraceWriter>(runtime, options.tracePath);
-    if (!trace->ok()) {
-      std::cerr << "wakerider: cannot write the trace file " << options.tracePath << "\n";
-      return 1;
-    }
+    if (!trace->ok()) return fail("cannot write the trace file " + options.tracePath);
     runtime.addSceneLoadedObserver([t = trace.get()](int index) { t->onSceneLoaded(index); });
   }
-  std::unique_ptr<app::RunReport> report;
-  if (!options.reportPath.empty()) {
-    report = std::make_unique<app::RunReport>(runtime);
-    runtime.addSystem<ReportFrames>(*report);
-  }
+  // Written at the end, but opened now, so that a path that cannot be written is known at once.
+  if (!options.reportPath.empty() && !std::ofstream(options.reportPath, std::ios::trunc))
+    return fail("cannot write the report file " + options.reportPath);
+  // Kept also without --report: the summary printed after a headless run reads it.
+  app::RunReport report(runtime);
+  runtime.addSystem<ReportFrames>(report);
+  runtime.addSystem<StopWhenAsked>(trace.get());
   app::UiDump* uiDump = nullptr;
   if (!options.uiDumpPath.empty())
     uiDump = &runtime.addSystem<app::UiDump>(options.uiDumpPath, options.atTimes);
-  app::RunObserver observer(runtime, trace.get(), report.get());
-  runtime.addSceneLoadedObserver([&observer, &options, r = report.get()](int index) {
+  app::RunObserver observer(runtime, trace.get(), &report);
+  runtime.addSceneLoadedObserver([&observer, &options, &report](int index) {
     observer.onSceneLoaded(options.levels);
-    if (r) r->onSceneLoaded(index);
+    report.onSceneLoaded(index);
   });
-  auto writeReport = [&]() {
-    if (report && !report->write(options.reportPath)) {
-      std::cerr << "wakerider: cannot write the report file " << options.reportPath << "\n";
-      return false;
-    }
-    return true;
-  };
-  if (!options.headless) {
-    runtime.start(options.level);
-    const int code = app::runWindowedGame(runtime, options);
-    runtime.shutdown();
-    if (!writeReport()) return 1;
-    if (uiDump && !uiDump->ok()) {
-      std::cerr << "wakerider: cannot write the UI dump file " << options.uiDumpPath << "\n";
-      return 1;
-    }
-    return code;
-  }
-  const float frameTime = 1.0f / 60.0f;
-  const int64_t frames = options.frames ? *options.frames : kHeadlessFrameCap * options.levels;
+
+  int code = 0;
   runtime.start(options.level);
-  // A headless run stops once the last level's end screen has come in (or after --frames).
-  for (int64_t i = 0; i < frames && !runtime.quitRequested(); ++i) {
-    runtime.runFrame(frameTime);
-    if (!options.frames && observer.headlessRunOver(options.levels)) break;
+  if (!options.headless) {
+    code = app::runWindowedGame(runtime, options);
+  } else {
+    const float frameTime = 1.0f / 60.0f;
+    // A headless run stops once the last level's end screen has come in (or after --frames),
+    // or when the race has stopped progressing.
+    for (int64_t i = 0; !options.frames || i < *options.frames; ++i) {
+      runtime.runFrame(frameTime);
+      if (runtime.quitRequested()) break;
+      if (options.frames) continue;
+      if (observer.headlessRunOver(options.levels)) break;
+      if (observer.stalled()) {
+        std::cerr << "wakerider: no lap completed in " << app::RunObserver::kNoProgressSeconds
+                  << " s of game time: the run stops without a result\n";
+        break;
+      }
+    }
+    printSummary(report);
   }
-  if (options.headless) printStandings(runtime, observer.lastResult());
+  const double endTime = runtime.time().time;
+  const int64_t endFrame = runtime.time().frameCount;
   runtime.shutdown();
-  if (!writeReport()) return 1;
-  if (uiDump && !uiDump->ok()) {
-    std::cerr << "wakerider: cannot write the UI dump file " << options.uiDumpPath << "\n";
-    return 1;
+
+  // Every output is checked; the first one that failed is the run's one line.
+  std::string failed;
+  auto check = [&failed](bool ok, const std::string& line) {
+    if (!ok && failed.empty()) failed = line;
+  };
+  if (trace) check(trace->close(), "cannot write the trace file " + options.tracePath);
+  if (!options.reportPath.empty())
+    check(report.write(options.reportPath), "cannot write the report file " + options.reportPath);
+  if (uiDump) {
+    check(uiDump->ok(), "cannot write the UI dump file " + options.uiDumpPath);
+    if (uiDump->nextTime() && app::stopSignal() == 0) {
+      std::ostringstream line;
+      line << "the run ended at " << endTime << " s of game time, before --at "
+           << *uiDump->nextTime();
+      check(false, line.str());
+    }
   }
   std::string audioError;
-  if (!runtime.system<engine::audio::AudioSystem>()->device().finish(&audioError)) {
-    std::cerr << "wakerider: " << audioError << "\n";
-    return 1;
+  check(audio.device().finish(&audioError), audioError);
+  std::cout.flush();
+  check(static_cast<bool>(std::cout), "cannot write the standard output");
+  if (!failed.empty()) return fail(failed);
+  if (const int signal = app::stopSignal()) {
+    std::cerr << "wakerider: stopped by " << app::stopSignalName(signal) << " at frame " << endFrame
+              << "; the trace and report hold the run so far\n";
+    if (code == 0) code = 128 + signal;
   }
-  return 0;
+  return code;
 }
 
 }  // namespace
@@ -157,13 +215,19 @@ int main(int argc, char** argv) {
   app::Options options;
   int exitCode = 0;
   if (!app::parseOptions(argc, argv, options, exitCode)) return exitCode;
-  std::unique_ptr<app::TraceWriter> trace;
+  if (!options.headless) {
+    std::string error;
+    if (!app::checkDisplay(error)) {
+      std::cerr << "wakerider: " << error << "\n";
+      return 1;
+    }
+  }
+  app::catchStopSignals();
   try {
-    exitCode = run(options, trace);
+    exitCode = run(options);
   } catch (const std::exception& e) {
     std::cerr << "wakerider: " << e.what() << "\n";
     exitCode = 1;
   }
-  trace.reset();  // flushes, also after an error
   return exitCode;
 }

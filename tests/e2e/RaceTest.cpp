@@ -86,3 +86,59 @@ TEST(HeadlessRace, TheLevelLoopLeadsOnAfterAWinAndRetriesAfterALoss) {
     std::filesystem::remove(report);
   }
 }
+
+namespace {
+
+// Every position and every distance along the lap in a level file, times `k`.
+void scaleCourse(nlohmann::ordered_json& value, double k) {
+  if (value.is_object()) {
+    for (auto& [key, v] : value.items()) {
+      if (v.is_number() &&
+          (key == "x" || key == "z" || key == "at" || key == "from" || key == "to"))
+        v = v.get<double>() * k;
+      else
+        scaleCourse(v, k);
+    }
+  } else if (value.is_array()) {
+    for (auto& v : value) scaleCourse(v, k);
+  }
+}
+
+}  // namespace
+
+// A headless race runs for as long as laps are being completed: the longest race a level
+// file allows (5 laps of a 1.9 km course at the slowest cruising speed, over ten minutes)
+// comes to its result. A fixed cap of ten minutes of game time once cut it off in lap 5.
+TEST(HeadlessRace, ARaceOfAnyLengthTheLevelAllowsRunsToItsResult) {
+  struct Case {
+    int laps;
+    double scale;      // of the shipped course (about 750 m a lap)
+    double moveSpeed;  // [Units: m/s] the player's cruising speed
+  } const cases[] = {{1, 1.0, 16.0}, {5, 2.5, 14.0}};
+  const std::string assets = e2e::tempFile("laps_assets");
+  const std::filesystem::path built =
+      std::filesystem::path(WAKERIDER_BIN).parent_path().parent_path() / "assets";
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(assets);
+    std::filesystem::copy(built, assets, std::filesystem::copy_options::recursive);
+    const std::string file = assets + "/levels/level1.json";
+    std::ifstream in(file);
+    nlohmann::ordered_json level = nlohmann::ordered_json::parse(in);
+    in.close();
+    for (auto& [key, part] : level.items())
+      if (key != "tuning" && key != "opponents") scaleCourse(part, c.scale);
+    level["tuning"]["totalLapCount"] = c.laps;
+    level["tuning"]["player"]["moveSpeed"] = c.moveSpeed;
+    std::ofstream(file) << level.dump(1);
+    const std::string trace = e2e::tempFile("laps.jsonl");
+    const auto run = runGame("--headless --level 2 --autopilot --seed 1 --trace " + trace,
+                             "WAKERIDER_ASSETS=" + assets);
+    ASSERT_EQ(run.exitCode, 0) << c.laps << " laps\n" << run.output;
+    const auto lines = e2e::readTrace(trace);
+    EXPECT_EQ(times(lines, "ONLapPointPassed").size(), static_cast<size_t>(c.laps));
+    EXPECT_EQ(times(lines, "ONRaceEnded").size(), 1u) << c.laps << " laps";
+    EXPECT_EQ(times(lines, "ONLevelEnd").size(), 1u) << c.laps << " laps: no result";
+    std::filesystem::remove(trace);
+  }
+  std::filesystem::remove_all(assets);
+}

@@ -1,8 +1,18 @@
 // The run report of a headless level, checked against the run's own trace.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <set>
+#include <sstream>
 
 #include "tests/e2e/RunGame.h"
 
@@ -115,4 +125,166 @@ TEST(RunReport, LevelsPlaysOnThroughTheEndScreens) {
     if (line["event"] == "SceneLoaded") scenes.push_back(line["scene"].get<int>());
   ASSERT_EQ(scenes.size(), 2u);
   EXPECT_EQ(scenes[1], levels[0]["result"] == "success" ? scenes[0] + 1 : scenes[0]);
+}
+
+namespace {
+
+struct Summary {
+  std::vector<std::string> earlier;  // "Level1: lost (5th of 5)", one per earlier level
+  std::vector<std::string> standings;
+  std::string result;  // "lost (5th of 5)", or empty
+};
+
+Summary readSummary(const std::string& output) {
+  Summary s;
+  std::istringstream in(output);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("Result: ", 0) == 0)
+      s.result = line.substr(8);
+    else if (line.rfind("  ", 0) == 0)
+      s.standings.push_back(line);
+    else if (line.rfind("Level", 0) == 0)
+      s.earlier.push_back(line);
+  }
+  return s;
+}
+
+// What the summary says of a level, from the report's own record of it.
+std::string told(const nlohmann::json& level) {
+  std::string out = level["result"] == "success" ? "won" : "lost";
+  int ranked = 0, player = 0;
+  for (const auto& s : level["standings"]) {
+    ranked += s["position"].get<int>() > 0 ? 1 : 0;
+    if (s["player"].get<bool>()) player = s["position"].get<int>();
+  }
+  const char* suffix[] = {"th", "st", "nd", "rd", "th", "th"};
+  if (player > 0)
+    out += " (" + std::to_string(player) + suffix[std::min(player, 5)] + " of " +
+           std::to_string(ranked) + ")";
+  return out;
+}
+
+int64_t framesOf(const nlohmann::json& report) {
+  int64_t frames = 0;
+  for (const auto& level : report["levels"]) frames += level["frames"].get<int64_t>();
+  return frames;
+}
+
+}  // namespace
+
+// The end screen's button may load the next level (or the retry) at any moment after the
+// result, also inside the last frames of the run. The report and the summary list only what
+// was played: a level loaded by the run's last frame is none (it once showed as an empty
+// level and the summary read its fresh records: "5th of 1").
+TEST(RunReport, TheReportAndSummaryDescribeTheLevelsPlayedWhateverTheTiming) {
+  struct Case {
+    int level;
+    const char* pilot;
+  } const cases[] = {{2, "good"}, {2, "poor"}, {4, "poor"}};
+  const std::string report = e2e::tempFile("timing.json");
+  const std::string trace = e2e::tempFile("timing.jsonl");
+  for (const Case& c : cases) {
+    const std::string base = "--headless --level " + std::to_string(c.level) +
+                             " --autopilot=" + c.pilot + " --seed 1 --report " + report;
+    // Where the second level's load falls, from a run that plays on into it. A trace line's
+    // "frame" counts the frames before its own, so that run's frame number is one more.
+    ASSERT_EQ(runGame(base + " --levels 2 --trace " + trace).exitCode, 0);
+    int64_t loadRun = -1;
+    for (const auto& line : e2e::readTrace(trace))
+      if (line["event"] == "SceneLoaded" && line["frame"].get<int64_t>() > 0) {
+        loadRun = line["frame"].get<int64_t>() + 1;
+        break;
+      }
+    ASSERT_GT(loadRun, 0) << c.pilot << ": the end screen led nowhere";
+    // The natural end of a one-level run, and runs cut on the load's frame and just after.
+    struct Run {
+      std::string args;
+      size_t levels;  // in the report
+    } const runs[] = {{base, 1},
+                      {base + " --frames " + std::to_string(loadRun), 1},
+                      {base + " --frames " + std::to_string(loadRun + 1), 2},
+                      {base + " --frames " + std::to_string(loadRun + 90), 2}};
+    for (const Run& r : runs) {
+      const std::string what = std::to_string(c.level) + " " + c.pilot + ": " + r.args;
+      const auto run = runGame(r.args);
+      ASSERT_EQ(run.exitCode, 0) << what << "\n" << run.output;
+      const auto doc = e2e::readJson(report);
+      const auto& levels = doc["levels"];
+      ASSERT_EQ(levels.size(), r.levels) << what << "\n" << doc.dump(1);
+      for (const auto& level : levels) EXPECT_GT(level["frames"].get<int64_t>(), 0) << what;
+      ASSERT_TRUE(levels[0]["result"].is_string()) << what;
+      EXPECT_EQ(levels[0]["standings"].size(), 5u) << what;
+      if (r.args.find("--frames") != std::string::npos) {
+        EXPECT_EQ(framesOf(doc), std::stoll(r.args.substr(r.args.rfind(' ') + 1))) << what;
+      }
+      const Summary summary = readSummary(run.output);
+      if (levels.size() == 1) {
+        EXPECT_EQ(summary.result, told(levels[0])) << what << "\n" << run.output;
+        EXPECT_EQ(summary.standings.size(), 5u) << what << "\n" << run.output;
+      } else {
+        // The retry (or next level) has just begun: no result of its own yet.
+        EXPECT_TRUE(levels[1]["result"].is_null()) << what;
+        ASSERT_EQ(summary.earlier.size(), 1u) << what << "\n" << run.output;
+        EXPECT_EQ(summary.earlier[0],
+                  levels[0]["scene"].get<std::string>() + ": " + told(levels[0]))
+            << what;
+        EXPECT_EQ(summary.result, "") << what << "\n" << run.output;
+      }
+    }
+  }
+  std::filesystem::remove(report);
+  std::filesystem::remove(trace);
+}
+
+// SIGINT or SIGTERM: the frame is finished, the report holds the run so far and the trace
+// ends on a whole line (a killed run once left no report and a trace cut mid-line).
+TEST(RunReport, AStopSignalWritesThePartialReportAndAWholeTrace) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    const std::string report = e2e::tempFile("signal.json");
+    const std::string trace = e2e::tempFile("signal.jsonl");
+    const std::string output = e2e::tempFile("signal.out");
+    std::remove(report.c_str());
+    std::remove(trace.c_str());
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      // Long enough that the signal comes mid-run.
+      execl(WAKERIDER_BIN, WAKERIDER_BIN, "--headless", "--level", "2", "--autopilot", "--levels",
+            "100000", "--seed", "5", "--trace", trace.c_str(), "--report", report.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Until the trace has reached the file in more than one piece.
+    for (int i = 0; i < 600; ++i) {
+      std::error_code ec;
+      if (std::filesystem::file_size(trace, ec) > 16 * 1024 && !ec) break;
+      usleep(10'000);
+    }
+    kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << strsignal(signal) << ": killed, not stopped";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    std::ifstream out(output);
+    const std::string printed((std::istreambuf_iterator<char>(out)), {});
+    const auto lines = e2e::linesStartingWith(printed, "wakerider: ");
+    ASSERT_EQ(lines.size(), 1u) << printed;
+    EXPECT_NE(lines[0].find(signal == SIGINT ? "SIGINT" : "SIGTERM"), std::string::npos);
+
+    std::ifstream in(trace);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "the trace ends on a whole line";
+    const auto events = e2e::readTrace(trace);  // throws on a cut line
+    const auto doc = e2e::readJson(report);
+    ASSERT_GE(doc["levels"].size(), 1u);
+    EXPECT_GE(framesOf(doc), events.back()["frame"].get<int64_t>())
+        << "the report covers every frame the trace saw";
+    for (const auto& level : doc["levels"]) EXPECT_EQ(level["standings"].size(), 5u);
+    for (const auto& path : {report, trace, output}) std::filesystem::remove(path);
+  }
 }

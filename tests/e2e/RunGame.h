@@ -19,10 +19,14 @@ struct Run {
 };
 
 // `environment`: assignments put before the command, e.g. "WAKERIDER_ASSETS=/tmp/x".
-inline Run runGame(const std::string& args, const std::string& environment = {}) {
+// `timeoutSeconds` > 0: a run still going then is ended, with exit code 124.
+inline Run runGame(const std::string& args, const std::string& environment = {},
+                   int timeoutSeconds = 0) {
   Run run;
   const std::string command =
-      environment + (environment.empty() ? "" : " ") + WAKERIDER_BIN + " " + args + " 2>&1";
+      environment + (environment.empty() ? "" : " ") +
+      (timeoutSeconds > 0 ? "timeout " + std::to_string(timeoutSeconds) + " " : std::string()) +
+      WAKERIDER_BIN + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   std::array<char, 4096> buffer;
@@ -39,6 +43,26 @@ inline std::string tempFile(const std::string& name) {
   return (std::filesystem::temp_directory_path() /
           ("wakerider_e2e_" + std::to_string(getpid()) + "_" + name))
       .string();
+}
+
+// The lines of the output that start with `prefix`.
+inline std::vector<std::string> linesStartingWith(const std::string& output,
+                                                  const std::string& prefix) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < output.size()) {
+    size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    if (output.compare(start, prefix.size(), prefix) == 0)
+      out.push_back(output.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+inline nlohmann::json readJson(const std::string& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in);  // throws on a missing or broken document
 }
 
 inline std::vector<nlohmann::json> readTrace(const std::string& path) {
