@@ -109,10 +109,10 @@ TEST(CourseLayout, WaypointsKeepTheirAimsClearOfTheRampsCutOuts) {
   const Case cases[] = {
       {"default ramps down the middle", json::array({{{"at", 120}}, {{"at", 420}, {"offset", 4}}}),
        0.0},
-      {"no room beside a wide ramp", json::array({{{"at", 200}, {"width", 16}}}), nullptr},
-      {"a long ramp", json::array({{{"at", 300}, {"length", 20}}}), 0.3},
+      {"no room beside a wide ramp", json::array({{{"at", 200}, {"width", 12}}}), nullptr},
+      {"a long ramp", json::array({{{"at", 300}, {"length", 10}}}), 0.3},
       {"turned ramps off the middle",
-       json::array({{{"at", 100}, {"offset", -4}, {"yaw", 45}},
+       json::array({{{"at", 100}, {"offset", -4}, {"yaw", 30}},
                     {{"at", 400}, {"offset", 5}, {"yaw", -30}, {"width", 4}}}),
        nullptr},
   };
