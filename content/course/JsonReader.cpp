@@ -63,10 +63,18 @@ bool isControl(int32_t cp) {
 void appendEscaped(std::string& out, int32_t cp) {
   char buf[16];
   switch (cp) {
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\t': out += "\\t"; return;
-    default: std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(cp)); out += buf;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    default:
+      std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(cp));
+      out += buf;
   }
 }
 
@@ -113,10 +121,17 @@ void excerpt(const Json& v, std::string& out, size_t limit) {
       out += ']';
       return;
     }
-    case Json::value_t::string: quoted(v.get_ref<const std::string&>(), out, limit); return;
-    case Json::value_t::binary: out += "<binary>"; return;
-    case Json::value_t::discarded: out += "<discarded>"; return;
-    default: out += v.dump();  // a number, a boolean or null: short
+    case Json::value_t::string:
+      quoted(v.get_ref<const std::string&>(), out, limit);
+      return;
+    case Json::value_t::binary:
+      out += "<binary>";
+      return;
+    case Json::value_t::discarded:
+      out += "<discarded>";
+      return;
+    default:
+      out += v.dump();  // a number, a boolean or null: short
   }
 }
 
@@ -182,8 +197,8 @@ class DocumentBuilder final : public nlohmann::json_sax<Json> {
   bool open(Json::value_t type) {
     std::string path = where();
     if (open_.size() >= JsonReader::kMaxDepth) {
-      reader_.fail(path, "expected values nested at most " +
-                             std::to_string(JsonReader::kMaxDepth) + " deep");
+      reader_.fail(path, "expected values nested at most " + std::to_string(JsonReader::kMaxDepth) +
+                             " deep");
       return false;
     }
     Json* v = slot();
@@ -274,7 +289,8 @@ std::string JsonReader::printable(std::string_view text) {
     const int32_t cp = nextCodePoint(text, i);
     if (cp < 0) {
       char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(static_cast<uint8_t>(text[start])));
+      std::snprintf(buf, sizeof buf, "\\x%02X",
+                    static_cast<unsigned>(static_cast<uint8_t>(text[start])));
       out += buf;
     } else if (isControl(cp)) {
       appendEscaped(out, cp);

@@ -37,11 +37,11 @@ constexpr float kMinLap = 100.0f;   // [Units: m]
 constexpr float kMaxLap = 2000.0f;  // [Units: m]
 constexpr size_t kMaxWaypoints = 200;
 // Tuning a race can be run with. The craft steps at most 0.3 m off the navigation mesh a
-// frame and flies 1.5 s off a ramp, whose cut-out it must clear before it lands (also at the
+// frame and flies 1.5 s off a ramp, whose cut-out it must clear before it lands (also at
 // 0.65 of its speed after a hit): cruising below 14 m/s strands it on a 10 m ramp, and above
 // 18 m/s (x1.8 nitro, x1.25 on the guide line) it stalls against walls in the tightest bends,
 // more so when it turns slower than 90 deg/s. The slowest race, five laps of 2 km at 14 m/s,
-// takes about 12 minutes.
+// takes about 10 minutes.
 constexpr int kMaxLaps = 5;
 constexpr double kMinPlayerSpeed = 14.0, kMaxPlayerSpeed = 18.0;  // [Units: m/s]
 constexpr double kMaxNitroFactor = 1.8;
@@ -159,10 +159,11 @@ void checkSelfClearance(Parse& p) {
     if (found == SIZE_MAX) continue;
     const float gap =
         glm::length(st[i].position - st[found].position) - 0.5f * (st[i].width + st[found].width);
-    p.r.fail(JsonReader::child("/course/points", static_cast<size_t>(nearestPoint(p, st[i].distance))),
-             "expected the course to keep " + metres(2.0f * kLandClearance) +
-                 " between its walls where it passes itself, got " + metres(gap) + " near point " +
-                 std::to_string(nearestPoint(p, st[found].distance)));
+    p.r.fail(
+        JsonReader::child("/course/points", static_cast<size_t>(nearestPoint(p, st[i].distance))),
+        "expected the course to keep " + metres(2.0f * kLandClearance) +
+            " between its walls where it passes itself, got " + metres(gap) + " near point " +
+            std::to_string(nearestPoint(p, st[found].distance)));
     return;
   }
 }
@@ -191,8 +192,8 @@ void readCourse(Parse& p, const Json& doc) {
   // A line of a few stations measures the lap before one is made every 1.5 m of it.
   const float lap = CentreLine::fromPoints(p.level.points, 2.0f * kMaxLap).lapLength();
   if (!(lap >= kMinLap && lap <= kMaxLap)) {
-    p.r.fail("/course/points",
-             "expected a lap of " + metres(kMinLap) + " to " + metres(kMaxLap) + ", got " + metres(lap));
+    p.r.fail("/course/points", "expected a lap of " + metres(kMinLap) + " to " + metres(kMaxLap) +
+                                   ", got " + metres(lap));
     return;
   }
   p.line = CentreLine::fromPoints(p.level.points, layout::kStationStep);

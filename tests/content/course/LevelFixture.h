@@ -36,7 +36,8 @@ inline nlohmann::json dogBonePoints(float gap, float dx = 0.0f, float dz = 0.0f,
   const float h = 80.0f, bulb = 70.0f, bend = 45.0f;
   // Each bend is tangent to its straight and touches the bulb from outside.
   const float zc = h + std::sqrt((bulb + bend) * (bulb + bend) - (d + bend) * (d + bend));
-  const float touch = std::atan2(zc - h, -(d + bend));  // from the right bend's centre to the bulb's
+  const float touch =
+      std::atan2(zc - h, -(d + bend));  // from the right bend's centre to the bulb's
   std::vector<glm::vec2> half;
   auto arc = [&](glm::vec2 c, float r, float from, float to) {
     const int n = std::max(2, static_cast<int>(std::abs(to - from) * r / 8.0f));

@@ -159,8 +159,8 @@ const BrokenCase kBroken[] = {
      "/tuning/player/nosModifier", "expected a number in 1..1.8, got 3"},
     {"playerTurnsTooSlowly", [](json& d) { set(d, "/tuning/player/rotationSpeed", 30); },
      "/tuning/player/rotationSpeed", "expected a number in 90..200, got 30"},
-    {"rivalTooSlow", [](json& d) { set(d, "/opponents/1/moveSpeed", 1); },
-     "/opponents/1/moveSpeed", "expected a number in 10..24, got 1"},
+    {"rivalTooSlow", [](json& d) { set(d, "/opponents/1/moveSpeed", 1); }, "/opponents/1/moveSpeed",
+     "expected a number in 10..24, got 1"},
     {"rivalStartsTooFast", [](json& d) { set(d, "/opponents/2/startSpeed", 60); },
      "/opponents/2/startSpeed", "expected a number in 10..24, got 60"},
     {"rivalTurnsTooSlowly", [](json& d) { set(d, "/opponents/3/rotationSpeed", 0.5); },
@@ -218,8 +218,9 @@ TEST(LevelLoader, FindsWhereTheCoursePassesItselfTooClose) {
     bool accepted;
   };
   const Case cases[] = {
-      {10.0f, 0.0f, 0.0f, true},    {7.0f, 0.0f, 0.0f, false},     {9.0f, 37.9f, 11.0f, true},
-      {7.5f, 37.9f, 11.0f, false},  {7.5f, -19.0f, -52.3f, false}, {7.5f, 1234.5f, -3210.7f, false},
+      {10.0f, 0.0f, 0.0f, true},        {7.0f, 0.0f, 0.0f, false},
+      {9.0f, 37.9f, 11.0f, true},       {7.5f, 37.9f, 11.0f, false},
+      {7.5f, -19.0f, -52.3f, false},    {7.5f, 1234.5f, -3210.7f, false},
       {6.0f, -4000.0f, 4000.0f, false}, {8.5f, -4000.0f, 4000.0f, true},
   };
   for (const Case& c : cases) {
@@ -282,8 +283,9 @@ TEST(LevelLoader, RefusesADeeplyNestedValueWithAShortExcerpt) {
     const char* expects;
   };
   const Case cases[] = {
-      {"/name", "/name: expected a string of 1 to 40 characters, got [[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
-                "[[[[[[[..."},
+      {"/name",
+       "/name: expected a string of 1 to 40 characters, got [[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+       "[[[[[[[..."},
       {"/course", "/course: expected an object, got [[[[[[[[[["},
       {"/tuning/player/moveSpeed", "/tuning/player/moveSpeed: expected a number"},
   };
@@ -353,23 +355,24 @@ const TextCase kTexts[] = {
      "expected values nested at most 32 deep"},
     {"nestedFarPastTheLimit", "\"Ring\"", nested(100000, "[", "]"), "/name/0/0/0",
      "nested at most 32 deep"},
-    {"nestedObjectsPastTheLimit", "\"Ring\"", nested(100000, "{\"a\":", "}") , "/name/a/a/a",
+    {"nestedObjectsPastTheLimit", "\"Ring\"", nested(100000, "{\"a\":", "}"), "/name/a/a/a",
      "nested at most 32 deep"},
     {"bracketsInAStringAreText", "\"Ring\"", "\"" + nested(100, "[", "]") + "\"", "/name",
      "expected a string of 1 to 40 characters, got \"[[[["},
     {"numberBeyondADouble", "\"animationMoveTime\":0.35", "\"animationMoveTime\":1e400",
      "/tuning/animationMoveTime", "expected a number, got 1e400, which is out of range"},
-    {"negativeNumberBeyondADouble", "\"x\":-100.0", "\"x\":-2e999999",
-     "/course/points/0/x", "expected a number, got -2e999999, which is out of range"},
+    {"negativeNumberBeyondADouble", "\"x\":-100.0", "\"x\":-2e999999", "/course/points/0/x",
+     "expected a number, got -2e999999, which is out of range"},
     {"keyWithNewline", "\"nosModifier\"", "\"spe\\ned\":1,\"nosModifier\"",
      "/tuning/player/spe\\ned", "unknown key"},
     {"nameWithEscapedControl", "\"Ring\"", "\"Ri\\u0000ng\"", "/name",
      "without control characters, got \"Ri\\u0000ng\""},
-    {"rawControlInAString", "\"Ring\"", "\"Ri\tng\"", "not valid JSON: ",
-     "control character U+0009 (HT) must be escaped"},
+    {"rawControlInAString", "\"Ring\"", "\"Ri\tng\"",
+     "not valid JSON: ", "control character U+0009 (HT) must be escaped"},
     {"bytesThatAreNotUtf8", "\"Ring\"", "\"Ri\xFFng\"", "not valid JSON: ", "\\xFF"},
     {"thirtyAccents", "\"Ring\"",
-     "\"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
+     "\"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
+     "\u00e9\u00e9\u00e9"
      "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\"",
      "", ""},
 };
