@@ -1,5 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btConvexPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btSimplexSolverInterface.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -84,6 +88,32 @@ int layerOf(const btCollisionObject* o) {
   return 0;
 }
 
+// Trigger overlaps only ask whether two colliders touch, never how deep one is in the other.
+// Where the library would measure the depth of a penetration it already found, this answers
+// "touching" at once: the same contacts, without the cost of the depth.
+struct TouchOnlySolver : btConvexPenetrationDepthSolver {
+  bool calcPenDepth(btSimplexSolverInterface&, const btConvexShape*, const btConvexShape*,
+                    const btTransform& a, const btTransform&, btVector3& axis, btVector3& onA,
+                    btVector3& onB, btIDebugDraw*) override {
+    axis = btVector3(1, 0, 0);
+    onA = onB = a.getOrigin();  // depth 0: a contact, as any measured depth would be
+    return true;
+  }
+};
+
+// Hands every contact point of one pair test to a result callback, as the library's own pair
+// test does (only the depth and the two objects are read on our side).
+struct TouchResult : btManifoldResult {
+  TouchResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+              btCollisionWorld::ContactResultCallback& callback)
+      : btManifoldResult(a, b), callback(callback) {}
+  void addContactPoint(const btVector3& normal, const btVector3& point, btScalar depth) override {
+    btManifoldPoint p(point, point, normal, depth);
+    callback.addSingleResult(p, m_body0Wrap, 0, -1, m_body1Wrap, 0, -1);
+  }
+  btCollisionWorld::ContactResultCallback& callback;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -167,8 +197,21 @@ struct PhysicsWorld::Impl {
   Impl()
       : dispatcher(&config, *this),
         world(&dispatcher, &broadphase, &solver, &config),
+        touchDispatcher(&config),
+        touchConvex(&touchSolver),
         placeholder(0.5f),
         querySphere(1.0f) {
+    // The trigger tests' dispatcher: the library's algorithms, but convex pairs stop at
+    // "touching" (see TouchOnlySolver).
+    btCollisionAlgorithmCreateFunc* convex =
+        config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE);
+    for (int a = 0; a < MAX_BROADPHASE_COLLISION_TYPES; ++a)
+      for (int b = 0; b < MAX_BROADPHASE_COLLISION_TYPES; ++b) {
+        if (config.getCollisionAlgorithmCreateFunc(a, b) == convex)
+          touchDispatcher.registerCollisionCreateFunc(a, b, &touchConvex);
+        if (config.getClosestPointsAlgorithmCreateFunc(a, b) == convex)
+          touchDispatcher.registerClosestPointsCreateFunc(a, b, &touchConvex);
+      }
     layerMasks.fill(kAllLayers);
     world.setGravity(toBt(gravity));
     // Only objects we moved get new bounds (we update those ourselves).
@@ -194,7 +237,9 @@ struct PhysicsWorld::Impl {
     }
     std::vector<btBroadphaseProxy*>& out;
   };
-  void contactTest(btCollisionObject& object, btCollisionWorld::ContactResultCallback& callback) {
+  // With `touchOnly`, pairs are tested as trigger overlaps need them (pairTouchTest).
+  void contactTest(btCollisionObject& object, btCollisionWorld::ContactResultCallback& callback,
+                   bool touchOnly = false) {
     btVector3 lo, hi;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
     const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
@@ -205,8 +250,56 @@ struct PhysicsWorld::Impl {
     for (btBroadphaseProxy* proxy : candidates) {
       auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
       if (other == &object || !callback.needsCollision(proxy)) continue;
-      world.contactPairTest(&object, other, callback);
+      if (touchOnly)
+        pairTouchTest(object, *other, callback);
+      else
+        world.contactPairTest(&object, other, callback);
     }
+  }
+
+  // The library's pair test, run on the trigger tests' dispatcher.
+  void pairTouchTest(btCollisionObject& a, btCollisionObject& b,
+                     btCollisionWorld::ContactResultCallback& callback) {
+    btCollisionObjectWrapper wa(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper wb(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
+    btCollisionAlgorithm* algorithm =
+        touchDispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    if (!algorithm) return;
+    TouchResult result(&wa, &wb, callback);
+    result.m_closestPointDistanceThreshold = callback.m_closestDistanceThreshold;
+    algorithm->processCollision(&wa, &wb, world.getDispatchInfo(), &result);
+    algorithm->~btCollisionAlgorithm();
+    touchDispatcher.freeCollisionAlgorithm(algorithm);
+  }
+
+  bool hasDynamicBodies() const {
+    return std::any_of(bodies.begin(), bodies.end(), [](const BodyProxy* b) { return b->body != nullptr; });
+  }
+
+  // One library step when nothing in the world is dynamic: what such a step changes, and
+  // nothing else, in the same order. Kinematic objects keep their motion, active objects get
+  // their bounds again and the broadphase runs its update, so its trees (and with them the
+  // order in which queries and trigger tests meet colliders) come out as a full step leaves
+  // them. Islands, solver and integration would only visit every static collider to find
+  // nothing to do.
+  void stepWithoutDynamics(float dt) {
+    if (activeStale) {
+      active.clear();
+      const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+      for (int i = 0; i < objects.size(); ++i)
+        if (objects[i]->isActive()) active.push_back(objects[i]);
+      activeStale = false;
+    }
+    for (btCollisionObject* o : active)
+      if (btRigidBody* body = btRigidBody::upcast(o);
+          body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(dt);
+    btDispatcherInfo& info = world.getDispatchInfo();
+    info.m_timeStep = dt;
+    info.m_stepCount = 0;
+    for (btCollisionObject* o : active) world.updateSingleAabb(o);
+    world.computeOverlappingPairs();
+    dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), info, &dispatcher);
   }
 
   bool canPair(const ColliderProxy& self, const ColliderProxy& other) const {
@@ -232,7 +325,7 @@ struct PhysicsWorld::Impl {
 
   // Takes the collider out of the library's world and out of its body's compound.
   void unbind(ColliderProxy& p) {
-    triggerTestersStale = true;
+    triggerTestersStale = activeStale = true;
     if (p.inWorld) {
       world.removeRigidBody(p.object.get());
       p.inWorld = false;
@@ -247,7 +340,7 @@ struct PhysicsWorld::Impl {
   // Puts the collider into the world as a part of `body` (or as a static collider).
   void bind(ColliderProxy& p, BodyProxy* body) {
     unbind(p);
-    triggerTestersStale = true;
+    triggerTestersStale = activeStale = true;
     p.body = body;
     p.kind = !body                        ? ProxyKind::Static
              : body->owner->isKinematic() ? ProxyKind::Kinematic
@@ -284,6 +377,7 @@ struct PhysicsWorld::Impl {
 
   void rebuildCompound(BodyProxy& b) {
     if (!b.body) return;
+    activeStale = true;
     if (b.inWorld) {
       world.removeRigidBody(b.body.get());
       b.inWorld = false;
@@ -334,6 +428,9 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
+  TouchOnlySolver touchSolver;
+  btCollisionDispatcher touchDispatcher;  // trigger tests only; never holds a manifold
+  btConvexConvexAlgorithm::CreateFunc touchConvex;
   DynamicsPairFilter pairFilter;
   btSphereShape placeholder;  // the shape of a dynamic body without solid colliders
   btSphereShape querySphere;
@@ -348,6 +445,10 @@ struct PhysicsWorld::Impl {
   // Colliders with a body, in world order: the ones that look for trigger pairs.
   std::vector<ColliderProxy*> triggerTesters;
   bool triggerTestersStale = true;
+  // Objects the library counts as active (the kinematic colliders), in world order, for a
+  // step without dynamics; rebuilt when a collider enters or leaves the world.
+  std::vector<btCollisionObject*> active;
+  bool activeStale = true;
   std::vector<ColliderProxy*> found;  // contact test scratch: at the current pose
   std::vector<ColliderProxy*> swept;  // and along the way there
   std::vector<btBroadphaseProxy*> candidates;
@@ -514,6 +615,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
   rb.proxy_ = nullptr;
   if (b->inWorld) m.world.removeRigidBody(b->body.get());
   b->inWorld = false;
+  m.activeStale = true;
   b->body.reset();
   m.bodies[b->index] = m.bodies.back();
   m.bodies[b->index]->index = b->index;
@@ -592,7 +694,11 @@ void PhysicsWorld::step(float dt) {
   if (!(dt > 0.0f)) return;
   syncPoses();
   beforeDynamics(dt);
-  m.world.stepSimulation(dt, /*maxSubSteps=*/0);  // exactly one step of dt
+  if (m.hasDynamicBodies()) {
+    m.world.stepSimulation(dt, /*maxSubSteps=*/0);  // exactly one step of dt
+    m.activeStale = true;  // bodies may have woken or gone to sleep
+  } else
+    m.stepWithoutDynamics(dt);
   afterDynamics();  // also moves the colliders of dynamic bodies to their new poses
   detectTriggers();
   ++m.steps;
@@ -755,13 +861,13 @@ void PhysicsWorld::detectTriggers() {
         for (int s = 1; s < samples; ++s) {
           const float f = static_cast<float>(s) / static_cast<float>(samples);
           o.setWorldTransform(btTransform(q0.slerp(q1, f), from.lerp(to, f)));
-          m.contactTest(o, alongTheWay);
+          m.contactTest(o, alongTheWay, /*touchOnly=*/true);
         }
         o.setWorldTransform(current);
       }
     }
     Impl::PairCollector here(m, p, m.found);
-    m.contactTest(o, here);
+    m.contactTest(o, here, /*touchOnly=*/true);
     p.lastDetect = current;
     p.startSweepHere = false;
     // Touched only on the way: a crossing (enter now, exit next step) unless the pair was

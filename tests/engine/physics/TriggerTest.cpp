@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using engine::BoxCollider;
@@ -235,6 +236,46 @@ TEST(Triggers, DynamicBodyFallingThroughATriggerEntersAndLeaves) {
   EXPECT_NE(w.log.front().find("Zone enter Ball#0"), std::string::npos);
   EXPECT_NE(w.log.back().find("Zone exit Ball#0"), std::string::npos);
   EXPECT_LT(ball.transform().position().y, -2.0f) << "the trigger must not stop it";
+}
+
+// Whether a 1 m kinematic cube counts as touching a still trigger, from a wide flat band of
+// two triangles (the guide line's kind of collider) and a big box, with the cube sunk through
+// them (the overlap is only found, never measured), grazing them or just clear of them.
+struct TouchCase {
+  const char* name;
+  bool band;  // else a 20 m trigger box centred at the origin
+  glm::vec3 cube;
+  bool touching;
+};
+
+const TouchCase kTouchCases[] = {
+    {"CubeThroughTheBand", true, {3, 0, 0}, true},
+    {"CubeSunkATenthIntoTheBand", true, {-4, 0.45f, 0.2f}, true},
+    {"CubeJustAboveTheBand", true, {0, 0.6f, 0}, false},
+    {"CubeOverTheBandsEdge", true, {0, 0, 1.4f}, true},
+    {"CubeBesideTheBand", true, {0, 0, 1.6f}, false},
+    {"CubeBeyondTheBandsEnd", true, {10.7f, 0, 0}, false},
+    {"CubeDeepInsideABox", false, {1, 2, -3}, true},
+    {"CubeCuttingABoxsFace", false, {10.3f, 0, 0}, true},
+    {"CubeOutsideABox", false, {10.6f, 0, 0}, false},
+};
+
+TEST(Triggers, TouchingIsFoundForSunkGrazingAndClearColliders) {
+  for (const TouchCase& c : kTouchCases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    if (c.band) {
+      SceneObject& band = w.runtime.createObject("Band");
+      auto& mesh = band.addComponent<engine::MeshCollider>();
+      mesh.setTriangles({{-10, 0, -1}, {-10, 0, 1}, {10, 0, -1}, {10, 0, 1}}, {0, 2, 1, 1, 2, 3});
+      mesh.setTrigger(true);
+    } else {
+      w.box("Zone", {0, 0, 0}, glm::vec3(20.0f), /*trigger=*/true);
+    }
+    w.kinematicBox("M", c.cube);
+    w.step(3);  // the pair lasts while the cube stays
+    EXPECT_EQ(w.physics->activePairCount(), c.touching ? 1u : 0u);
+  }
 }
 
 TEST(Triggers, ShutdownEndsEveryPairWithAnExit) {
