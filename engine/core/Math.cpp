@@ -50,7 +50,19 @@ float moveTowards(float current, float target, float maxDelta) {
 
 float repeat(float t, float length) {
   if (!(length > 0.0f)) return 0.0f;
-  float r = std::fmod(t, length);
+  float r;
+  if (t >= 0.0f && t < length * 16777216.0f) {
+    // fmod's exact remainder without its long division (clip and angle clocks run through
+    // here many times a frame). Below 2^24 lengths, n * length and t - n * length are exact
+    // in double; a quotient that rounds up to the next whole number leaves a small negative
+    // rest, taken back by one length, exactly.
+    const double n = std::trunc(static_cast<double>(t) / static_cast<double>(length));
+    double d = static_cast<double>(t) - n * static_cast<double>(length);
+    if (d < 0.0) d += static_cast<double>(length);
+    r = static_cast<float>(d);
+  } else {
+    r = std::fmod(t, length);
+  }
   if (r < 0.0f) r += length;
   // r + length can round up to length for tiny negative r.
   if (r >= length) r = 0.0f;

@@ -1,6 +1,7 @@
 #include "engine/core/Math.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -234,6 +235,40 @@ TEST(MathScalars, RepeatAndPingPong) {
   float r = repeat(-1e-9f, 360.0f);
   EXPECT_GE(r, 0.0f);
   EXPECT_LT(r, 360.0f);
+}
+
+// Clocks wrapped by repeat feed the game's races: the remainder must be fmod's, to the bit,
+// also where the quotient lies next to a whole number and for long clocks.
+TEST(MathScalars, RepeatIsFmodsExactRemainder) {
+  auto reference = [](float t, float length) {
+    float r = std::fmod(t, length);
+    if (r < 0.0f) r += length;
+    if (r >= length) r = 0.0f;
+    return r;
+  };
+  std::vector<float> lengths = {0.1f, 0.35f, 1.0f, 1.2f, 2.0f / 3.0f, 3.0f, 360.0f, 1e-3f, 7e5f};
+  uint32_t state = 12345u;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / 16777216.0f;
+  };
+  for (float length : lengths) {
+    SCOPED_TRACE(length);
+    std::vector<float> times = {0.0f, length, 2.0f * length, 1e-30f, 123456.789f, 1e7f, 3e38f};
+    for (int k : {1, 2, 3, 10, 77, 1000, 99999, 4000000, 16777215, 16777216, 40000000}) {
+      const float multiple = static_cast<float>(k) * length;
+      times.insert(times.end(), {multiple, std::nextafter(multiple, 0.0f),
+                                 std::nextafter(multiple, 1e38f)});
+    }
+    for (int i = 0; i < 2000; ++i) times.push_back(next() * 1e4f * length);
+    for (int i = 0; i < 200; ++i) times.push_back(-next() * 50.0f * length);
+    int wrong = 0;
+    for (float t : times)
+      if (repeat(t, length) != reference(t, length) && ++wrong <= 3)
+        ADD_FAILURE() << "repeat(" << t << ", " << length << ") = " << repeat(t, length)
+                      << ", fmod gives " << reference(t, length);
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST(MathScalars, LerpFamilyClampsAndMoveTowardsLandsExactly) {
