@@ -11,10 +11,14 @@
 // (otherwise as the race stands at that moment).
 //   bench_race --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // and on two cores: taskset -c 0,1 env LP_NUM_THREADS=2 bench_race ...
+// With WR_RACE_SHOTS=DIR each frame size also saves its full frame, as the race stands and
+// with the boost, to DIR/race-WxH.png and DIR/race-WxH-boost.png: the frozen moment is the
+// same in every run, so builds can be compared pixel for pixel.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -30,6 +34,7 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SeaSurface.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
@@ -111,6 +116,27 @@ class RaceMoment {
     drawHud_ = part == Part::Full || part == Part::Hud;
   }
 
+  // Saves the full frame, without and with the boost, when WR_RACE_SHOTS names a folder.
+  void saveShots() {
+    const char* dir = std::getenv("WR_RACE_SHOTS");
+    if (!dir || !*dir) return;
+    for (bool boost : {false, true}) {
+      select(Part::Full, boost);
+      for (int i = 0; i < 3; ++i) frame();
+      renderer_->render(runtime_);  // read before the swap leaves the back buffer undefined
+      std::vector<uint8_t> pixels;
+      int w = 0, h = 0;
+      std::string error;
+      const std::string path = std::string(dir) + "/race-" + std::to_string(width_) + "x" +
+                               std::to_string(height_) + (boost ? "-boost" : "") + ".png";
+      if (!renderer_->readFrame(pixels, w, h) ||
+          !engine::render::Texture::writePng(path, w, h, pixels.data(), &error))
+        std::fprintf(stderr, "cannot save %s: %s\n", path.c_str(), error.c_str());
+      window_->swapBuffers();
+    }
+    select(Part::Full, false);
+  }
+
   // One frame as the windowed game shows it; the race does not move on.
   void frame() {
     renderer_->render(runtime_);
@@ -137,6 +163,7 @@ RaceMoment* momentAt(int width, int height) {
   if (!moment || !moment->fits(width, height)) {
     moment.reset();
     moment = std::make_unique<RaceMoment>(width, height);
+    if (moment->ok()) moment->saveShots();
   }
   return moment.get();
 }

@@ -33,7 +33,12 @@ vec3 wrSkyColor(vec3 dir) {
   float h = clamp(dir.y, 0.0, 1.0);
   vec3 sky = mix(wr_SkyHorizon, wr_SkyZenith, sqrt(h));
   float s = max(dot(dir, wr_SunDir), 0.0);
-  sky += wr_SunColor * wr_SunDisc.y * (0.5 * pow(s, 48.0) + 0.15 * pow(s, 6.0));
+  // s^6 and s^48 by squaring: each pow is a log and an exponential per pixel.
+  float s2 = s * s;
+  float s6 = s2 * s2 * s2;
+  float s12 = s6 * s6;
+  float s24 = s12 * s12;
+  sky += wr_SunColor * wr_SunDisc.y * (0.5 * (s24 * s24) + 0.15 * s6);
   return mix(sky, wr_SunColor, smoothstep(wr_SunDisc.x, wr_SunDisc.x + 0.0006, s));
 }
 
@@ -164,23 +169,22 @@ void main() {
 }
 )";
 
+// The view ray from the near to the far plane is affine in screen position for a
+// perspective camera, so it is found per corner and interpolated rather than per pixel.
 const char* const kSkyVertex = R"(
-out vec2 v_ndc;
+out vec3 v_dir;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  vec4 a = wr_InvViewProj * vec4(p, -1.0, 1.0);
+  vec4 b = wr_InvViewProj * vec4(p, 1.0, 1.0);
+  v_dir = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 v_ndc;
-void main() {
-  vec4 a = wr_InvViewProj * vec4(v_ndc, -1.0, 1.0);
-  vec4 b = wr_InvViewProj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = b.xyz / b.w - a.xyz / a.w;
-  fragColor = vec4(wrSkyColor(dir), 1.0);
-}
+in vec3 v_dir;
+void main() { fragColor = vec4(wrSkyColor(v_dir), 1.0); }
 )";
 
 // Up to four Gerstner waves, faded out with distance so that the coarse far grid does not
@@ -232,7 +236,9 @@ uniform vec4 _SeaParams;  // reflection strength, sun highlight power, highlight
 void main() {
   vec3 n = wrFaceNormal(v_worldPos);
   vec3 v = normalize(wr_CameraPos - v_worldPos);
-  float fresnel = 0.02 + 0.98 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+  float g = 1.0 - max(dot(n, v), 0.0);
+  float g2 = g * g;
+  float fresnel = 0.02 + 0.98 * (g2 * g2 * g);
   vec3 body = mix(_DeepColor.rgb, _ShallowColor.rgb, v_crest * 0.6);
   body *= 0.75 + 0.25 * max(dot(n, wr_SunDir), 0.0) + 0.15;
   vec3 r = reflect(-v, n);

@@ -52,7 +52,9 @@ class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
   virtual void beginFrame(const FrameInputs& frame) = 0;
-  virtual void beginCamera(const CameraContext& context) = 0;
+  // `offscreen`: the frame must go through the camera's own target (post-processing or a
+  // pass reads it). Otherwise a camera the size of the screen may draw straight into it.
+  virtual void beginCamera(const CameraContext& context, bool offscreen) = 0;
   virtual void drawStage(RenderStage stage, const CameraContext& context,
                          const PostProcessSettings& post) = 0;
   virtual void execute(const CommandBuffer& commands, const CameraContext& context) = 0;

@@ -12,6 +12,9 @@ struct RenderSettings {
   glm::vec4 skyZenith = hexColor(0x3d8fe0);
   glm::vec4 skyHorizon = hexColor(0xbfe6ff);
   bool drawSky = true;
+  // A frame with no post-processing and no pass reading the camera's target is drawn into
+  // the window itself (same pixels, one full-screen copy less); off forces the target.
+  bool drawStraightToScreen = true;
   // Used when the scene has no Light: toward the sun, upper left and ahead of a camera
   // looking along +z, about 25 degrees above the horizon.
   glm::vec3 sunDirection = glm::normalize(glm::vec3(-0.55f, 0.45f, 0.7f));

@@ -146,10 +146,15 @@ void Renderer::renderCamera(Runtime& runtime, Camera& camera, bool isMain) {
       camera, runtime, camera.pixelWidth, camera.pixelHeight, camera.view(), camera.projection(),
       isMain};
   pipeline_.buildSteps(context, steps_);
-  if (backend_) backend_->beginCamera(context);
   Globals& g = *globals_;
   // A volume faded nearly out would still run the whole stack for an unchanged picture.
   const PostProcessSettings post = g.post.visibleOn(context.width, context.height);
+  // Without an effect or a pass that reads the camera's target, that target and its copy to
+  // the screen would only cost time.
+  const bool offscreen = post.anyActive() || !settings_.drawStraightToScreen ||
+                         std::any_of(steps_.begin(), steps_.end(),
+                                     [](const RenderStep& s) { return s.pass != nullptr; });
+  if (backend_) backend_->beginCamera(context, offscreen);
   for (const RenderStep& step : steps_) {
     if (isMain) lastSteps_.push_back(step.name());
     if (step.pass) {

@@ -44,8 +44,24 @@ std::vector<float> SeaSurface::gridOffsets(const SeaGridSettings& g) {
   return out;
 }
 
+std::vector<float> SeaSurface::thinFlatWater(std::vector<float> offsets, float flatFrom) {
+  size_t k = 1;
+  while (k + 1 < offsets.size() && offsets[k] < flatFrom) ++k;
+  if (k + 1 >= offsets.size()) return offsets;
+  // Beyond the fade the water is a plane: any cells shade it alike, so they double.
+  const float extent = offsets.back();
+  float cell = offsets[k] - offsets[k - 1];
+  offsets.resize(k + 1);
+  for (cell *= 2.0f; offsets.back() + cell < extent; cell *= 2.0f)
+    offsets.push_back(offsets.back() + cell);
+  // The last cell runs to the edge, never narrower than the one before it.
+  if (offsets.size() > k + 1 && extent - offsets.back() < 0.5f * cell) offsets.pop_back();
+  offsets.push_back(extent);
+  return offsets;
+}
+
 void SeaSurface::rebuild() {
-  const std::vector<float> half = gridOffsets(grid);
+  const std::vector<float> half = thinFlatWater(gridOffsets(grid), waveFadeEnd);
   std::vector<float> axis;
   for (size_t i = half.size() - 1; i > 0; --i) axis.push_back(-half[i]);
   axis.insert(axis.end(), half.begin(), half.end());

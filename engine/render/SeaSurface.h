@@ -43,11 +43,15 @@ class SeaSurface : public MeshRenderer {
   // The displacement of the undisplaced water point (x, 0, z) at time t.
   glm::vec3 displacement(float x, float z, float t) const;
 
-  // Rebuilds the grid mesh and pushes the wave values into the material.
+  // Rebuilds the grid mesh (coarse beyond waveFadeEnd) and pushes the wave values into the
+  // material; call again after changing the fade.
   void rebuild();
   void applyWaves();
   // The grid's edge coordinates from the centre outward (0, nearSpacing, ..., extent).
   static std::vector<float> gridOffsets(const SeaGridSettings& grid);
+  // The same offsets with the cells from the first edge at or past `flatFrom` (where the
+  // waves have faded out) on doubling in width to the last offset.
+  static std::vector<float> thinFlatWater(std::vector<float> offsets, float flatFrom);
 
  protected:
   void onCreate() override;

@@ -142,7 +142,23 @@ void GlBackend::beginFrame(const FrameInputs& frame) {
   });
 }
 
-void GlBackend::beginCamera(const CameraContext& context) {
+bool GlBackend::screenMatchesTarget() {
+  if (screenMatches_ < 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depth = 0, red = 0, samples = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    screenMatches_ = depth == 24 && red == 8 && samples == 0;
+  }
+  return screenMatches_ == 1;
+}
+
+void GlBackend::beginCamera(const CameraContext& context, bool offscreen) {
   screenWidth_ = frame_.drawableWidth > 0 ? frame_.drawableWidth : context.width;
   screenHeight_ = frame_.drawableHeight > 0 ? frame_.drawableHeight : context.height;
   camera_.view = context.view;
@@ -156,11 +172,14 @@ void GlBackend::beginCamera(const CameraContext& context) {
   desc.width = std::max(context.width, 1);
   desc.height = std::max(context.height, 1);
   desc.depth = true;
-  if (!(cameraTarget_.desc == desc) || !cameraTarget_.fbo) {
+  direct_ = !offscreen && desc.width == screenWidth_ && desc.height == screenHeight_ &&
+            screenMatchesTarget();
+  if (!direct_ && (!(cameraTarget_.desc == desc) || !cameraTarget_.fbo)) {
     GlResources::destroyTarget(cameraTarget_);
     cameraTarget_ = GlResources::createTarget(desc);
   }
   afterPost_ = false;
+  ++engineStamp_;
   passVectors_.clear();
   passTextures_.clear();
   glFrontFace(GL_CW);  // left-handed world: clockwise triangles face the viewer
@@ -182,7 +201,7 @@ void GlBackend::endCamera(const CameraContext&) {
 
 void GlBackend::bindTarget(RenderTargetId id) {
   if (id == kCameraTarget) {
-    if (afterPost_) {
+    if (afterPost_ || direct_) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, screenWidth_, screenHeight_);
     } else {
@@ -262,7 +281,15 @@ void GlBackend::applyState(const RenderState& s) {
   glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
 }
 
+void GlBackend::setAfterPost() {
+  if (afterPost_) return;
+  afterPost_ = true;
+  ++engineStamp_;  // the screen size the shaders see changes
+}
+
 void GlBackend::setEngineUniforms(const GlProgram& p) {
+  if (p.engineStamp == engineStamp_) return;
+  p.engineStamp = engineStamp_;
   const RenderSettings& s = *frame_.settings;
   uniformMatrix(p, ids::View, camera_.view);
   uniformMatrix(p, ids::Proj, camera_.projection);
@@ -534,6 +561,10 @@ void GlBackend::fullscreen(const GlProgram& program) {
 }
 
 void GlBackend::postProcess(const CameraContext& context, const PostProcessSettings& post) {
+  if (direct_) {  // already on the screen
+    setAfterPost();
+    return;
+  }
   const int cw = cameraTarget_.desc.width, ch = cameraTarget_.desc.height;
   if (!post.anyActive()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, cameraTarget_.fbo);
@@ -541,7 +572,7 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
     const bool same = cw == screenWidth_ && ch == screenHeight_;
     glBlitFramebuffer(0, 0, cw, ch, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT,
                       same ? GL_NEAREST : GL_LINEAR);
-    afterPost_ = true;
+    setAfterPost();
     bindTarget(kCameraTarget);
     return;
   }
@@ -607,7 +638,7 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
       radial.x = 0.0f;
     }
   }
-  afterPost_ = true;
+  setAfterPost();
   bindTarget(kCameraTarget);
   const GlProgram* uber = programs_.getRaw("wr_UberPost", kFullscreenVertex, kUberPostFragment);
   if (uber) {
@@ -664,7 +695,7 @@ void GlBackend::drawStage(RenderStage stage, const CameraContext& context,
       postProcess(context, post);
       break;
     case RenderStage::Overlays:
-      afterPost_ = true;
+      setAfterPost();
       bindTarget(kCameraTarget);
       glDisable(GL_DEPTH_TEST);
       glDisable(GL_CULL_FACE);

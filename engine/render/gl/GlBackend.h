@@ -1,7 +1,9 @@
 #pragma once
 // Private to engine/render: the renderer's stages and command buffers on OpenGL 3.3 core.
-// Every camera draws into an off-screen colour+depth target; post-processing (or a plain
-// copy) brings it to the screen, where the overlays then draw.
+// A camera draws into an off-screen colour+depth target that post-processing brings to the
+// screen, where the overlays then draw; with nothing to post-process, a camera the size of
+// the screen draws into the window directly (when the window has the same depth precision
+// and no multisampling, so that the pixels are the same).
 #include <unordered_map>
 #include <vector>
 
@@ -23,7 +25,7 @@ class GlBackend : public RenderBackend {
   ~GlBackend() override;
 
   void beginFrame(const FrameInputs& frame) override;
-  void beginCamera(const CameraContext& context) override;
+  void beginCamera(const CameraContext& context, bool offscreen) override;
   void drawStage(RenderStage stage, const CameraContext& context,
                  const PostProcessSettings& post) override;
   void execute(const CommandBuffer& commands, const CameraContext& context) override;
@@ -45,10 +47,15 @@ class GlBackend : public RenderBackend {
     return (cullingMask_ >> (uint32_t(renderer.object().layer()) & 31u)) & 1u;
   }
   void bindTarget(RenderTargetId id);
+  // Whether the window's framebuffer draws what the camera target would: 8-bit colour,
+  // 24-bit depth, one sample.
+  bool screenMatchesTarget();
   void applyState(const RenderState& state);
   // Binds the program, the engine's uniforms and the material's (or global) values.
   const GlProgram* useMaterial(const Material& material, int pass, bool instanced);
+  // Once per program and camera stamp (see GlProgram::engineStamp).
   void setEngineUniforms(const GlProgram& program);
+  void setAfterPost();
   void drawMesh(const std::shared_ptr<Mesh>& mesh, const glm::mat4& matrix, const Material& m,
                 int pass);
   void drawInstanced(const std::shared_ptr<Mesh>& mesh, const std::vector<glm::mat4>& matrices,
@@ -71,6 +78,9 @@ class GlBackend : public RenderBackend {
   uint32_t cullingMask_ = ~0u;
   GlTarget cameraTarget_;
   bool afterPost_ = false;  // the camera target now means the screen
+  uint64_t engineStamp_ = 0;  // new per camera and once the target means the screen
+  bool direct_ = false;     // this camera draws straight into the window
+  int screenMatches_ = -1;  // screenMatchesTarget(), asked once
   std::unordered_map<RenderTargetId, GlTarget> temporaries_;
   struct FreeTarget {
     GlTarget target;

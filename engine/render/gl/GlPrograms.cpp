@@ -10,6 +10,21 @@ namespace engine::render {
 
 const GlProgram* GlPrograms::get(const Shader& shader, int pass, const Material* material,
                                  bool instanced) {
+  static const std::set<std::string> kNoKeywords;
+  const std::set<std::string>& keywords = material ? material->keywords() : kNoKeywords;
+  for (const Recent& r : recent_)
+    if (r.shader == &shader && r.material == material && r.pass == pass &&
+        r.instanced == instanced && r.keywords == keywords && r.shaderName == shader.name())
+      return r.program;
+  const GlProgram* program = find(shader, pass, material, instanced);
+  constexpr size_t kRecent = 64;  // more than the materials of a race frame
+  if (recent_.size() >= kRecent) recent_.erase(recent_.begin());
+  recent_.push_back({&shader, material, pass, instanced, shader.name(), keywords, program});
+  return program;
+}
+
+const GlProgram* GlPrograms::find(const Shader& shader, int pass, const Material* material,
+                                  bool instanced) {
   std::string key = shader.name() + "#" + std::to_string(pass) + (instanced ? "#I" : "#");
   std::vector<std::string> defines;
   if (instanced) defines.push_back("INSTANCING");
@@ -71,6 +86,7 @@ void GlPrograms::release() {
   for (auto& [key, p] : programs_)
     if (p) glDeleteProgram(p->id);
   programs_.clear();
+  recent_.clear();
 }
 
 }  // namespace engine::render

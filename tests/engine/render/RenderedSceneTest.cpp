@@ -245,4 +245,41 @@ TEST_F(RenderedScene, PostProcessingSkipsAVolumeTooFaintToShow) {
   EXPECT_FALSE(full.pixels == none.pixels);
 }
 
+// With nothing to post-process the camera draws straight into the window: the picture
+// (depth-tested sea and box, a blended pane, the overlay on top) is the one the camera's
+// own target and its copy to the screen give, to the last bit.
+TEST_F(RenderedScene, DrawingStraightToTheScreenGivesTheSamePicture) {
+  runtime_.createObject("sea").addComponent<SeaSurface>();
+  addBox({2.0f, 0.3f, 8.0f}, hexColor(0xe63946));
+  auto& pane = runtime_.createObject("pane");
+  pane.transform().setPosition({-1.0f, 1.5f, 5.0f});
+  pane.transform().setLocalScale(glm::vec3(3.0f));
+  auto glass = std::make_shared<Material>("UnlitTransparent");
+  glass->setColor(props::Color, glm::vec4(1.0f, 1.0f, 1.0f, 0.4f));
+  pane.addComponent<MeshRenderer>(primitives::box(), glass);
+  renderer_->addOverlay([](const OverlayContext& ctx) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(10, ctx.drawableHeight - 50, 40, 40);
+    glClearColor(1.0f, 0.82f, 0.4f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  });
+  auto picture = [&](bool straight) {
+    renderer_->settings().drawStraightToScreen = straight;
+    renderer_->render(runtime_);  // the same moment each time: the waves stand still
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer_->readFrame(pixels, w, h));
+    return pixels;
+  };
+  const std::vector<uint8_t> throughTarget = picture(false);
+  const std::vector<uint8_t> straight = picture(true);
+  ASSERT_EQ(straight.size(), throughTarget.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < straight.size(); ++i) differing += straight[i] != throughTarget[i];
+  EXPECT_EQ(differing, 0u);
+  // And back: a frame drawn straight leaves nothing behind for the next one through the target.
+  EXPECT_TRUE(picture(false) == throughTarget);
+}
+
 }  // namespace

@@ -16,8 +16,8 @@ TEST(SeaSurface, GridStaysInTheSoftwareBudgetFineNearAndCoarseFar) {
   auto& sea = r.createObject("sea").addComponent<SeaSurface>();
   ASSERT_TRUE(sea.mesh());
   const size_t triangles = sea.mesh()->triangleCount();
-  EXPECT_GE(triangles, 30000u);
-  EXPECT_LE(triangles, 50000u);
+  EXPECT_GE(triangles, 15000u);
+  EXPECT_LE(triangles, 30000u);
   const Bounds b = sea.mesh()->bounds();
   EXPECT_NEAR(b.max.x, sea.grid.extent, 1e-2f);
   EXPECT_NEAR(b.min.z, -sea.grid.extent, 1e-2f);
@@ -26,6 +26,27 @@ TEST(SeaSurface, GridStaysInTheSoftwareBudgetFineNearAndCoarseFar) {
   EXPECT_GT(offsets.back() - offsets[offsets.size() - 2], 40.0f * sea.grid.nearSpacing);
   for (size_t i = 2; i < offsets.size(); ++i)
     EXPECT_GT(offsets[i] - offsets[i - 1], offsets[i - 1] - offsets[i - 2]) << "cell " << i;
+}
+
+// Where the waves move the water the grid keeps its fine cells; past the fade, where the
+// water is a plane, the cells double up to the edge and the mesh is that grid.
+TEST(SeaSurface, GridThinsOutOnlyWhereTheWavesHaveFaded) {
+  Runtime r;
+  auto& sea = r.createObject("sea").addComponent<SeaSurface>();
+  const std::vector<float> fine = SeaSurface::gridOffsets(sea.grid);
+  const std::vector<float> thin = SeaSurface::thinFlatWater(fine, sea.waveFadeEnd);
+  ASSERT_LT(thin.size(), fine.size());
+  EXPECT_EQ(thin.back(), sea.grid.extent);
+  size_t i = 0;
+  for (; thin[i] < sea.waveFadeEnd; ++i) EXPECT_EQ(thin[i], fine[i]) << "edge " << i;
+  EXPECT_EQ(thin[i], fine[i]) << "the first edge past the fade";
+  for (size_t j = i + 1; j + 1 < thin.size(); ++j)
+    EXPECT_FLOAT_EQ(thin[j] - thin[j - 1], 2.0f * (thin[j - 1] - thin[j - 2])) << "edge " << j;
+  EXPECT_GE(thin.back() - thin[thin.size() - 2], thin[thin.size() - 2] - thin[thin.size() - 3]);
+  const size_t n = 2 * thin.size() - 1;
+  EXPECT_EQ(sea.mesh()->triangleCount(), 2 * (n - 1) * (n - 1));
+  // Nothing to thin when the fade lies beyond the edge.
+  EXPECT_EQ(SeaSurface::thinFlatWater(fine, 2.0f * sea.grid.extent), fine);
 }
 
 TEST(SeaSurface, FollowsTheMainCameraInSnapSteps) {
