@@ -74,6 +74,28 @@ void paint(Sprite& s, const glm::vec4& colour, const Shade& shade) {
   }
 }
 
+// `paint` over the pixels whose centres lie in [lo, hi] only: for a shape whose coverage is
+// zero beyond that box, the same picture for a fraction of the work.
+template <class Shade>
+void paintWithin(Sprite& s, glm::vec2 lo, glm::vec2 hi, const glm::vec4& colour,
+                 const Shade& shade) {
+  const int x0 = std::max(0, int(std::floor(lo.x - 0.5f)));
+  const int y0 = std::max(0, int(std::floor(lo.y - 0.5f)));
+  const int x1 = std::min(s.width() - 1, int(std::ceil(hi.x - 0.5f)));
+  const int y1 = std::min(s.height() - 1, int(std::ceil(hi.y - 0.5f)));
+  for (int y = y0; y <= y1; ++y) {
+    uint8_t* row = s.row(y);
+    for (int x = x0; x <= x1; ++x)
+      blendOver(row + 4 * x, colour, shade({float(x) + 0.5f, float(y) + 0.5f}));
+  }
+}
+
+// A disc's box, with a pixel to spare beyond where its anti-aliased edge ends.
+void discBox(glm::vec2 centre, float radius, glm::vec2& lo, glm::vec2& hi) {
+  lo = centre - glm::vec2(radius + 1.5f);
+  hi = centre + glm::vec2(radius + 1.5f);
+}
+
 // Whether any pixel within `r` px (a square) has coverage: rows, then columns.
 std::vector<uint8_t> anyWithin(const std::vector<float>& a, int w, int h, int r) {
   std::vector<uint8_t> rows(a.size(), 0), out(a.size(), 0);
@@ -97,31 +119,68 @@ std::vector<uint8_t> anyWithin(const std::vector<float>& a, int w, int h, int r)
 }
 
 // Coverage grown by `radius` px (a disc), anti-aliased at the new edge: the largest of the
-// neighbours' coverage times the disc's weight at their offset.
+// neighbours' coverage times the disc's weight at their offset. The disc's core, where the
+// weight is 1, is a run of whole columns per row offset, so its maximum comes from running
+// row maxima (one pass per run width) instead of one look per tap; only the rim's lighter
+// taps are looked at one by one. A maximum does not depend on the order it is taken in: the
+// result is the same as looking at every tap.
 std::vector<float> dilate(const std::vector<float>& a, int w, int h, float radius) {
   const int r = int(std::ceil(radius));
-  std::vector<std::pair<glm::ivec2, float>> disc;
-  for (int dy = -r; dy <= r; ++dy)
+  auto weightAt = [radius](int dx, int dy) {
+    return std::clamp(radius + 0.5f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
+  };
+  std::vector<int> coreHalf(size_t(2 * r + 1), -1);  // per row offset: core columns -k..k
+  std::vector<std::pair<glm::ivec2, float>> rim;
+  for (int dy = -r; dy <= r; ++dy) {
+    int& k = coreHalf[size_t(dy + r)];
+    while (k < r && weightAt(k + 1, dy) == 1.0f && weightAt(-k - 1, dy) == 1.0f) ++k;
     for (int dx = -r; dx <= r; ++dx) {
-      const float weight = std::clamp(radius + 0.5f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
-      if (weight > 0.0f) disc.push_back({{dx, dy}, weight});
+      if (std::abs(dx) <= k) continue;
+      const float weight = weightAt(dx, dy);
+      if (weight > 0.0f) rim.push_back({{dx, dy}, weight});
     }
+  }
   // Heaviest first: once the best so far reaches a weight, no lighter tap can beat it.
-  std::stable_sort(disc.begin(), disc.end(),
+  std::stable_sort(rim.begin(), rim.end(),
                    [](const auto& p, const auto& q) { return p.second > q.second; });
+
+  // core(x, y) = max over row offsets dy of the row maximum of a over [x - k, x + k] at y + dy.
+  std::vector<float> core(a.size(), 0.0f), rowMax(a);
+  const int widest = *std::max_element(coreHalf.begin(), coreHalf.end());
+  for (int k = 0; k <= widest; ++k) {
+    if (k > 0)
+      for (int y = 0; y < h; ++y) {
+        const float* src = &a[size_t(y) * size_t(w)];
+        float* m = &rowMax[size_t(y) * size_t(w)];
+        for (int x = 0; x < w; ++x) {
+          if (x - k >= 0) m[x] = std::max(m[x], src[x - k]);
+          if (x + k < w) m[x] = std::max(m[x], src[x + k]);
+        }
+      }
+    for (int dy = -r; dy <= r; ++dy) {
+      if (coreHalf[size_t(dy + r)] != k) continue;
+      for (int y = std::max(0, -dy); y < std::min(h, h - dy); ++y) {
+        const float* m = &rowMax[size_t(y + dy) * size_t(w)];
+        float* c = &core[size_t(y) * size_t(w)];
+        for (int x = 0; x < w; ++x) c[x] = std::max(c[x], m[x]);
+      }
+    }
+  }
+
   const std::vector<uint8_t> near = anyWithin(a, w, h, r);
   std::vector<float> out(a.size(), 0.0f);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      if (!near[size_t(y) * size_t(w) + size_t(x)]) continue;  // nothing within reach
-      float best = 0.0f;
-      for (const auto& [o, weight] : disc) {
+      const size_t i = size_t(y) * size_t(w) + size_t(x);
+      if (!near[i]) continue;  // nothing within reach
+      float best = core[i];
+      for (const auto& [o, weight] : rim) {
         if (best >= weight) break;
         const int sx = x + o.x, sy = y + o.y;
         if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
         best = std::max(best, a[size_t(sy) * size_t(w) + size_t(sx)] * weight);
       }
-      out[size_t(y) * size_t(w) + size_t(x)] = best;
+      out[i] = best;
     }
   return out;
 }
@@ -191,7 +250,10 @@ std::unique_ptr<Sprite> SpritePainter::face(int size, FaceExpression expression,
   paint(*s, ink, [&](glm::vec2 p) { return coverage(circle(p, c, r + line)); });
   paint(*s, skin, [&](glm::vec2 p) { return coverage(circle(p, c, r)); });
   const float eyeY = c.y - r * 0.25f, eyeX = r * 0.35f, eyeR = r * 0.11f;
-  paint(*s, ink, [&](glm::vec2 p) {
+  glm::vec2 lo, hi, lo2, hi2;
+  discBox({c.x - eyeX, eyeY}, eyeR, lo, hi);
+  discBox({c.x + eyeX, eyeY}, eyeR, lo2, hi2);
+  paintWithin(*s, lo, hi2, ink, [&](glm::vec2 p) {
     return coverage(
         std::min(circle(p, {c.x - eyeX, eyeY}, eyeR), circle(p, {c.x + eyeX, eyeY}, eyeR)));
   });
@@ -210,14 +272,23 @@ std::unique_ptr<Sprite> SpritePainter::face(int size, FaceExpression expression,
       bend = 0.0f;
       break;
     case FaceExpression::Surprised:
-      paint(*s, ink, [&](glm::vec2 p) { return coverage(circle(p, {c.x, mouthY}, r * 0.16f)); });
+      discBox({c.x, mouthY}, r * 0.16f, lo, hi);
+      paintWithin(*s, lo, hi, ink,
+                  [&](glm::vec2 p) { return coverage(circle(p, {c.x, mouthY}, r * 0.16f)); });
       return s;
   }
   for (int i = 0; i <= 16; ++i) {
     const float t = float(i) / 16.0f * 2.0f - 1.0f;
     mouth.push_back({c.x + t * halfWidth, mouthY + bend * (1.0f - t * t) - bend * 0.5f});
   }
-  paint(*s, ink, [&](glm::vec2 p) { return coverage(polyline(p, mouth) - line * 0.5f); });
+  lo = hi = mouth.front();
+  for (const glm::vec2& m : mouth) {
+    lo = glm::min(lo, m);
+    hi = glm::max(hi, m);
+  }
+  const glm::vec2 reach(line * 0.5f + 1.5f);
+  paintWithin(*s, lo - reach, hi + reach, ink,
+              [&](glm::vec2 p) { return coverage(polyline(p, mouth) - line * 0.5f); });
   return s;
 }
 

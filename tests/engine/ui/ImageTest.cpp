@@ -172,3 +172,41 @@ TEST(UiSpritePainter, StickerTextHasAThickOutlineAndADropShadow) {
     }
   EXPECT_TRUE(sawShadow);
 }
+
+namespace {
+
+uint64_t digest(const Sprite& s) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (uint8_t b : s.pixels()) h = (h ^ b) * 1099511628211ull;
+  return h ^ (uint64_t(s.width()) << 32) ^ uint64_t(s.height());
+}
+
+}  // namespace
+
+// The HUD's and end screens' pictures, to the byte, as the game paints them: a faster painter
+// must paint the same pixels. Recorded from the painter as it stands; update only on purpose.
+TEST(UiSpritePainter, PaintsTheSamePixelsAsBefore) {
+  auto font = Font::defaultFont();
+  ASSERT_TRUE(font);
+  StickerStyle thin;
+  thin.outlineWidth = 3.5f;
+  thin.shadow.w = 0.0f;
+  const struct {
+    const char* name;
+    std::unique_ptr<Sprite> sprite;
+    uint64_t expected;
+  } cases[] = {
+      {"sticker NICE! 72", SpritePainter::stickerText(font.get(), "NICE!", 72), 4198717916871609797ull},
+      {"sticker thin 84", SpritePainter::stickerText(font.get(), "Well done, 1st!", 84, thin), 14323325442143033217ull},
+      {"sticker tiny 9", SpritePainter::stickerText(font.get(), "go", 9), 4849760019241074084ull},
+      {"face happy", SpritePainter::face(256, FaceExpression::Happy), 246419606234701535ull},
+      {"face sad", SpritePainter::face(97, FaceExpression::Sad), 11084034535217916682ull},
+      {"face surprised", SpritePainter::face(256, FaceExpression::Surprised), 17280764794766892939ull},
+      {"arrow", SpritePainter::arrow(256, {1, 0.5f, 0, 1}, {0.043f, 0.114f, 0.227f, 1}, 10), 5138654314977841707ull},
+      {"panel", SpritePainter::roundedPanel(96, 96, 28.0f), 9691228991236897371ull},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.sprite) << c.name;
+    EXPECT_EQ(digest(*c.sprite), c.expected) << c.name;
+  }
+}
