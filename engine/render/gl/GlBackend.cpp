@@ -417,12 +417,28 @@ void GlBackend::drawOpaques(const CameraContext&) {
     if (a.queue != b.queue) return a.queue < b.queue;
     return a.material->shader().get() < b.material->shader().get();
   });
-  for (const Item& item : items) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Item& item = items[i];
     const int pass = item.material->findPass("");
     if (pass < 0) continue;
     if (item.renderer) {
-      drawMesh(item.renderer->mesh(), item.renderer->transform().localToWorld(), *item.material,
-               pass);
+      // Renderers next to each other with the same mesh and material (a row of buoys, the
+      // props of a kind) go in one instanced call: each call costs the CPU far more than
+      // the few triangles it draws, and opaque order does not change the picture.
+      size_t end = i + 1;
+      const std::shared_ptr<Mesh>& mesh = item.renderer->mesh();
+      while (end < items.size() && items[end].renderer && items[end].material == item.material &&
+             items[end].renderer->mesh() == mesh)
+        ++end;
+      if (end - i == 1) {
+        drawMesh(mesh, item.renderer->transform().localToWorld(), *item.material, pass);
+        continue;
+      }
+      matrices_.clear();
+      for (size_t j = i; j < end; ++j)
+        matrices_.push_back(items[j].renderer->transform().localToWorld());
+      drawInstanced(mesh, matrices_, *item.material, pass);
+      i = end - 1;
     } else {
       item.instanced->worldMatrices(matrices_);
       drawInstanced(item.instanced->mesh, matrices_, *item.material, pass);

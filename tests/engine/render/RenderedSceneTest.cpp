@@ -282,4 +282,38 @@ TEST_F(RenderedScene, DrawingStraightToTheScreenGivesTheSamePicture) {
   EXPECT_TRUE(picture(false) == throughTarget);
 }
 
+// Renderers side by side with one mesh and one material are drawn in a single instanced
+// call, and the picture is the one separate calls give (each with a material of its own).
+TEST_F(RenderedScene, RenderersSharingMeshAndMaterialDrawInOneCallWithTheSamePicture) {
+  renderer_->settings().fog = false;
+  auto shared = std::make_shared<Material>("Lit");
+  shared->setColor(props::Color, hexColor(0xef476f));
+  const auto mesh = primitives::box();
+  std::vector<MeshRenderer*> row;
+  for (float x : {-4.0f, -1.0f, 2.0f, 5.0f}) {
+    auto& o = runtime_.createObject("buoy");
+    o.transform().setPosition({x, 1.0f, 6.0f + 0.5f * x});
+    o.transform().setRotation(math::fromEuler(0.0f, 20.0f * x, 0.0f));
+    row.push_back(&o.addComponent<MeshRenderer>(mesh, shared));
+  }
+  addBox({0.0f, 3.5f, 9.0f}, hexColor(0x2a9d8f));  // another material: a call of its own
+  auto picture = [&]() {
+    renderer_->render(runtime_);
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer_->readFrame(pixels, w, h));
+    return pixels;
+  };
+  const std::vector<uint8_t> batched = picture();
+  EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 3);  // the row, the box, the sky
+  for (MeshRenderer* r : row) r->material();            // each its own copy: no batch
+  const std::vector<uint8_t> separate = picture();
+  EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 6);
+  EXPECT_TRUE(batched == separate);
+  const auto p = camera_->worldToScreen({2.0f, 1.0f, 7.0f});
+  ASSERT_TRUE(p);
+  const glm::vec4 c = frame()->pixel(int(p->x), int(p->y));
+  EXPECT_GT(c.x, c.z) << glm::to_string(c);  // the buoy's pink, lit
+}
+
 }  // namespace
