@@ -50,6 +50,10 @@ struct NavMeshSettings {
   int maxObstacles = 128;               // Obstacles alive at once. [Limit: 1 <= value <= 4096]
   int bakeThreads = 0;  // Threads that voxelise tiles during the bake; 0 = one per hardware
                         // thread. The mesh does not depend on it. [Limit: 0 <= value <= 256]
+  // A bake of the same input with the same voxel settings as one of the last few in this
+  // process takes that bake's tile layers instead of voxelising again (a level loaded again:
+  // a retry, the level loop). The mesh does not depend on it.
+  bool reuseLayers = true;
 };
 
 enum class PathStatus {

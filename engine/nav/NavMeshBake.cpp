@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -36,6 +37,64 @@ using LayerData = std::unique_ptr<unsigned char, DetourFree>;
 struct Layer {
   LayerData data;
   int size = 0;
+};
+
+// One bake's tile layers with what they were voxelised from. Shared by the meshes baked from
+// it (their tile caches read the layers and never free them) and by the reuse list below.
+struct BakedLayers {
+  NavMeshInput input;
+  NavMeshSettings settings;
+  std::vector<Layer> layers;
+
+  // Whether a bake of `in` with `s` voxelises to these layers.
+  bool matches(const NavMeshInput& in, const NavMeshSettings& s) const {
+    const NavMeshSettings& t = settings;
+    if (t.cellSize != s.cellSize || t.cellHeight != s.cellHeight ||
+        t.walkableSlopeAngle != s.walkableSlopeAngle || t.walkableHeight != s.walkableHeight ||
+        t.walkableClimb != s.walkableClimb || t.walkableRadius != s.walkableRadius ||
+        t.tileSize != s.tileSize)
+      return false;
+    if (in.vertices != input.vertices || in.indices != input.indices ||
+        in.blockedAreas.size() != input.blockedAreas.size())
+      return false;
+    for (size_t i = 0; i < in.blockedAreas.size(); ++i) {
+      const BlockedArea& a = in.blockedAreas[i];
+      const BlockedArea& b = input.blockedAreas[i];
+      if (a.footprint != b.footprint || a.ymin != b.ymin || a.ymax != b.ymax) return false;
+    }
+    return true;
+  }
+};
+
+// The last few bakes, newest last: a course has one input, and the game cycles through three.
+class LayerReuse {
+ public:
+  static constexpr size_t kKept = 3;
+
+  std::shared_ptr<const BakedLayers> find(const NavMeshInput& in, const NavMeshSettings& s) {
+    std::lock_guard lock(mutex_);
+    for (auto it = kept_.begin(); it != kept_.end(); ++it)
+      if ((*it)->matches(in, s)) {
+        std::shared_ptr<const BakedLayers> found = *it;
+        kept_.erase(it);
+        kept_.push_back(found);
+        return found;
+      }
+    return nullptr;
+  }
+  void keep(std::shared_ptr<const BakedLayers> baked) {
+    std::lock_guard lock(mutex_);
+    if (kept_.size() >= kKept) kept_.erase(kept_.begin());
+    kept_.push_back(std::move(baked));
+  }
+  static LayerReuse& instance() {
+    static LayerReuse reuse;
+    return reuse;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::shared_ptr<const BakedLayers>> kept_;
 };
 
 // Detour packs tile, polygon and salt into a 32-bit ref and needs 10 bits of salt.
@@ -347,8 +406,18 @@ std::unique_ptr<NavMeshImpl> bakeImpl(const NavMeshInput& input, const NavMeshSe
   auto impl = std::make_unique<NavMeshImpl>();
   impl->agentRadius = s.walkableRadius * s.cellSize;
 
-  std::vector<Layer> layers;
-  if (!rasterizeAll(input, s, grid, impl->compressor, layers, error)) return nullptr;
+  std::shared_ptr<const BakedLayers> baked =
+      s.reuseLayers ? LayerReuse::instance().find(input, s) : nullptr;
+  if (!baked) {
+    auto fresh = std::make_shared<BakedLayers>();
+    if (!rasterizeAll(input, s, grid, impl->compressor, fresh->layers, error)) return nullptr;
+    fresh->input = input;
+    fresh->settings = s;
+    baked = fresh;
+    if (s.reuseLayers && !fresh->layers.empty()) LayerReuse::instance().keep(baked);
+  }
+  impl->layers = baked;
+  const std::vector<Layer>& layers = baked->layers;
   if (layers.empty()) {
     error = "nothing is walkable";
     return nullptr;
@@ -395,13 +464,12 @@ std::unique_ptr<NavMeshImpl> bakeImpl(const NavMeshInput& input, const NavMeshSe
     return nullptr;
   }
 
-  for (Layer& layer : layers) {
-    if (dtStatusFailed(impl->tileCache->addTile(layer.data.get(), layer.size,
-                                                DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+  for (const Layer& layer : layers) {
+    // Read, never written or freed, by the tile cache: impl->layers keeps them.
+    if (dtStatusFailed(impl->tileCache->addTile(layer.data.get(), layer.size, 0, nullptr))) {
       error = "could not add a tile layer";
       return nullptr;
     }
-    layer.data.release();  // Owned by the tile cache now.
   }
   for (int tz = 0; tz < grid.tilesZ; ++tz) {
     for (int tx = 0; tx < grid.tilesX; ++tx) {

@@ -76,6 +76,8 @@ struct NavMeshImpl {
   int queuedChanges = 0;
 
   // Declared before the tile cache, which uses them until it is destroyed.
+  std::shared_ptr<const void> layers;  // the tile layers the tile cache reads, shared with bakes
+                                       // of the same input
   TileScratchAllocator allocator{64 * 1024};
   CopyCompressor compressor;
   FlagWalkablePolys meshProcess;

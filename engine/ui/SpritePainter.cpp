@@ -70,7 +70,8 @@ void paint(Sprite& s, const glm::vec4& colour, const Shade& shade) {
   for (int y = 0; y < s.height(); ++y) {
     uint8_t* row = s.row(y);
     for (int x = 0; x < s.width(); ++x)
-      blendOver(row + 4 * x, colour, shade({float(x) + 0.5f, float(y) + 0.5f}));
+      if (const float amount = shade({float(x) + 0.5f, float(y) + 0.5f}); !(amount <= 0.0f))
+        blendOver(row + 4 * x, colour, amount);  // nothing to lay over where there is none
   }
 }
 
@@ -86,7 +87,8 @@ void paintWithin(Sprite& s, glm::vec2 lo, glm::vec2 hi, const glm::vec4& colour,
   for (int y = y0; y <= y1; ++y) {
     uint8_t* row = s.row(y);
     for (int x = x0; x <= x1; ++x)
-      blendOver(row + 4 * x, colour, shade({float(x) + 0.5f, float(y) + 0.5f}));
+      if (const float amount = shade({float(x) + 0.5f, float(y) + 0.5f}); !(amount <= 0.0f))
+        blendOver(row + 4 * x, colour, amount);
   }
 }
 

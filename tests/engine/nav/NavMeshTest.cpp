@@ -276,6 +276,7 @@ TEST(NavMeshBake, ResultDoesNotDependOnTheThreadCount) {
   in.blockedAreas.push_back(rect(-20, -20, 20, 20));
   in.blockedAreas.push_back({{{40, 40}, {70, 50}, {50, 80}}, -2.0f, 6.0f});
   NavMeshSettings settings;
+  settings.reuseLayers = false;  // each bake voxelises
   settings.bakeThreads = 1;
   const auto serial = bakeOrFail(in, settings);
   settings.bakeThreads = 6;
@@ -287,6 +288,50 @@ TEST(NavMeshBake, ResultDoesNotDependOnTheThreadCount) {
     NavPath a, b;
     EXPECT_EQ(serial->calculatePath(e[0], e[1], a), threaded->calculatePath(e[0], e[1], b));
     EXPECT_EQ(a.corners, b.corners);
+  }
+}
+
+// A level loaded again reuses its layers: the same mesh as a fresh bake, also after the mesh
+// that first baked them is gone and with obstacles rebuilding tiles; any change to the input
+// or to a voxel setting bakes afresh.
+TEST(NavMeshBake, ReusedLayersGiveTheSameMeshAndChangedInputsBakeAfresh) {
+  const NavMeshInput in = sea({-100, -100}, {100, 100}, 7);
+  NavMeshSettings fresh;
+  fresh.reuseLayers = false;
+  const struct {
+    const char* name;
+    std::function<void(NavMeshInput&, NavMeshSettings&)> change;
+  } cases[] = {
+      {"same input", [](NavMeshInput&, NavMeshSettings&) {}},
+      {"a blocked area", [](NavMeshInput& i, NavMeshSettings&) {
+         i.blockedAreas.push_back(rect(-20, -60, 20, 60));
+       }},
+      {"a vertex moved", [](NavMeshInput& i, NavMeshSettings&) { i.vertices[0].x -= 30.0f; }},
+      {"a wider agent", [](NavMeshInput&, NavMeshSettings& s) { s.walkableRadius = 8; }},
+      {"a coarser grid", [](NavMeshInput&, NavMeshSettings& s) { s.cellSize = 1.0f; }},
+  };
+  const glm::vec3 ends[][2] = {
+      {{-60, 0, 0}, {60, 0, 0}}, {{-97, 0, -97}, {97, 0, 97}}, {{-99, 0, 50}, {10, 0, -98}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    { auto first = bakeOrFail(in, {}); }  // baked, kept for reuse, and dropped
+    NavMeshInput changed = in;
+    NavMeshSettings settings;
+    c.change(changed, settings);
+    auto reused = bakeOrFail(changed, settings);
+    NavMeshSettings freshSettings = settings;
+    freshSettings.reuseLayers = false;
+    auto baked = bakeOrFail(changed, freshSettings);
+    ASSERT_TRUE(reused && baked);
+    for (NavMesh* m : {reused.get(), baked.get()}) {
+      ASSERT_TRUE(m->addBoxObstacle({0, 0, 0}, {3, 2, 12}, 30.0f));
+      m->update();
+    }
+    for (const auto& e : ends) {
+      NavPath a, b;
+      EXPECT_EQ(reused->calculatePath(e[0], e[1], a), baked->calculatePath(e[0], e[1], b));
+      EXPECT_EQ(a.corners, b.corners);
+    }
   }
 }
 
