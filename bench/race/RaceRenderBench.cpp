@@ -158,11 +158,20 @@ class RaceMoment {
   bool drawHud_ = true;
 };
 
-RaceMoment* momentAt(int width, int height) {
+std::unique_ptr<RaceMoment>& currentMoment() {
   static std::unique_ptr<RaceMoment> moment;
+  return moment;
+}
+
+RaceMoment* momentAt(int width, int height) {
+  std::unique_ptr<RaceMoment>& moment = currentMoment();
   if (!moment || !moment->fits(width, height)) {
     moment.reset();
     moment = std::make_unique<RaceMoment>(width, height);
+    // The GL driver tears itself down at exit; the race and its context must go first, and
+    // exit handlers run in reverse order of registration.
+    static const bool releasedAtExit = std::atexit([] { currentMoment().reset(); }) == 0;
+    (void)releasedAtExit;
     if (moment->ok()) moment->saveShots();
   }
   return moment.get();
