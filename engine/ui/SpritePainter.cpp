@@ -236,9 +236,20 @@ std::unique_ptr<Sprite> SpritePainter::arrow(int size, glm::vec4 fill, glm::vec4
                                         {headStart, n - m},
                                         {headStart, mid + shaftHalf},
                                         {m, mid + shaftHalf}}};
-  if (outlineWidth > 0.0f)
-    paint(*s, outline, [&](glm::vec2 p) { return coverage(polygon(p, shape) - outlineWidth); });
-  paint(*s, fill, [&](glm::vec2 p) { return coverage(polygon(p, shape)); });
+  if (!(outlineWidth > 0.0f)) {
+    paint(*s, fill, [&](glm::vec2 p) { return coverage(polygon(p, shape)); });
+    return s;
+  }
+  // The outline, then the fill over it: each pixel's two layers from one distance.
+  for (int y = 0; y < s->height(); ++y) {
+    uint8_t* row = s->row(y);
+    for (int x = 0; x < s->width(); ++x) {
+      const float d = polygon({float(x) + 0.5f, float(y) + 0.5f}, shape);
+      if (const float amount = coverage(d - outlineWidth); amount > 0.0f)
+        blendOver(row + 4 * x, outline, amount);
+      if (const float amount = coverage(d); amount > 0.0f) blendOver(row + 4 * x, fill, amount);
+    }
+  }
   return s;
 }
 
