@@ -28,8 +28,8 @@ uniform vec3 wr_FogColor;
 uniform vec4 wr_Fog;      // start, end, on, unused
 uniform vec4 wr_SunDisc;  // cos of the disc radius, glow strength, unused, unused
 
-vec3 wrSkyColor(vec3 dir) {
-  dir = normalize(dir);
+// `dir` of unit length.
+vec3 wrSkyColorUnit(vec3 dir) {
   float h = clamp(dir.y, 0.0, 1.0);
   vec3 sky = mix(wr_SkyHorizon, wr_SkyZenith, sqrt(h));
   float s = max(dot(dir, wr_SunDir), 0.0);
@@ -42,12 +42,16 @@ vec3 wrSkyColor(vec3 dir) {
   return mix(sky, wr_SunColor, smoothstep(wr_SunDisc.x, wr_SunDisc.x + 0.0006, s));
 }
 
-vec3 wrFog(vec3 color, vec3 worldPos) {
+vec3 wrSkyColor(vec3 dir) { return wrSkyColorUnit(normalize(dir)); }
+
+// Fog at a known distance from the camera.
+vec3 wrFogAt(vec3 color, float d) {
   if (wr_Fog.z < 0.5) return color;
-  float d = length(worldPos - wr_CameraPos);
   float f = clamp((d - wr_Fog.x) / max(wr_Fog.y - wr_Fog.x, 0.001), 0.0, 1.0);
   return mix(color, wr_FogColor, f * f * (3.0 - 2.0 * f));
 }
+
+vec3 wrFog(vec3 color, vec3 worldPos) { return wrFogAt(color, length(worldPos - wr_CameraPos)); }
 
 // Soft sky ambient from above, a darker bounce from below, and the sun.
 vec3 wrLight(vec3 n) {
@@ -234,19 +238,24 @@ uniform vec4 _DeepColor;
 uniform vec4 _ShallowColor;
 uniform vec4 _SeaParams;  // reflection strength, sun highlight power, highlight strength, unused
 void main() {
-  vec3 n = wrFaceNormal(v_worldPos);
-  vec3 v = normalize(wr_CameraPos - v_worldPos);
+  // The way to the camera serves the normal's side, the view vector and the fog alike.
+  vec3 toCamera = wr_CameraPos - v_worldPos;
+  float dist = length(toCamera);
+  vec3 v = toCamera / dist;
+  vec3 n = normalize(cross(dFdx(v_worldPos), dFdy(v_worldPos)));
+  if (dot(n, toCamera) < 0.0) n = -n;
   float g = 1.0 - max(dot(n, v), 0.0);
   float g2 = g * g;
   float fresnel = 0.02 + 0.98 * (g2 * g2 * g);
   vec3 body = mix(_DeepColor.rgb, _ShallowColor.rgb, v_crest * 0.6);
   body *= 0.75 + 0.25 * max(dot(n, wr_SunDir), 0.0) + 0.15;
   vec3 r = reflect(-v, n);
+  // The sun mirrored into the eye: a reflection is its own mirror, so dot(r, sun) it is.
+  float highlight = pow(max(dot(r, wr_SunDir), 0.0), _SeaParams.y);
   r.y = abs(r.y);
-  vec3 c = mix(body, wrSkyColor(r), clamp(fresnel * _SeaParams.x, 0.0, 1.0));
-  float highlight = pow(max(dot(reflect(-wr_SunDir, n), v), 0.0), _SeaParams.y);
+  vec3 c = mix(body, wrSkyColorUnit(r), clamp(fresnel * _SeaParams.x, 0.0, 1.0));
   c += wr_SunColor * highlight * _SeaParams.z;
-  fragColor = vec4(wrFog(c, v_worldPos), 1.0);
+  fragColor = vec4(wrFogAt(c, dist), 1.0);
 }
 )";
 
