@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <BulletCollision/NarrowPhaseCollision/btConvexPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btSimplexSolverInterface.h>
 
@@ -108,10 +110,12 @@ struct TouchResult : btManifoldResult {
               btCollisionWorld::ContactResultCallback& callback)
       : btManifoldResult(a, b), callback(callback) {}
   void addContactPoint(const btVector3& normal, const btVector3& point, btScalar depth) override {
+    if (!(depth > 0.0f)) touched = true;
     btManifoldPoint p(point, point, normal, depth);
     callback.addSingleResult(p, m_body0Wrap, 0, -1, m_body1Wrap, 0, -1);
   }
   btCollisionWorld::ContactResultCallback& callback;
+  bool touched = false;  // a contact at or below zero distance came in
 };
 
 }  // namespace
@@ -257,9 +261,46 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // A convex collider against a triangle mesh, triangle by triangle as the library's
+  // convex-concave test goes (the same triangles, tested the same way), but done at the
+  // first triangle it touches: one is all a trigger pair needs.
+  struct TriangleTouch : btTriangleCallback {
+    TriangleTouch(btCollisionDispatcher& dispatcher, const btDispatcherInfo& info,
+                  const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
+                  btPersistentManifold* manifold, TouchResult& result, float margin)
+        : dispatcher(dispatcher), info(info), convex(convex), mesh(mesh), manifold(manifold),
+          result(result), margin(margin) {}
+    void processTriangle(btVector3* corners, int part, int index) override {
+      if (result.touched || !TestTriangleAgainstAabb2(corners, lo, hi)) return;
+      btTriangleShape triangle(corners[0], corners[1], corners[2]);
+      triangle.setMargin(margin);
+      btCollisionObjectWrapper wrap(&mesh, &triangle, mesh.getCollisionObject(),
+                                    mesh.getWorldTransform(), part, index);
+      btCollisionAlgorithm* algorithm =
+          dispatcher.findAlgorithm(&convex, &wrap, manifold, BT_CONTACT_POINT_ALGORITHMS);
+      if (!algorithm) return;
+      algorithm->processCollision(&convex, &wrap, info, &result);
+      algorithm->~btCollisionAlgorithm();
+      dispatcher.freeCollisionAlgorithm(algorithm);
+    }
+    btCollisionDispatcher& dispatcher;
+    const btDispatcherInfo& info;
+    const btCollisionObjectWrapper& convex;
+    const btCollisionObjectWrapper& mesh;
+    btPersistentManifold* manifold;
+    TouchResult& result;
+    float margin;
+    btVector3 lo, hi;  // the convex collider's bounds in the mesh's space, with the margin
+  };
+
   // The library's pair test, run on the trigger tests' dispatcher.
   void pairTouchTest(btCollisionObject& a, btCollisionObject& b,
                      btCollisionWorld::ContactResultCallback& callback) {
+    if (a.getCollisionShape()->isConvex() && b.getCollisionShape()->isConcave() &&
+        callback.m_closestDistanceThreshold == 0.0f) {
+      meshTouchTest(a, b, callback);
+      return;
+    }
     btCollisionObjectWrapper wa(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
     btCollisionObjectWrapper wb(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
     btCollisionAlgorithm* algorithm =
@@ -270,6 +311,24 @@ struct PhysicsWorld::Impl {
     algorithm->processCollision(&wa, &wb, world.getDispatchInfo(), &result);
     algorithm->~btCollisionAlgorithm();
     touchDispatcher.freeCollisionAlgorithm(algorithm);
+  }
+
+  void meshTouchTest(btCollisionObject& a, btCollisionObject& b,
+                     btCollisionWorld::ContactResultCallback& callback) {
+    const auto* mesh = static_cast<const btConcaveShape*>(b.getCollisionShape());
+    btCollisionObjectWrapper wa(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper wb(nullptr, mesh, &b, b.getWorldTransform(), -1, -1);
+    TouchResult result(&wa, &wb, callback);
+    btPersistentManifold* manifold = touchDispatcher.getNewManifold(&a, &b);
+    const float margin = mesh->getMargin();
+    TriangleTouch triangles(touchDispatcher, world.getDispatchInfo(), wa, wb, manifold, result,
+                            margin);
+    a.getCollisionShape()->getAabb(b.getWorldTransform().inverse() * a.getWorldTransform(),
+                                   triangles.lo, triangles.hi);
+    triangles.lo -= btVector3(margin, margin, margin);
+    triangles.hi += btVector3(margin, margin, margin);
+    mesh->processAllTriangles(&triangles, triangles.lo, triangles.hi);
+    touchDispatcher.releaseManifold(manifold);
   }
 
   bool hasDynamicBodies() const {

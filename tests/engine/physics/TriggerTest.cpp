@@ -255,6 +255,9 @@ const TouchCase kTouchCases[] = {
     {"CubeOverTheBandsEdge", true, {0, 0, 1.4f}, true},
     {"CubeBesideTheBand", true, {0, 0, 1.6f}, false},
     {"CubeBeyondTheBandsEnd", true, {10.7f, 0, 0}, false},
+    // In both triangles' bounds but over one triangle only: one corner, then the other.
+    {"CubeOverTheFarCornerOnly", true, {9.2f, 0, 0.8f}, true},
+    {"CubeOverTheNearCornerOnly", true, {-9.2f, 0, -0.8f}, true},
     {"CubeDeepInsideABox", false, {1, 2, -3}, true},
     {"CubeCuttingABoxsFace", false, {10.3f, 0, 0}, true},
     {"CubeOutsideABox", false, {10.6f, 0, 0}, false},
