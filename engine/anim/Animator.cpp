@@ -257,9 +257,8 @@ void Animator::applyPose(const Pose& pose) {
   for (size_t i = 0; i < joints_.size(); ++i) {
     SceneObject* o = joints_[i].object.get();
     if (!o) continue;
-    Transform& t = o->transform();
-    t.setLocalRotation(joints_[i].restRotation * pose[i].rotation);
-    t.setLocalPosition(joints_[i].restPosition + pose[i].offset);
+    o->transform().setLocalPositionAndRotation(joints_[i].restPosition + pose[i].offset,
+                                                 joints_[i].restRotation * pose[i].rotation);
   }
 }
 

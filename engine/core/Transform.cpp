@@ -72,6 +72,13 @@ void Transform::setLocalRotation(const glm::quat& q) {
   markDirty();
 }
 
+void Transform::setLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(q);
+  dirty_ = false;
+  markDirty();
+}
+
 void Transform::setLocalScale(const glm::vec3& s) {
   localScale_ = s;
   dirty_ = false;

@@ -48,6 +48,8 @@ class Transform {
   const glm::vec3& localScale() const { return localScale_; }
   void setLocalPosition(const glm::vec3& p);
   void setLocalRotation(const glm::quat& q);
+  // Both at once: the subtree is marked and watchers told once (a rig's joints, every frame).
+  void setLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q);
   void setLocalScale(const glm::vec3& s);
   glm::vec3 localEulerAngles() const;
   void setLocalEulerAngles(const glm::vec3& degrees);

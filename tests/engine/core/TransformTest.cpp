@@ -37,6 +37,30 @@ TEST(Transform, ChildFollowsParentPositionRotationAndScale) {
   expectNear(child.transform().position(), {13, 0, 0}, "cached world values refresh");
 }
 
+// A rig joint placed with one call ends where two calls put it, and what hangs below it (read
+// before, so its world placement was cached) follows.
+TEST(Transform, PositionAndRotationAtOnceEqualTheTwoCalls) {
+  const glm::quat turns[] = {math::fromEuler(0, 90, 0), math::fromEuler(30, -45, 10),
+                             glm::quat(2.0f, 0.0f, 0.0f, 0.0f)};  // not unit: normalised
+  for (const glm::quat& q : turns) {
+    Runtime r;
+    auto& once = r.createObject("once");
+    auto& twice = r.createObject("twice");
+    auto& hangsOnce = r.createObject("a", &once);
+    auto& hangsTwice = r.createObject("b", &twice);
+    hangsOnce.transform().setLocalPosition({0, -0.4f, 0.2f});
+    hangsTwice.transform().setLocalPosition({0, -0.4f, 0.2f});
+    (void)hangsOnce.transform().localToWorld();
+    (void)hangsTwice.transform().localToWorld();
+    once.transform().setLocalPositionAndRotation({1, 2, 3}, q);
+    twice.transform().setLocalRotation(q);
+    twice.transform().setLocalPosition({1, 2, 3});
+    EXPECT_EQ(once.transform().localRotation(), twice.transform().localRotation());
+    EXPECT_EQ(once.transform().localToWorld(), twice.transform().localToWorld());
+    EXPECT_EQ(hangsOnce.transform().localToWorld(), hangsTwice.transform().localToWorld());
+  }
+}
+
 TEST(Transform, ReparentingKeepsOrResetsWorldPlacement) {
   Runtime r;
   auto& a = r.createObject("a");
