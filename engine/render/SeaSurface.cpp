@@ -70,13 +70,23 @@ void SeaSurface::rebuild() {
   positions.reserve(size_t(n) * n);
   for (uint32_t z = 0; z < n; ++z)
     for (uint32_t x = 0; x < n; ++x) positions.emplace_back(axis[x], 0.0f, axis[z]);
-  std::vector<uint32_t> indices;
-  indices.reserve(size_t(n - 1) * (n - 1) * 6);
+  // Cells in rings from the centre (the camera) outward: near water is drawn first, so the
+  // far sides of the waves it hides fail the depth test instead of being shaded and then
+  // drawn over, whichever way the camera looks.
+  const uint32_t centre = uint32_t(half.size() - 1);  // the vertex at offset 0
+  const auto ring = [centre](uint32_t cell) {
+    return cell < centre ? centre - 1 - cell : cell - centre;
+  };
+  std::vector<std::vector<uint32_t>> rings(centre);
   for (uint32_t z = 0; z + 1 < n; ++z)
     for (uint32_t x = 0; x + 1 < n; ++x) {
       const uint32_t a = z * n + x, b = a + 1, c = a + n, d = c + 1;
-      indices.insert(indices.end(), {a, c, b, b, c, d});
+      std::vector<uint32_t>& into = rings[std::max(ring(x), ring(z))];
+      into.insert(into.end(), {a, c, b, b, c, d});
     }
+  std::vector<uint32_t> indices;
+  indices.reserve(size_t(n - 1) * (n - 1) * 6);
+  for (const std::vector<uint32_t>& r : rings) indices.insert(indices.end(), r.begin(), r.end());
   auto mesh = std::make_shared<Mesh>();
   mesh->setPositions(std::move(positions));
   mesh->setIndices(std::move(indices));

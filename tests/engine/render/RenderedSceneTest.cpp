@@ -5,6 +5,7 @@
 
 #include <glm/gtx/string_cast.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -314,6 +315,31 @@ TEST_F(RenderedScene, RenderersSharingMeshAndMaterialDrawInOneCallWithTheSamePic
   ASSERT_TRUE(p);
   const glm::vec4 c = frame()->pixel(int(p->x), int(p->y));
   EXPECT_GT(c.x, c.z) << glm::to_string(c);  // the buoy's pink, lit
+}
+
+// The sea's cells drawn from the centre outward give the picture the plain row order gives:
+// the depth test settles every pixel, the order only saves shading.
+TEST_F(RenderedScene, SeaDrawnNearFirstLooksAsInRowOrder) {
+  auto& sea = runtime_.createObject("sea").addComponent<SeaSurface>();
+  camera_->transform().setPosition({0.0f, 2.0f, -3.0f});
+  auto picture = [&]() {
+    renderer_->render(runtime_);  // the same moment each time: the waves stand still
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer_->readFrame(pixels, w, h));
+    return pixels;
+  };
+  const std::vector<uint8_t> nearFirst = picture();
+  const uint32_t n = uint32_t(std::lround(std::sqrt(double(sea.mesh()->vertexCount()))));
+  std::vector<uint32_t> rows;
+  for (uint32_t z = 0; z + 1 < n; ++z)
+    for (uint32_t x = 0; x + 1 < n; ++x) {
+      const uint32_t a = z * n + x;
+      rows.insert(rows.end(), {a, a + n, a + 1, a + 1, a + n, a + n + 1});
+    }
+  ASSERT_EQ(rows.size(), sea.mesh()->indices().size());
+  sea.mesh()->setIndices(std::move(rows));
+  EXPECT_TRUE(picture() == nearFirst);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The sea grid's budget and density, following the camera, and the CPU wave height.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
@@ -47,6 +50,35 @@ TEST(SeaSurface, GridThinsOutOnlyWhereTheWavesHaveFaded) {
   EXPECT_EQ(sea.mesh()->triangleCount(), 2 * (n - 1) * (n - 1));
   // Nothing to thin when the fade lies beyond the edge.
   EXPECT_EQ(SeaSurface::thinFlatWater(fine, 2.0f * sea.grid.extent), fine);
+}
+
+// Near water first: the cells come in rings around the centre, each ring no nearer than
+// the one before, and every cell of the grid is there once with the winding it always had.
+TEST(SeaSurface, CellsRunFromTheCentreOutward) {
+  Runtime r;
+  auto& sea = r.createObject("sea").addComponent<SeaSurface>();
+  const std::vector<glm::vec3>& p = sea.mesh()->positions();
+  const std::vector<uint32_t>& idx = sea.mesh()->indices();
+  ASSERT_EQ(idx.size() % 6, 0u);
+  const uint32_t n = uint32_t(std::lround(std::sqrt(double(p.size()))));
+  ASSERT_EQ(size_t(n) * n, p.size());
+  float lastRing = 0.0f;
+  std::vector<int> seen(size_t(n - 1) * (n - 1), 0);
+  for (size_t i = 0; i < idx.size(); i += 6) {
+    const uint32_t a = idx[i];
+    const uint32_t x = a % n, z = a / n;
+    ASSERT_LT(x + 1, n);
+    ASSERT_LT(z + 1, n);
+    const std::vector<uint32_t> cell(idx.begin() + long(i), idx.begin() + long(i) + 6);
+    EXPECT_EQ(cell, (std::vector<uint32_t>{a, a + n, a + 1, a + 1, a + n, a + n + 1}));
+    ++seen[z * (n - 1) + x];
+    // The cell's nearest point to the centre, along either axis.
+    const float ring = std::max(std::min(std::abs(p[a].x), std::abs(p[a + 1].x)),
+                                std::min(std::abs(p[a].z), std::abs(p[a + n].z)));
+    EXPECT_GE(ring, lastRing) << "cell " << i / 6;
+    lastRing = ring;
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), long(seen.size()));
 }
 
 TEST(SeaSurface, FollowsTheMainCameraInSnapSteps) {
