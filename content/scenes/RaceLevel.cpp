@@ -107,7 +107,11 @@ void buildCourseVolumes(Runtime& r, const CourseLayout& layout) {
     OrientedBox box;
     box.centre = ramp.position + glm::vec3(0.0f, 1.0f, 0.0f);
     box.yawDegrees = ramp.yawDegrees;
-    box.halfExtents = {ramp.size.x * 0.5f, 2.0f, ramp.size.z * 0.5f};
+    // The trigger reaches as far as the ramp's cut-out in the navigation mesh: a craft that
+    // meets the ramp from the side, where its body is narrower than the cut-out's margin,
+    // takes off instead of stopping at an invisible edge.
+    box.halfExtents = {ramp.size.x * 0.5f + layout::kNavAgentRadius, 2.0f,
+                       ramp.size.z * 0.5f + layout::kNavAgentRadius};
     auto& o = placeBox(r, "Ramp", box, &course);
     o.addComponent<Utilities::Ramp>();
     auto& obstacle = o.addComponent<engine::nav::NavObstacle>();

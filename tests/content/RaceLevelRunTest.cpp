@@ -11,11 +11,14 @@
 #include "content/autopilot/Autopilot.h"
 #include "content/course/CourseLayout.h"
 #include "content/course/LevelLoader.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Joystick.h"
+#include "engine/nav/NavObstacle.h"
 #include "engine/ui/Text.h"
 #include "game/player/PlayerMovementAlt.h"
+#include "game/race/Ramp.h"
 #include "game/ui/PlacementCounter.h"
 
 namespace {
@@ -123,5 +126,33 @@ TEST(RaceLevelRun, TheStartShowsNoPlaceMessage) {
     }
     EXPECT_TRUE(shown.empty()) << "first: " << (shown.empty() ? "" : shown.front());
     EXPECT_EQ(counter->previousPosition(), 5) << "the player starts from the back row";
+  }
+}
+
+// A ramp's cut-out in the navigation mesh is wider than the craft is, seen from the side: a
+// craft that meets a ramp side-on must take off, not stop at an invisible edge.
+TEST(RaceLevelRun, ARampMetFromTheSideLaunchesTheCraft) {
+  ASSERT_TRUE(kAssets);
+  for (int scene : {2, 3, 4}) {
+    SCOPED_TRACE(testing::Message() << "level " << scene);
+    RaceRun run(scene, 1);
+    ASSERT_TRUE(run.ready());
+    auto* ramp = run.r.findComponent<Utilities::Ramp>();
+    if (!ramp) continue;
+    run.untilGo();
+    for (int i = 0; i < 60; ++i) run.frame();  // up to speed
+    // Beside the ramp, 4 m off its side, heading straight at it.
+    const engine::Transform& t = ramp->transform();
+    const glm::vec3 side = t.right();
+    const float half = 0.5f * ramp->getComponent<engine::nav::NavObstacle>()->size.x;
+    run.player->transform().setPosition(t.position() + side * (half + 4.0f) -
+                                        glm::vec3(0.0f, t.position().y, 0.0f));
+    run.player->transform().setRotation(engine::math::lookRotation(-side));
+    bool flew = false;
+    for (int i = 0; i < 90 && !flew; ++i) {
+      run.frame();
+      flew = run.player->onAir;
+    }
+    EXPECT_TRUE(flew) << "stopped beside the ramp";
   }
 }

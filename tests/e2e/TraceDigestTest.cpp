@@ -28,9 +28,9 @@ struct DigestCase {
 };
 
 const DigestCase kCases[] = {
-    {2, 1, "good", 0x7f2da42437296480}, {2, 2, "poor", 0xdde7b39aae012f55},
-    {3, 1, "good", 0xef60b27c1820ed44}, {3, 2, "poor", 0x1e2ae49506c2457c},
-    {4, 1, "good", 0x1a2b2960be7d70c1}, {4, 2, "poor", 0x39b1301b7cfbb3d5},
+    {2, 1, "good", 0x7417e9ff7e3a2350}, {2, 2, "poor", 0x61a4603b7e46bf53},
+    {3, 1, "good", 0xc97572d4a83a6281}, {3, 2, "poor", 0xb8673c1741b0233a},
+    {4, 1, "good", 0x6e0d039f4d795b74}, {4, 2, "poor", 0x7d1bc7e195c5ada7},
 };
 
 }  // namespace
