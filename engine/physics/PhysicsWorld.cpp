@@ -293,9 +293,41 @@ struct PhysicsWorld::Impl {
     btVector3 lo, hi;  // the convex collider's bounds in the mesh's space, with the margin
   };
 
+  // Two boxes a clear gap apart along some separating axis cannot touch: the library's test
+  // would find them apart too (its distance never undercuts the true one), so it is skipped.
+  static bool boxesClearlyApart(const btCollisionObject& a, const btCollisionObject& b) {
+    constexpr float kClearGap = 0.01f;  // [Units: m] far above float error at course scale
+    const auto& sa = static_cast<const btBoxShape&>(*a.getCollisionShape());
+    const auto& sb = static_cast<const btBoxShape&>(*b.getCollisionShape());
+    const btVector3 ha = sa.getHalfExtentsWithMargin(), hb = sb.getHalfExtentsWithMargin();
+    const btMatrix3x3& ra = a.getWorldTransform().getBasis();
+    const btMatrix3x3& rb = b.getWorldTransform().getBasis();
+    const btVector3 d = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
+    const btVector3 axesA[3] = {ra.getColumn(0), ra.getColumn(1), ra.getColumn(2)};
+    const btVector3 axesB[3] = {rb.getColumn(0), rb.getColumn(1), rb.getColumn(2)};
+    auto apart = [&](const btVector3& axis) {
+      const float length = axis.length();
+      if (length < 1e-4f) return false;  // two nearly parallel edges: no axis
+      const btVector3 n = axis / length;
+      float extent = 0.0f;
+      for (int i = 0; i < 3; ++i)
+        extent += ha[i] * std::abs(n.dot(axesA[i])) + hb[i] * std::abs(n.dot(axesB[i]));
+      return std::abs(n.dot(d)) > extent + kClearGap;
+    };
+    for (int i = 0; i < 3; ++i)
+      if (apart(axesA[i]) || apart(axesB[i])) return true;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        if (apart(axesA[i].cross(axesB[j]))) return true;
+    return false;
+  }
+
   // The library's pair test, run on the trigger tests' dispatcher.
   void pairTouchTest(btCollisionObject& a, btCollisionObject& b,
                      btCollisionWorld::ContactResultCallback& callback) {
+    if (a.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+        b.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE && boxesClearlyApart(a, b))
+      return;
     if (a.getCollisionShape()->isConvex() && b.getCollisionShape()->isConcave() &&
         callback.m_closestDistanceThreshold == 0.0f) {
       meshTouchTest(a, b, callback);

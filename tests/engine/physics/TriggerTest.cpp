@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/core/Math.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -277,6 +280,34 @@ TEST(Triggers, TouchingIsFoundForSunkGrazingAndClearColliders) {
     }
     w.kinematicBox("M", c.cube);
     w.step(3);  // the pair lasts while the cube stays
+    EXPECT_EQ(w.physics->activePairCount(), c.touching ? 1u : 0u);
+  }
+}
+
+// A 2 m trigger turned 45 degrees and a 1 m cube whose bounds overlap it: touching only where
+// the boxes themselves overlap, past its corner and past its slanted face.
+TEST(Triggers, TurnedBoxesTouchOnlyWhereTheyOverlap) {
+  const float corner = std::sqrt(2.0f);                // T's corner on +x
+  const float reach = 1.0f + 0.5f * std::sqrt(2.0f);  // T's face to the cube's centre, touching
+  const glm::vec3 slant = glm::normalize(glm::vec3(1, 0, 1));
+  const struct {
+    const char* name;
+    glm::vec3 cube;
+    bool touching;
+  } cases[] = {
+      {"ClearOfTheCorner", {corner + 0.5f + 0.03f, 0, 0}, false},
+      {"IntoTheCorner", {corner + 0.5f - 0.05f, 0, 0}, true},
+      {"ClearOfTheSlantedFace", slant * (reach + 0.03f), false},
+      {"IntoTheSlantedFace", slant * (reach - 0.03f), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    w.box("T", {0, 0, 0}, glm::vec3(2.0f), /*trigger=*/true)
+        .transform()
+        .setRotation(engine::math::fromEuler(0.0f, 45.0f, 0.0f));
+    w.kinematicBox("M", c.cube);
+    w.step(2);
     EXPECT_EQ(w.physics->activePairCount(), c.touching ? 1u : 0u);
   }
 }
