@@ -132,6 +132,7 @@ TEST_F(Autopilot, PressesTheEndScreenButtonOnlyOnceItHasArrived) {
       for (int frame = 0; frame < 60 * 300 && presses.empty(); ++frame) {
         if (watch.endedAt && r.time().time > *watch.endedAt + 8.0) break;
         r.runFrame(kFrame);
+        if (!presses.empty()) break;  // the press loaded the next scene: its buttons are gone
         if (c.takeFocusAway) ui.setFocus(nullptr);
         for (auto& [button, history] : buttons) {
           history.push_back(laidOutRect(r, button->object()));
