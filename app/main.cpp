@@ -19,6 +19,7 @@
 #include "app/WindowedGame.h"
 #include "content/BuildList.h"
 #include "content/scenes/RaceLevel.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Format.h"
 #include "engine/core/FrameOrder.h"
@@ -155,6 +156,8 @@ int run(const app::Options& options) {
   });
 
   int code = 0;
+  // Nothing is drawn headless: the riders' state machines run, their joints need no posing.
+  if (options.headless) engine::anim::AnimationSystem::of(runtime).setPosing(false);
   runtime.start(options.level);
   if (!options.headless) {
     code = app::runWindowedGame(runtime, options);

@@ -32,7 +32,8 @@ void AnimationSystem::onPhase(FramePhase phase, Runtime& runtime) {
   if (phase != FramePhase::Animation) return;
   const float dt = runtime.time().deltaTime;
   for (const Handle<Animator>& h : animators_)
-    if (Animator* a = h.get()) a->evaluate(dt);
+    if (Animator* a = h.get()) a->evaluate(dt, posing_);
+  if (!posing_) return;
   for (const Handle<RigConstraint>& h : constraints_)
     if (RigConstraint* c = h.get()) c->apply();
 }

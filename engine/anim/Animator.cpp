@@ -262,7 +262,7 @@ void Animator::applyPose(const Pose& pose) {
   }
 }
 
-void Animator::evaluate(float deltaSeconds) {
+void Animator::evaluate(float deltaSeconds, bool pose) {
   if (!controller_ || current_.state < 0) return;
   if (!bound_) rebind();
   const float dt = std::max(deltaSeconds, 0.0f) * speed_;
@@ -274,6 +274,7 @@ void Animator::evaluate(float deltaSeconds) {
     if (fadeElapsed_ >= fadeDuration_) fading_ = false;
   }
   checkTransitions();
+  if (!pose) return;
 
   sample(current_, currentPose_);
   if (fading_) {

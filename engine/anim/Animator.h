@@ -66,8 +66,8 @@ class Animator : public Component {
   // that drives a child's controller takes at start-up.
   static Animator* inChildren(const SceneObject& object);
 
-  // One step of the state machine and the pose; the AnimationSystem calls it.
-  void evaluate(float deltaSeconds);
+  // One step of the state machine and, with `pose`, of the joints; the AnimationSystem calls it.
+  void evaluate(float deltaSeconds, bool pose = true);
 
  protected:
   void onCreate() override;

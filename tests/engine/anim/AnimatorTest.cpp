@@ -284,3 +284,35 @@ TEST_F(Animation, MissingJointsAreReportedAndSkipped) {
   EXPECT_EQ(Animator::inChildren(rig), animator);
   EXPECT_EQ(Animator::inChildren(*arm), nullptr);
 }
+
+// A run that draws nothing turns posing off: the state machine keeps the same states, times
+// and consumed triggers, frame by frame, and the joints stay at rest.
+TEST_F(Animation, WithoutPosingTheStateMachineRunsAsWithAndTheJointsRest) {
+  Runtime other;
+  SceneObject& otherRig = other.createObject("Rig");
+  SceneObject& otherArm = other.createObject("Arm", &other.createObject("Body", &otherRig));
+  otherArm.transform().setLocalPosition({0.3f, 0.5f, 0.0f});
+  Animator& unposed = otherRig.addComponent<Animator>(testController());
+  engine::anim::AnimationSystem::of(other).setPosing(false);
+  const glm::quat rest = otherArm.transform().localRotation();
+
+  for (int frame = 0; frame < 120; ++frame) {
+    if (frame == 10) {
+      animator->setBool("Up", true);
+      unposed.setBool("Up", true);
+    }
+    if (frame == 40) {
+      animator->setTrigger("Kick");
+      unposed.setTrigger("Kick");
+    }
+    r.runFrame(kFrame);
+    other.runFrame(kFrame);
+    ASSERT_EQ(unposed.currentState(), animator->currentState()) << frame;
+    ASSERT_EQ(unposed.isInTransition(), animator->isInTransition()) << frame;
+    ASSERT_FLOAT_EQ(unposed.stateTime(), animator->stateTime()) << frame;
+    ASSERT_EQ(unposed.getBool("Kick"), animator->getBool("Kick")) << frame;
+  }
+  EXPECT_TRUE(animator->isInState("Raised"));
+  EXPECT_NEAR(armPitch(), 90.0f, 0.01f) << "posed";
+  EXPECT_EQ(otherArm.transform().localRotation(), rest) << "not posed";
+}
