@@ -271,6 +271,15 @@ void keepAimsOnTheMesh(const CentreLine& line, CourseLayout& out) {
 
 }  // namespace
 
+engine::nav::NavMeshInput NavBakeInput::meshInput() const {
+  engine::nav::NavMeshInput in;
+  in.vertices = vertices;
+  in.indices = triangles;
+  for (const ConvexFootprint& f : blocked)
+    in.blockedAreas.push_back({f.corners(), -2.0f, f.height() + 2.0f});
+  return in;
+}
+
 CourseLayout buildCourseLayout(const LevelData& level) {
   CourseLayout out;
   out.centreLine = CentreLine::fromPoints(level.points, kStationStep);

@@ -11,6 +11,7 @@
 #include "content/course/ConvexFootprint.h"
 #include "content/course/LevelData.h"
 #include "content/course/OrientedBox.h"
+#include "engine/nav/NavMesh.h"
 
 namespace content {
 
@@ -62,6 +63,9 @@ struct NavBakeInput {
   // Three vertex indices per triangle, wound so that (v1 - v0) x (v2 - v0) points up.
   std::vector<int> triangles;
   std::vector<ConvexFootprint> blocked;
+
+  // What the bake takes: land blocked from 2 m under the sea to 2 m over its top.
+  engine::nav::NavMeshInput meshInput() const;
 };
 
 struct WaterArea {

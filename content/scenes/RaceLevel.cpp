@@ -58,13 +58,8 @@ SceneObject& placeBox(Runtime& r, const std::string& name, const OrientedBox& bo
 
 std::unique_ptr<engine::nav::NavMesh> bakeNavigation(const CourseLayout& layout,
                                                      const std::string& file) {
-  engine::nav::NavMeshInput in;
-  in.vertices = layout.nav.vertices;
-  in.indices = layout.nav.triangles;
-  for (const ConvexFootprint& f : layout.nav.blocked)
-    in.blockedAreas.push_back({f.corners(), -2.0f, f.height() + 2.0f});
   std::string error;
-  auto mesh = engine::nav::NavMesh::bake(in, {}, &error);
+  auto mesh = engine::nav::NavMesh::bake(layout.nav.meshInput(), {}, &error);
   if (!mesh) throw std::runtime_error(file + ": the course gives no navigation mesh: " + error);
   return mesh;
 }

@@ -300,13 +300,8 @@ TEST_P(ShippedLevel, WaypointLoopsAreFullAndInsideTheCourse) {
 // The mesh the opponents race on: the course band baked with the bake's defaults, and each
 // ramp cut out as the race level places it (a box 3 m tall over the footprint).
 std::unique_ptr<engine::nav::NavMesh> racedMesh(const CourseLayout& layout) {
-  engine::nav::NavMeshInput in;
-  in.vertices = layout.nav.vertices;
-  in.indices = layout.nav.triangles;
-  for (const ConvexFootprint& f : layout.nav.blocked)
-    in.blockedAreas.push_back({f.corners(), -2.0f, f.height() + 2.0f});
   std::string error;
-  auto mesh = engine::nav::NavMesh::bake(in, {}, &error);
+  auto mesh = engine::nav::NavMesh::bake(layout.nav.meshInput(), {}, &error);
   EXPECT_TRUE(mesh) << error;
   if (!mesh) return mesh;
   for (const RampPlacement& ramp : layout.ramps)
