@@ -234,7 +234,7 @@ glm::vec3 insideAimRoom(const CentreLine& line, const glm::vec3& p) {
 // course is too narrow beside it, on along that side of the course until they are clear (away
 // from the ramp's middle, so a loop keeps its order).
 void keepAimsOnTheMesh(const CentreLine& line, CourseLayout& out) {
-  constexpr float kSlideStep = 0.5f;   // [Units: m]
+  constexpr float kSlideStep = 0.5f;    // [Units: m]
   constexpr float kSlideLimit = 60.0f;  // [Units: m] past the longest ramp's zone
   const std::vector<OrientedBox> zones = rampZones(out);
   for (auto& loop : out.waypointLoops)
@@ -245,9 +245,9 @@ void keepAimsOnTheMesh(const CentreLine& line, CourseLayout& out) {
         const CourseProjection rampAt = line.project(zone.centre);
         const float side = rampAt.lateral > 0.0f ? -1.0f : 1.0f;  // toward the centre line
         // `right` points to the course's right; lateral is positive to the left.
-        const glm::vec3 beside =
-            zone.centre + zone.right() * ((zone.halfExtents.x + 0.5f) * -side) +
-            zone.forward() * zone.toLocal(wp).z;
+        const glm::vec3 beside = zone.centre +
+                                 zone.right() * ((zone.halfExtents.x + 0.5f) * -side) +
+                                 zone.forward() * zone.toLocal(wp).z;
         const glm::vec3 stepped = insideAimRoom(line, beside);
         if (clearOf(zones, stepped)) {
           wp = stepped;
