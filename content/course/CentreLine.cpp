@@ -186,6 +186,10 @@ CourseProjection CentreLine::projectRange(const glm::vec3& p, long first, long c
   return best;
 }
 
+float CentreLine::pastWalls(const CourseProjection& at) const {
+  return std::abs(at.lateral) - 0.5f * this->at(at.distance).width;
+}
+
 CourseProjection CentreLine::project(const glm::vec3& p) const {
   if (stations_.empty()) return {};
   return projectRange(p, 0, static_cast<long>(stations_.size()));

@@ -49,6 +49,8 @@ class CentreLine {
   // The same, searching only within `window` metres of a previous distance along the lap:
   // cheap enough for every racer every frame, and never jumps across a close pass.
   CourseProjection project(const glm::vec3& p, float nearDistance, float window) const;
+  // How far a projected point lies past the nearer wall [Units: m]; negative inside.
+  float pastWalls(const CourseProjection& at) const;
 
   // How far ahead `to` lies from `from` along the lap, in [0, lap length).
   float aheadOf(float from, float to) const;

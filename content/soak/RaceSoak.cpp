@@ -22,7 +22,8 @@ namespace content {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr double kCap = 600.0;  // [Units: s] of game time for a race and its rivals' finishes
+constexpr double kCap = 600.0;    // [Units: s] of game time for a race and its rivals' finishes
+constexpr double kSettle = 10.0;  // [Units: s] after GO: the start's shuffle is no lead change
 
 // Counts the hub's events and keeps the level result, as the trace would show them.
 struct EventCounts : Managers::EventObserver {
@@ -111,6 +112,10 @@ SoakOutcome soakRace(const SoakRace& race) {
           "the level lacks its player, standings, lap counter, pilot or four rivals"))
     return out;
   pilot->steeringNoise = race.steeringNoise;
+  const CentreLine course = pilot->course;  // kept: the pilot leaves at the finish
+  std::vector<const engine::SceneObject*> crafts{&player->object()};
+  for (auto* rival : rivals) crafts.push_back(&rival->object());
+  const Positioning::PositionTrackerSO* leader = nullptr;
   const float playerTop = 1.25f * player->positionTracker->maxSpeed + 1e-3f;
 
   auto checkFrame = [&] {
@@ -137,6 +142,16 @@ SoakOutcome soakRace(const SoakRace& race) {
     if (ranked)
       watch.fault(!std::all_of(seen.begin() + 1, seen.end(), [](int n) { return n == 1; }),
                   "the standings are not a permutation of 1..5");
+
+    for (const engine::SceneObject* c : course.empty() ? decltype(crafts){} : crafts)
+      out.wallExcess =
+          std::max(out.wallExcess, course.pastWalls(course.project(c->transform().position())));
+    if (watch.go < 0.0 || r.time().time < watch.go + kSettle || player->raceEnded()) return;
+    for (const auto* record : standings->racePositionTrackers)
+      if (record->currentPosition == 1) {
+        if (leader && record != leader) ++out.leadChanges;
+        leader = record;
+      }
   };
 
   while (r.time().time < kCap) {
@@ -170,6 +185,8 @@ SoakOutcome soakRace(const SoakRace& race) {
     watch.fault(events.success != (out.place >= 1 && out.place <= 3),
                 "the result says " + std::string(events.success ? "won" : "lost") + " for place " +
                     std::to_string(out.place));
+  out.everyoneFinished =
+      std::all_of(trackers.begin(), trackers.end(), [](auto* t) { return t->raceEnded(); });
   for (auto* t : trackers) {
     const glm::vec3 p = t->transform().position();
     watch.fault(!t->raceEnded(),

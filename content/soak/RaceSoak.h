@@ -23,6 +23,12 @@ struct SoakOutcome {
   int place = 0;                      // the player's, 0 without a finish
   double raceTime = 0.0;              // [Units: s] GO to the player's finish
   long frames = 0;
+  // How the race went, for tuning: the leader changing from 10 s after GO to the player's
+  // finish, the furthest any craft got past a wall [Units: m] (negative: always inside), and
+  // whether every rival finished its laps.
+  int leadChanges = 0;
+  float wallExcess = -1e9f;
+  bool everyoneFinished = false;
 };
 
 // `count` races on random levels with random pilots and noise, all drawn from `seed`.

@@ -49,7 +49,7 @@ struct RaceRun {
   void frame() {
     r.runFrame(kFrame);
     const content::CourseProjection at = course.project(player->transform().position());
-    const float excess = std::abs(at.lateral) - 0.5f * course.at(at.distance).width;
+    const float excess = course.pastWalls(at);
     if (excess > worstExcess) {
       worstExcess = excess;
       worstAt = r.time().time;

@@ -69,7 +69,7 @@ TEST_F(RandomlySteeredRace, EndsWithAResultAndTheCraftNeverLeavesTheCourse) {
         const content::CourseProjection at =
             along ? course.project(p, *along, 40.0f) : course.project(p);
         along = at.distance;
-        const float past = std::abs(at.lateral) - 0.5f * course.at(at.distance).width;
+        const float past = course.pastWalls(at);
         if (past > worst) {
           worst = past;
           worstAt = r.time().time;
