@@ -8,6 +8,8 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(OpenAL REQUIRED)
+# Worker threads behind engine/jobs.
+find_package(TBB REQUIRED)
 
 # Bullet's CMake config lists a library Debian does not ship: use pkg-config (single precision).
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

@@ -33,6 +33,7 @@ forbid(game "OpenGL or epoxy" "^(GL|GLES[0-9]*|epoxy|KHR)/")
 forbid(game OpenAL "^(AL/|al\\.h$|alc\\.h$|alext\\.h$|efx)")
 forbid(game Bullet "^(btBullet|Bullet|LinearMath/)")
 forbid(game Recast/Detour "^(Recast|Detour|recastnavigation/)")
+forbid(game oneTBB "^(tbb|oneapi)/")
 forbid(game sndfile "^sndfile")
 
 if(violations)

@@ -1,0 +1,47 @@
+#pragma once
+// Work for the worker threads (oneTBB's pool behind a private implementation). A job is
+// scheduled, runs on a worker, and is completed by the one who scheduled it: complete() waits
+// for it (helping with its work meanwhile) and only then may its results be read. Jobs write
+// into buffers their caller owns and keeps alive until complete() has returned.
+//
+//   engine::jobs::JobHandle h = engine::jobs::schedule([&] { convert(points); });
+//   ...                                 // the main thread goes on
+//   engine::jobs::complete(h);          // now `points` may be read
+//
+// parallelFor splits an index range over the workers and returns when all of it is done.
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+namespace engine::jobs {
+
+class JobHandle {
+ public:
+  JobHandle() = default;
+  // Scheduled and not yet completed.
+  bool valid() const { return state_ != nullptr; }
+  // The job has run to its end (complete() would not wait).
+  bool isDone() const;
+
+ private:
+  friend JobHandle schedule(std::function<void()> job);
+  friend void complete(JobHandle& handle);
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+// Starts `job` on a worker thread at once.
+JobHandle schedule(std::function<void()> job);
+// Waits for the job to end; an empty handle returns at once. The handle is empty afterwards.
+void complete(JobHandle& handle);
+
+// body(begin, end) over [0, count) in chunks of at least `grain` indices, on the workers and
+// the calling thread; returns when every chunk has run.
+void parallelFor(size_t count, size_t grain, const std::function<void(size_t, size_t)>& body);
+
+// The number of threads the jobs run on (the caller's included).
+int workerCount();
+// Caps the threads at `count` (>= 1) from now on, for benchmarks and tests; 0 lifts the cap.
+void limitWorkers(int count);
+
+}  // namespace engine::jobs

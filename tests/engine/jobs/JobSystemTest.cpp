@@ -1,0 +1,53 @@
+#include "engine/jobs/JobSystem.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace engine::jobs {
+namespace {
+
+TEST(Jobs, AJobRunsOnItsOwnAndItsResultIsThereOnceCompleted) {
+  std::vector<int> out(1000, 0);
+  std::atomic<bool> release{false};
+  JobHandle h = schedule([&] {
+    while (!release.load()) std::this_thread::yield();
+    for (size_t i = 0; i < out.size(); ++i) out[i] = int(i) * 2;
+  });
+  ASSERT_TRUE(h.valid());
+  // The job is held until the caller lets it go: scheduling never ran it inline.
+  EXPECT_FALSE(h.isDone());
+  release = true;
+  complete(h);
+  EXPECT_FALSE(h.valid());
+  for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], int(i) * 2) << i;
+  complete(h);  // an empty handle: nothing to wait for
+}
+
+TEST(Jobs, ParallelForCoversEveryIndexOnceWhateverTheGrain) {
+  struct Case {
+    size_t count, grain;
+  };
+  for (Case c : {Case{0, 1}, Case{1, 64}, Case{63, 64}, Case{64, 64}, Case{100000, 1024},
+                 Case{7, 0}}) {
+    std::vector<std::atomic<int>> hits(c.count);
+    parallelFor(c.count, c.grain, [&](size_t b, size_t e) {
+      for (size_t i = b; i < e; ++i) hits[i].fetch_add(1);
+    });
+    for (size_t i = 0; i < c.count; ++i)
+      ASSERT_EQ(hits[i].load(), 1) << "count " << c.count << " grain " << c.grain << " i " << i;
+  }
+}
+
+TEST(Jobs, TheWorkerCapHoldsAndLifts) {
+  limitWorkers(2);
+  EXPECT_EQ(workerCount(), 2);
+  limitWorkers(0);
+  EXPECT_GE(workerCount(), 1);
+}
+
+}  // namespace
+}  // namespace engine::jobs
