@@ -17,8 +17,12 @@
 //  10. onLateUpdate of every live component
 //  11. Animation evaluation                                    FramePhase::Animation
 //  12. Camera evaluation                                       FramePhase::Cameras
-//  13. Render                                                  FramePhase::Render
-//  14. End of frame: pending destroys, then a requested scene load; FramePhase::EndOfFrame
+//  13. Worker jobs start: work on this frame's final state     FramePhase::ScheduleJobs
+//      (e.g. the wave sampler's points) goes to the worker threads, to run while the frame
+//      renders and the next one begins; whoever needs a result completes its job (the next
+//      frame at the earliest). Headless runs run this phase too.
+//  14. Render                                                  FramePhase::Render
+//  15. End of frame: pending destroys, then a requested scene load; FramePhase::EndOfFrame
 //      runs just before them.
 //
 // Each sweep of a hook (onFixedStep, onUpdate, onLateUpdate) goes over the components whose
@@ -35,6 +39,7 @@ enum class FramePhase {
   Tweens,
   Animation,
   Cameras,
+  ScheduleJobs,
   Render,
   EndOfFrame,
 };

@@ -75,6 +75,7 @@ void Runtime::runFrame(float frameSeconds) {
   runHook(kLateUpdateHook, [](Component& c) { c.onLateUpdate(); });
   runPhase(FramePhase::Animation);
   runPhase(FramePhase::Cameras);
+  runPhase(FramePhase::ScheduleJobs);
   runPhase(FramePhase::Render);
 
   runPhase(FramePhase::EndOfFrame);
