@@ -6,7 +6,8 @@ namespace engine::render {
 
 Curve::Curve(float constant) : keys_{{0.0f, constant}} {}
 Curve::Curve(float start, float end) : keys_{{0.0f, start}, {1.0f, end}} {}
-Curve::Curve(std::vector<Key> keys) : keys_(std::move(keys)) {
+Curve::Curve(std::vector<Key> keys, Interpolation interpolation)
+    : keys_(std::move(keys)), interpolation_(interpolation) {
   std::stable_sort(keys_.begin(), keys_.end(),
                    [](const Key& a, const Key& b) { return a.time < b.time; });
 }
@@ -19,7 +20,11 @@ float Curve::evaluate(float t) const {
       const Key& a = keys_[i - 1];
       const Key& b = keys_[i];
       const float span = b.time - a.time;
-      return span > 0.0f ? a.value + (b.value - a.value) * (t - a.time) / span : b.value;
+      if (span <= 0.0f) return b.value;
+      float u = (t - a.time) / span;
+      // Flat tangents at both keys: a cubic that leaves and reaches each key level.
+      if (interpolation_ == Interpolation::Flat) u = u * u * (3.0f - 2.0f * u);
+      return a.value + (b.value - a.value) * u;
     }
   }
   return keys_.back().value;
