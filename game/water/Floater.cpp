@@ -1,32 +1,33 @@
 #include "game/water/Floater.h"
 
-#include "engine/core/Math.h"
-#include "engine/core/Runtime.h"
-#include "engine/render/SeaSurface.h"
-
 #include <glm/gtx/quaternion.hpp>
 
+#include "game/water/GerstnerWavesJobs.h"
+
 namespace Skerry {
+
+using WaterSystem::GerstnerWavesJobs;
 
 void Floater::onStart() {
   _rest = transform().rotation();
 }
 
 void Floater::onLateUpdate() {
-  const auto* sea = runtime().findComponent<engine::render::SeaSurface>();
-  if (!sea) return;  // no sea: it stays at rest
-  const float t = static_cast<float>(time().time);
+  const int32_t id = object().instanceId();
   glm::vec3 p = transform().position();
-  const float h = sea->heightAt(p.x, p.z, t);
-  p.y = h - draft;
+  GerstnerWavesJobs::UpdateSamplePoints({&p, 1}, id);
+  glm::vec3 surface, normal;
+  if (!GerstnerWavesJobs::GetData(id, {&surface, 1}, {&normal, 1})) return;
+  p.y = surface.y - draft;
   transform().setPosition(p);
-  // Tilt with the local slope, sampled a metre either way.
-  const float dx = sea->heightAt(p.x + 1.0f, p.z, t) - sea->heightAt(p.x - 1.0f, p.z, t);
-  const float dz = sea->heightAt(p.x, p.z + 1.0f, t) - sea->heightAt(p.x, p.z - 1.0f, t);
-  const glm::vec3 normal =
-      glm::normalize(glm::vec3(-dx * 0.5f * rocking, 1.0f, -dz * 0.5f * rocking));
-  const glm::quat tilt = glm::rotation(glm::vec3(0, 1, 0), normal);
+  const glm::quat tilt = glm::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                    glm::rotation(glm::vec3(0, 1, 0), normal), rocking);
   transform().setRotation(tilt * _rest);
+}
+
+void Floater::onDestroy() {
+  // Kept while disabled, so that enabled again it floats from its first frame.
+  GerstnerWavesJobs::RemoveSamplePoints(object().instanceId());
 }
 
 }  // namespace Skerry

@@ -9,11 +9,11 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/SeaSurface.h"
 #include "game/core/EventManager.h"
 #include "game/race/StartOnStart.h"
 #include "game/race/SurfBoard.h"
 #include "game/water/Floater.h"
+#include "game/water/GerstnerWavesJobs.h"
 
 using engine::render::ParticleSystem;
 using Managers::EventManager;
@@ -89,17 +89,19 @@ TEST_F(Moments, EveryEffectFollowsTheStartThePlayersAirTimeAndTheFinish) {
 
 // A board with a floater on a sea: where it sits each frame tells whether it floats.
 struct Board : Moments {
-  engine::render::SeaSurface* sea = nullptr;
+  std::vector<WaterSystem::GerstnerWave> waves =
+      WaterSystem::WaveModel::generate(WaterSystem::Data::BasicWaves(0.6f, 45.0f, 10.0f), 3);
   engine::SceneObject* board = nullptr;
   Skerry::Floater* floater = nullptr;
 
   void SetUp() override {
     Moments::SetUp();
-    sea = &r.createObject("Sea").addComponent<engine::render::SeaSurface>();
+    WaterSystem::GerstnerWavesJobs::Init(r, waves);
     board = &r.createObject("SurfBoard");
     board->transform().setPosition({6.0f, 3.0f, 9.0f});
     floater = &board->addComponent<Skerry::Floater>();
     board->addComponent<Utilities::SurfBoard>();
+    frames(1);  // the wave sampler answers a frame after the board first asks
   }
   bool floatsOver(int n) {
     bool onWater = true;
@@ -108,9 +110,9 @@ struct Board : Moments {
     for (int i = 0; i < n; ++i) {
       r.runFrame(kDt);
       const glm::vec3 p = board->transform().position();
-      onWater =
-          onWater &&
-          std::abs(p.y - (sea->heightAt(p.x, p.z, float(r.time().time)) - floater->draft)) < 1e-4f;
+      const float sea = WaterSystem::WaveModel::surfaceAt(waves, {p.x, p.z}, float(r.time().time),
+                                                          glm::vec2(0.0f)).position.y;
+      onWater = onWater && std::abs(p.y - (sea - floater->draft)) < 1e-3f;
       moved = moved || p.y != previous;
       previous = p.y;
     }

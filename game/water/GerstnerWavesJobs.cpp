@@ -1,0 +1,153 @@
+#include "game/water/GerstnerWavesJobs.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/FrameOrder.h"
+#include "engine/core/Runtime.h"
+#include "engine/jobs/JobSystem.h"
+#include "engine/render/Camera.h"
+#include "game/water/WaveBatch.h"
+
+namespace WaterSystem {
+
+// The sampler's state in one runtime, and its step in the frame. Everything but the running
+// computation is main-thread only; every main-thread call first completes the computation, so
+// while it runs it has the registry and the answers to itself.
+class GerstnerWavesJobs::Sampler : public engine::RuntimeSystem {
+ public:
+  ~Sampler() override { complete(); }
+
+  void onPhase(engine::FramePhase phase, engine::Runtime& runtime) override {
+    if (phase != engine::FramePhase::ScheduleJobs || !active_) return;
+    const engine::Time& time = runtime.time();
+    schedule(float(time.time + time.frameDeltaTime), ViewOrigin(runtime));
+  }
+  void onSceneUnloaded(engine::Runtime&) override {
+    complete();
+    registry_.clear();  // their objects are gone
+  }
+
+  void init(std::span<const GerstnerWave> waves) {
+    complete();
+    batch_ = WaveBatch(waves);
+    active_ = true;
+  }
+  void cleanup() {
+    complete();
+    registry_.clear();
+    active_ = false;
+  }
+  bool active() const { return active_; }
+
+  void update(std::span<const glm::vec3> points, int32_t guid) {
+    complete();
+    Entry& e = registry_[guid];
+    e.points.assign(points.begin(), points.end());
+  }
+  bool get(int32_t guid, std::span<glm::vec3> outPos, std::span<glm::vec3> outNorm) {
+    complete();
+    auto it = registry_.find(guid);
+    if (it == registry_.end() || !it->second.answered) return false;
+    const Entry& e = it->second;
+    const size_t n = std::min({e.answerCount, outPos.size(), outNorm.size()});
+    for (size_t i = 0; i < n; ++i) {
+      const size_t j = e.answerOffset + i;
+      outPos[i] = glm::vec3(answers_.x[j], answers_.y[j], answers_.z[j]);
+      outNorm[i] = glm::vec3(answers_.nx[j], answers_.ny[j], answers_.nz[j]);
+    }
+    return true;
+  }
+  void remove(int32_t guid) {
+    complete();
+    registry_.erase(guid);
+  }
+
+  void schedule(float t, glm::vec2 viewOrigin) {
+    complete();
+    if (registry_.empty()) return;
+    job_ = engine::jobs::schedule([this, t, viewOrigin] { compute(t, viewOrigin); });
+  }
+  void complete() { engine::jobs::complete(job_); }
+
+ private:
+  struct Entry {
+    std::vector<glm::vec3> points;  // for the next computation
+    size_t answerOffset = 0;        // where the last computation put its answers
+    size_t answerCount = 0;
+    bool answered = false;
+  };
+
+  // On a worker: lays every key's points out in one batch and answers them all.
+  void compute(float t, glm::vec2 viewOrigin) {
+    size_t total = 0;
+    for (const auto& [guid, e] : registry_) total += e.points.size();
+    answers_.resize(total);
+    size_t at = 0;
+    for (auto& [guid, e] : registry_) {
+      e.answerOffset = at;
+      e.answerCount = e.points.size();
+      e.answered = true;
+      for (const glm::vec3& p : e.points) {
+        answers_.x[at] = p.x;
+        answers_.z[at] = p.z;
+        ++at;
+      }
+    }
+    answers_.pad();
+    batch_.evaluateParallel(answers_, t, viewOrigin);
+  }
+
+  WaveBatch batch_;
+  bool active_ = false;
+  std::unordered_map<int32_t, Entry> registry_;
+  WaveBatch::Points answers_;
+  engine::jobs::JobHandle job_;
+};
+
+GerstnerWavesJobs::Sampler* GerstnerWavesJobs::Find() {
+  return engine::Runtime::hasCurrent() ? engine::Runtime::current().system<Sampler>() : nullptr;
+}
+
+void GerstnerWavesJobs::Init(engine::Runtime& runtime, std::span<const GerstnerWave> waves) {
+  Sampler* sampler = runtime.system<Sampler>();
+  if (!sampler) sampler = &runtime.addSystem<Sampler>();
+  sampler->init(waves);
+}
+
+void GerstnerWavesJobs::Cleanup(engine::Runtime& runtime) {
+  if (Sampler* sampler = runtime.system<Sampler>()) sampler->cleanup();
+}
+
+void GerstnerWavesJobs::UpdateSamplePoints(std::span<const glm::vec3> samplePoints, int32_t guid) {
+  if (Sampler* sampler = Find(); sampler && sampler->active()) sampler->update(samplePoints, guid);
+}
+
+bool GerstnerWavesJobs::GetData(int32_t guid, std::span<glm::vec3> outPos,
+                                std::span<glm::vec3> outNorm) {
+  Sampler* sampler = Find();
+  return sampler && sampler->active() && sampler->get(guid, outPos, outNorm);
+}
+
+void GerstnerWavesJobs::RemoveSamplePoints(int32_t guid) {
+  if (Sampler* sampler = Find()) sampler->remove(guid);
+}
+
+glm::vec2 GerstnerWavesJobs::ViewOrigin(engine::Runtime& runtime) {
+  const engine::Camera* camera = engine::Camera::main(runtime);
+  if (!camera) return glm::vec2(0.0f);
+  const glm::vec3 p = camera->transform().position();
+  return {p.x, p.z};
+}
+
+void GerstnerWavesJobs::ScheduleFrame(engine::Runtime& runtime, float t, glm::vec2 viewOrigin) {
+  Sampler* sampler = runtime.system<Sampler>();
+  if (sampler && sampler->active()) sampler->schedule(t, viewOrigin);
+}
+
+void GerstnerWavesJobs::Complete(engine::Runtime& runtime) {
+  if (Sampler* sampler = runtime.system<Sampler>()) sampler->complete();
+}
+
+}  // namespace WaterSystem
