@@ -8,11 +8,13 @@
 namespace engine {
 
 glm::mat4 Camera::view() const {
+  if (customView) return *customView;
   const Transform& t = transform();
   return glm::lookAtLH(t.position(), t.position() + t.forward(), t.up());
 }
 
 glm::mat4 Camera::projection() const {
+  if (customProjection) return *customProjection;
   return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClip, farClip);
 }
 

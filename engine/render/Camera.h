@@ -16,13 +16,18 @@ class Camera : public Component {
   float nearClip = 0.3f;       // [Units: m] [Limit: > 0]
   float farClip = 2000.0f;     // [Units: m] [Limit: > nearClip]
   int depth = 0;               // cameras render in increasing depth; the highest is the main one
-  bool isPreview = false;      // editor-style preview cameras are skipped by render features
+  bool isPreview = false;      // editor-style preview cameras (render features may skip them)
   uint32_t cullingMask = ~0u;  // bit n set: draws the renderers on objects of layer n
 
   // Pixel size of the target this camera renders into (set by the renderer each frame;
   // headless runs keep the default so that world-to-screen works in tests).
   int pixelWidth = 1280;
   int pixelHeight = 720;
+
+  // When set, the view and projection the camera draws with instead of the ones its
+  // transform and field of view give (a mirrored view: see PlanarReflection).
+  std::optional<glm::mat4> customView;
+  std::optional<glm::mat4> customProjection;
 
   float aspect() const { return pixelHeight > 0 ? float(pixelWidth) / float(pixelHeight) : 1.0f; }
   glm::mat4 view() const;        // left-handed: +x right, +y up, +z into the screen

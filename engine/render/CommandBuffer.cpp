@@ -24,8 +24,15 @@ void CommandBuffer::drawMeshInstanced(std::shared_ptr<Mesh> mesh,
   commands_.push_back(
       cmd::DrawMeshInstanced{std::move(mesh), std::move(material), pass, std::move(matrices)});
 }
-void CommandBuffer::drawRenderers(std::string lightMode, int minQueue, int maxQueue) {
-  commands_.push_back(cmd::DrawRenderers{std::move(lightMode), minQueue, maxQueue});
+void CommandBuffer::drawRenderers(std::string lightMode, const RendererFilter& filter,
+                                  RendererSort sort) {
+  commands_.push_back(cmd::DrawRenderers{std::move(lightMode), filter, sort});
+}
+void CommandBuffer::beginSample(std::string name) {
+  commands_.push_back(cmd::BeginSample{std::move(name)});
+}
+void CommandBuffer::endSample(std::string name) {
+  commands_.push_back(cmd::EndSample{std::move(name)});
 }
 void CommandBuffer::blit(RenderTargetId source, RenderTargetId destination,
                          std::shared_ptr<Material> material, int pass) {

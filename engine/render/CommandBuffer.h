@@ -1,7 +1,9 @@
 #pragma once
 // Drawing commands recorded by render passes and run by the renderer in order: targets,
-// clears, meshes (also instanced), the renderers of a tagged pass, full-screen blits and
-// global shader values. Recording needs no GPU; headless runs resolve only the targets.
+// clears, meshes (also instanced), the renderers of a tagged pass, full-screen blits,
+// global shader values and named profiling scopes. Recording needs no GPU; headless runs
+// resolve only the targets.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <variant>
@@ -16,6 +18,17 @@ namespace engine::render {
 
 class Material;
 class Mesh;
+
+// Which renderers a drawRenderers command takes.
+struct RendererFilter {
+  int minQueue = 0;          // render queues [minQueue, maxQueue] of the renderers' materials
+  int maxQueue = 5000;
+  uint32_t layerMask = ~0u;  // bit n set: renderers on objects of layer n
+};
+enum class RendererSort {
+  SceneOrder,  // as the scene lists them
+  BackToFront  // by render queue, then farthest from the camera first (blended objects)
+};
 
 namespace cmd {
 struct GetTemporaryTarget {
@@ -47,8 +60,14 @@ struct DrawMeshInstanced {
 };
 struct DrawRenderers {
   std::string lightMode;
-  int minQueue;
-  int maxQueue;
+  RendererFilter filter;
+  RendererSort sort;
+};
+struct BeginSample {
+  std::string name;
+};
+struct EndSample {
+  std::string name;
 };
 struct Blit {
   RenderTargetId source;
@@ -73,7 +92,8 @@ struct SetGlobalTexture {
 using Command =
     std::variant<cmd::GetTemporaryTarget, cmd::ReleaseTemporaryTarget, cmd::SetTarget, cmd::Clear,
                  cmd::DrawMesh, cmd::DrawMeshInstanced, cmd::DrawRenderers, cmd::Blit,
-                 cmd::SetGlobalFloat, cmd::SetGlobalVector, cmd::SetGlobalTexture>;
+                 cmd::SetGlobalFloat, cmd::SetGlobalVector, cmd::SetGlobalTexture,
+                 cmd::BeginSample, cmd::EndSample>;
 
 class CommandBuffer {
  public:
@@ -87,9 +107,15 @@ class CommandBuffer {
                 std::shared_ptr<Material> material, int pass = 0);
   void drawMeshInstanced(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
                          std::vector<glm::mat4> matrices, int pass = 0);
-  // Every visible mesh renderer whose material has a pass with this LightMode tag, drawn
-  // with that pass; only materials with a render queue in [minQueue, maxQueue].
-  void drawRenderers(std::string lightMode, int minQueue = 0, int maxQueue = 5000);
+  // Every visible renderer (meshes, instanced meshes, lines, trails, particles) that the
+  // camera's culling mask and `filter` take and whose material has a pass with this
+  // LightMode tag, drawn with that pass.
+  void drawRenderers(std::string lightMode, const RendererFilter& filter = {},
+                     RendererSort sort = RendererSort::SceneOrder);
+  // A named scope around the commands between the two calls (for profilers and GPU
+  // debuggers; it changes nothing drawn).
+  void beginSample(std::string name);
+  void endSample(std::string name);
   void blit(RenderTargetId source, RenderTargetId destination,
             std::shared_ptr<Material> material = nullptr, int pass = 0);
   void setGlobalFloat(PropertyId id, float value);

@@ -1,9 +1,12 @@
 #pragma once
 // The sun: a directional light shining along its object's forward axis. The renderer uses
-// the first enabled one; without any it keeps RenderSettings' default sun.
+// the first enabled one (sun()); without any it keeps RenderSettings' default sun.
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Runtime.h"
 
 namespace engine::render {
 
@@ -14,6 +17,17 @@ class Light : public Component {
 
   // Unit vector from the scene toward the sun.
   glm::vec3 towardSun() const { return -transform().forward(); }
+
+  // The scene's sun: the first enabled light on an active object, or nullptr.
+  static Light* sun(Runtime& runtime);
 };
+
+inline Light* Light::sun(Runtime& runtime) {
+  std::vector<Light*> lights;
+  runtime.findComponents(lights);
+  for (Light* l : lights)
+    if (l->enabled()) return l;
+  return nullptr;
+}
 
 }  // namespace engine::render

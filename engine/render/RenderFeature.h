@@ -1,5 +1,6 @@
 #pragma once
-// A render feature adds passes to every camera's frame (preview cameras excepted).
+// A render feature adds passes to every camera's frame (preview cameras too: the feature
+// decides what they get). RenderPipeline::addFeature runs its creation step.
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ class RenderFeature {
   const std::string& name() const { return name_; }
   bool enabled = true;
 
+  // The creation step: when the feature joins a pipeline, and again from whoever changes
+  // its settings.
+  virtual void create() {}
   virtual void addPasses(const CameraContext& context, PassQueue& queue) = 0;
 
  private:

@@ -2,7 +2,15 @@
 // A pass a render feature puts into a camera's frame. Passes run ordered by their event;
 // a pass runs before the built-in stage of its own event, and passes of equal event run in
 // the order they were enqueued.
+//
+// Per camera the renderer calls setup() of every pass of the frame before the first step,
+// execute() at the pass's event (into the target setup() configured, cleared as asked, or
+// else the camera's target) and cleanup() after the last step.
 #include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/RenderTarget.h"
 
 namespace engine::render {
 
@@ -33,10 +41,41 @@ class RenderPass {
 
   // Records the pass's commands for one camera.
   virtual void execute(const CameraContext& context, CommandBuffer& commands) = 0;
+  // Before the camera's first step: allocate targets, configure this pass's target.
+  virtual void setup(const CameraContext&, CommandBuffer&) {}
+  // After the camera's last step: release what setup() allocated.
+  virtual void cleanup(const CameraContext&, CommandBuffer&) {}
+
+  // From setup(): execute() draws into `target`, cleared first as configureClear() says.
+  void configureTarget(RenderTargetId target) { target_ = target; }
+  void configureClear(bool color, bool depth, const glm::vec4& value = glm::vec4(0.0f)) {
+    clearColor_ = color;
+    clearDepth_ = depth;
+    clearValue_ = value;
+  }
+  RenderTargetId target() const { return target_; }
+  bool clearsColor() const { return clearColor_; }
+  bool clearsDepth() const { return clearDepth_; }
+  const glm::vec4& clearValue() const { return clearValue_; }
+  // The renderer, before setup(): back to the camera's target, nothing cleared.
+  void resetConfiguration() {
+    target_ = kCameraTarget;
+    clearColor_ = clearDepth_ = false;
+  }
+
+  // A pass that samples "_CameraDepthTexture": its camera draws off-screen and keeps a copy
+  // of the depth after the opaque stage.
+  bool readsCameraDepth() const { return readsDepth_; }
+  void setReadsCameraDepth(bool reads) { readsDepth_ = reads; }
 
  private:
   std::string name_;
   int event_;
+  RenderTargetId target_ = kCameraTarget;
+  bool clearColor_ = false;
+  bool clearDepth_ = false;
+  glm::vec4 clearValue_{0.0f};
+  bool readsDepth_ = false;
 };
 
 }  // namespace engine::render

@@ -12,7 +12,9 @@ std::string RenderStep::name() const {
 }
 
 void RenderPipeline::addFeature(std::shared_ptr<RenderFeature> feature) {
-  if (feature) features_.push_back(std::move(feature));
+  if (!feature) return;
+  feature->create();
+  features_.push_back(std::move(feature));
 }
 
 void RenderPipeline::removeFeature(const RenderFeature& feature) {
@@ -54,7 +56,7 @@ const char* RenderPipeline::stageName(RenderStage stage) {
 void RenderPipeline::buildSteps(const CameraContext& context, std::vector<RenderStep>& out) {
   out.clear();
   queue_.clear();
-  if (!context.camera.isPreview)
+  if (!context.isReflection)
     for (const auto& f : features_)
       if (f->enabled) f->addPasses(context, queue_);
   for (RenderPass* p : queue_.passes()) out.push_back({p, RenderStage::Opaques, p->event()});
@@ -62,6 +64,7 @@ void RenderPipeline::buildSteps(const CameraContext& context, std::vector<Render
   for (RenderStage s : {RenderStage::Opaques, RenderStage::Sky, RenderStage::Transparents,
                         RenderStage::PostProcessing, RenderStage::Overlays}) {
     if (s == RenderStage::Overlays && !context.isMain) continue;
+    if (s == RenderStage::PostProcessing && context.isReflection) continue;
     out.push_back({nullptr, s, stageEvent(s)});
   }
   std::stable_sort(out.begin(), out.end(),

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/RenderFeature.h"
+#include "engine/render/RenderTarget.h"
 
 namespace engine {
 class Camera;
@@ -27,6 +28,10 @@ struct CameraContext {
   glm::mat4 view;
   glm::mat4 projection;
   bool isMain;
+  // A mirrored view drawn for a PlanarReflection: no render features, no post-processing,
+  // no overlays; it draws into `output` instead of the camera's target.
+  bool isReflection = false;
+  RenderTargetId output = kCameraTarget;
 };
 
 enum class RenderStage { Opaques, Sky, Transparents, PostProcessing, Overlays };
@@ -47,7 +52,9 @@ class RenderPipeline {
   static int stageEvent(RenderStage stage);
   static const char* stageName(RenderStage stage);
 
-  // The steps of one camera's frame in the order they run.
+  // The steps of one camera's frame in the order they run. Every feature is asked for every
+  // camera, preview cameras included (a feature may leave them out); reflection views get
+  // the opaque, sky and transparent stages only.
   void buildSteps(const CameraContext& context, std::vector<RenderStep>& out);
 
  private:

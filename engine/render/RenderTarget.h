@@ -11,6 +11,10 @@ namespace engine::render {
 using RenderTargetId = PropertyId;
 // The camera's own colour target: the scene before post-processing, the screen after it.
 constexpr RenderTargetId kCameraTarget = 0;
+// The camera's depth once its opaque stage is drawn, readable by samplers of this name in
+// the passes after it when one of the camera's passes asks for it
+// (RenderPass::setReadsCameraDepth): raw depth-buffer values, 0 near .. 1 far.
+constexpr RenderTargetId kCameraDepthTexture = propertyId("_CameraDepthTexture");
 
 enum class TargetFormat { Rgba8, Rgba16f };
 

@@ -11,6 +11,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PlanarReflection.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderPass.h"
@@ -115,7 +116,7 @@ void Renderer::render(Runtime& runtime) {
     frame.settings = &settings_;
     frame.towardSun = settings_.sunDirection;
     frame.sunColor = glm::vec3(settings_.sunColor) * settings_.sunIntensity;
-    if (Light* light = runtime.findComponent<Light>(); light && light->enabled()) {
+    if (Light* light = Light::sun(runtime)) {
       frame.towardSun = light->towardSun();
       frame.sunColor = glm::vec3(light->color) * light->intensity;
     }
@@ -139,26 +140,51 @@ void Renderer::renderCamera(Runtime& runtime, Camera& camera, bool isMain) {
     camera.pixelWidth = drawable_.x;
     camera.pixelHeight = drawable_.y;
   }
+  if (!camera.isPreview)
+    if (PlanarReflection* mirror = PlanarReflection::find(runtime))
+      if (Camera* view = mirror->prepareView(camera))
+        drawCamera(runtime, *view, false, mirror->textureId());
+  drawCamera(runtime, camera, isMain, kCameraTarget);
+}
+
+void Renderer::drawCamera(Runtime& runtime, Camera& camera, bool isMain, RenderTargetId output) {
   for (size_t i = 0; i < listeners_.size(); ++i)
     if (listeners_[i].beforeCamera) listeners_[i].beforeCamera(camera);
   ++stats_.cameras;
-  const CameraContext context{
-      camera, runtime, camera.pixelWidth, camera.pixelHeight, camera.view(), camera.projection(),
-      isMain};
+  const bool reflection = output != kCameraTarget;
+  const CameraContext context{camera,     runtime, camera.pixelWidth, camera.pixelHeight,
+                              camera.view(), camera.projection(), isMain, reflection,
+                              output};
   pipeline_.buildSteps(context, steps_);
   Globals& g = *globals_;
   // A volume faded nearly out would still run the whole stack for an unchanged picture.
   const PostProcessSettings post = g.post.visibleOn(context.width, context.height);
   // Without an effect or a pass that reads the camera's target, that target and its copy to
   // the screen would only cost time.
-  const bool offscreen = post.anyActive() || !settings_.drawStraightToScreen ||
-                         std::any_of(steps_.begin(), steps_.end(),
-                                     [](const RenderStep& s) { return s.pass != nullptr; });
-  if (backend_) backend_->beginCamera(context, offscreen);
+  bool anyPass = false, depth = false;
+  for (const RenderStep& s : steps_)
+    if (s.pass) {
+      anyPass = true;
+      depth = depth || s.pass->readsCameraDepth();
+    }
+  const bool offscreen = post.anyActive() || !settings_.drawStraightToScreen || anyPass;
+  if (backend_) backend_->beginCamera(context, offscreen, depth);
+  // Every pass's set-up before the first step: its targets exist for the whole frame.
+  for (const RenderStep& step : steps_) {
+    if (!step.pass) continue;
+    step.pass->resetConfiguration();
+    g.commands.clear();
+    step.pass->setup(context, g.commands);
+    runCommands(g.commands, context);
+  }
   for (const RenderStep& step : steps_) {
     if (isMain) lastSteps_.push_back(step.name());
     if (step.pass) {
       g.commands.clear();
+      g.commands.setRenderTarget(step.pass->target());
+      if (step.pass->clearsColor() || step.pass->clearsDepth())
+        g.commands.clearRenderTarget(step.pass->clearsColor(), step.pass->clearsDepth(),
+                                     step.pass->clearValue());
       step.pass->execute(context, g.commands);
       runCommands(g.commands, context);
       continue;
@@ -171,6 +197,12 @@ void Renderer::renderCamera(Runtime& runtime, Camera& camera, bool isMain) {
       for (size_t i = 0; i < listeners_.size(); ++i)
         if (listeners_[i].overlay) listeners_[i].overlay(overlay);
     }
+  }
+  for (const RenderStep& step : steps_) {
+    if (!step.pass) continue;
+    g.commands.clear();
+    step.pass->cleanup(context, g.commands);
+    runCommands(g.commands, context);
   }
   if (backend_) backend_->endCamera(context);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The rendering service (FramePhase::Render). For every enabled camera in increasing depth
-// (the main camera last): size it to the drawable, tell the before-camera listeners, and run
-// its pipeline: the render features' passes and the built-in stages by event, ending with
-// post-processing (the post-processing volumes, weighted) and, for the main camera, the
-// overlays (the HUD). Headless (no GPU attached) the pipeline still runs: passes record
+// (the main camera last): size it to the drawable, draw its mirrored view if the scene has a
+// PlanarReflection, tell the before-camera listeners, and run its pipeline: the render
+// features' passes and the built-in stages by event, ending with post-processing (the
+// post-processing volumes, weighted) and, for the main camera, the overlays (the HUD). Headless (no GPU attached) the pipeline still runs: passes record
 // their commands and temporary targets are sized, but nothing is drawn.
 #include <cstdint>
 #include <functional>
@@ -106,7 +106,9 @@ class Renderer : public RuntimeSystem {
   };
   struct Globals;
 
+  // The camera's mirrored view first (a PlanarReflection), then the camera.
   void renderCamera(Runtime& runtime, Camera& camera, bool isMain);
+  void drawCamera(Runtime& runtime, Camera& camera, bool isMain, RenderTargetId output);
   void runCommands(const CommandBuffer& commands, const CameraContext& context);
   void capture(Runtime& runtime);
 

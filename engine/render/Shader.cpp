@@ -1,11 +1,39 @@
 #include "engine/render/Shader.h"
 
+#include <cmath>
 #include <mutex>
 #include <unordered_map>
 
 #include "engine/render/BuiltinShaders.h"
 
 namespace engine::render {
+
+std::optional<BlendFactor> blendFactorFromInt(int value) {
+  if (value < 0 || value > 10) return std::nullopt;
+  return BlendFactor(value);
+}
+
+namespace {
+std::optional<BlendFactor> blendProperty(const Material& material, PropertyId id) {
+  auto it = material.properties().find(id);
+  if (it == material.properties().end()) return std::nullopt;
+  const MaterialProperty& p = it->second;
+  if (p.type == PropertyType::Int) return blendFactorFromInt(p.integer);
+  if (p.type == PropertyType::Float) return blendFactorFromInt(int(std::lround(p.value.x)));
+  return std::nullopt;
+}
+}  // namespace
+
+bool RenderState::materialBlend(const Material& material, BlendFactor& src,
+                                BlendFactor& dst) const {
+  if (!blendFromMaterial) return false;
+  const auto s = blendProperty(material, srcBlendProperty);
+  const auto d = blendProperty(material, dstBlendProperty);
+  if (!s || !d) return false;
+  src = *s;
+  dst = *d;
+  return true;
+}
 
 std::string ShaderPass::tag(std::string_view key) const {
   auto it = tags.find(std::string(key));

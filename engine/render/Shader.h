@@ -7,12 +7,14 @@
 // and one #define per enabled material keyword.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/Material.h"
+#include "engine/render/PropertyId.h"
 
 namespace engine::render {
 
@@ -24,14 +26,51 @@ constexpr int Transparent = 3000;  // from here on: blended, drawn back to front
 constexpr int Overlay = 4000;
 }  // namespace RenderQueue
 
+// A span of render queues, both ends included.
+struct RenderQueueRange {
+  int min = 0;
+  int max = 5000;
+  static constexpr RenderQueueRange all() { return {0, 5000}; }
+  static constexpr RenderQueueRange opaque() { return {0, RenderQueue::Transparent - 1}; }
+  static constexpr RenderQueueRange transparent() { return {RenderQueue::Transparent, 5000}; }
+  bool contains(int queue) const { return queue >= min && queue <= max; }
+};
+
 enum class BlendMode { Opaque, Alpha, Additive, Premultiplied };
 enum class CullMode { Back, Front, Off };
+
+// Blend factors by the numbers a material stores in its blend properties.
+enum class BlendFactor {
+  Zero = 0,
+  One = 1,
+  DstColor = 2,
+  SrcColor = 3,
+  OneMinusDstColor = 4,
+  SrcAlpha = 5,
+  OneMinusSrcColor = 6,
+  DstAlpha = 7,
+  OneMinusDstAlpha = 8,
+  SrcAlphaSaturate = 9,
+  OneMinusSrcAlpha = 10,
+};
+// The factor numbered `value`, or nullopt for a number outside the list.
+std::optional<BlendFactor> blendFactorFromInt(int value);
 
 struct RenderState {
   BlendMode blend = BlendMode::Opaque;
   CullMode cull = CullMode::Back;
   bool depthTest = true;
   bool depthWrite = true;
+  // The blend factors come from the drawing material's int properties named here (a float
+  // property is rounded), so one shader serves a multiply and a plain overwrite. Where the
+  // material holds no valid number for either, `blend` applies.
+  bool blendFromMaterial = false;
+  PropertyId srcBlendProperty = propertyId("_SrcBlend");
+  PropertyId dstBlendProperty = propertyId("_DstBlend");
+
+  // The source and destination factors the material asks for; false when the state does
+  // not take them from the material or the material has no valid pair.
+  bool materialBlend(const Material& material, BlendFactor& src, BlendFactor& dst) const;
 };
 
 struct ShaderPass {

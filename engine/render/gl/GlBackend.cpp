@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlBackend.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -118,6 +119,9 @@ void GlBackend::release() {
   if (released_) return;
   released_ = true;
   GlResources::destroyTarget(cameraTarget_);
+  GlResources::destroyTarget(depthCopy_);
+  for (auto& [id, t] : outputs_) GlResources::destroyTarget(t);
+  outputs_.clear();
   for (auto& [id, t] : temporaries_) GlResources::destroyTarget(t);
   temporaries_.clear();
   for (FreeTarget& f : freeTargets_) GlResources::destroyTarget(f.target);
@@ -128,6 +132,7 @@ void GlBackend::release() {
 
 void GlBackend::beginFrame(const FrameInputs& frame) {
   frame_ = frame;
+  frameTextures_.clear();
   drawCalls_ = 0;
   triangles_ = 0;
   resources_.collectGarbage();
@@ -158,7 +163,7 @@ bool GlBackend::screenMatchesTarget() {
   return screenMatches_ == 1;
 }
 
-void GlBackend::beginCamera(const CameraContext& context, bool offscreen) {
+void GlBackend::beginCamera(const CameraContext& context, bool offscreen, bool depthTexture) {
   screenWidth_ = frame_.drawableWidth > 0 ? frame_.drawableWidth : context.width;
   screenHeight_ = frame_.drawableHeight > 0 ? frame_.drawableHeight : context.height;
   camera_.view = context.view;
@@ -172,17 +177,26 @@ void GlBackend::beginCamera(const CameraContext& context, bool offscreen) {
   desc.width = std::max(context.width, 1);
   desc.height = std::max(context.height, 1);
   desc.depth = true;
-  direct_ = !offscreen && desc.width == screenWidth_ && desc.height == screenHeight_ &&
-            screenMatchesTarget();
-  if (!direct_ && (!(cameraTarget_.desc == desc) || !cameraTarget_.fbo)) {
-    GlResources::destroyTarget(cameraTarget_);
-    cameraTarget_ = GlResources::createTarget(desc);
+  output_ = context.output;
+  current_ = &cameraTarget_;
+  if (output_ != kCameraTarget) {
+    current_ = &outputs_[output_];
+    frameTextures_.erase(output_);  // never read while it is drawn into
   }
+  direct_ = output_ == kCameraTarget && !offscreen && desc.width == screenWidth_ &&
+            desc.height == screenHeight_ && screenMatchesTarget();
+  if (!direct_ && (!(current_->desc == desc) || !current_->fbo)) {
+    GlResources::destroyTarget(*current_);
+    *current_ = GlResources::createTarget(desc);
+  }
+  depthWanted_ = depthTexture && !direct_;
   afterPost_ = false;
   ++engineStamp_;
   passVectors_.clear();
   passTextures_.clear();
-  glFrontFace(GL_CW);  // left-handed world: clockwise triangles face the viewer
+  // Left-handed world: clockwise triangles face the viewer, counter-clockwise ones in a
+  // mirrored view.
+  glFrontFace(glm::determinant(glm::mat3(context.view)) < 0.0f ? GL_CCW : GL_CW);
   bindTarget(kCameraTarget);
   const glm::vec4 clear = frame_.settings->fogColor;
   glDepthMask(GL_TRUE);
@@ -195,6 +209,10 @@ void GlBackend::endCamera(const CameraContext&) {
   for (auto& [id, t] : temporaries_) ids.push_back(id);
   for (RenderTargetId id : ids) releaseTemporary(id);
   passTextures_.clear();
+  if (output_ != kCameraTarget) frameTextures_[output_] = current_->color;
+  output_ = kCameraTarget;
+  current_ = &cameraTarget_;
+  glFrontFace(GL_CW);
   glBindVertexArray(0);
   glUseProgram(0);
 }
@@ -205,8 +223,8 @@ void GlBackend::bindTarget(RenderTargetId id) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, screenWidth_, screenHeight_);
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, cameraTarget_.fbo);
-      glViewport(0, 0, cameraTarget_.desc.width, cameraTarget_.desc.height);
+      glBindFramebuffer(GL_FRAMEBUFFER, current_->fbo);
+      glViewport(0, 0, current_->desc.width, current_->desc.height);
     }
     return;
   }
@@ -245,13 +263,61 @@ void GlBackend::releaseTemporary(RenderTargetId id) {
 }
 
 GLuint GlBackend::targetTexture(RenderTargetId id) const {
-  if (id == kCameraTarget) return cameraTarget_.color;
-  auto it = temporaries_.find(id);
-  return it == temporaries_.end() ? resources_.whiteTexture() : it->second.color;
+  if (id == kCameraTarget) return current_->color;
+  if (id == kCameraDepthTexture)
+    return depthCopy_.depth ? depthCopy_.depth : resources_.whiteTexture();
+  if (auto it = temporaries_.find(id); it != temporaries_.end()) return it->second.color;
+  if (auto it = frameTextures_.find(id); it != frameTextures_.end()) return it->second;
+  return resources_.whiteTexture();
 }
 
-void GlBackend::applyState(const RenderState& s) {
-  switch (s.blend) {
+namespace {
+GLenum glFactor(BlendFactor f) {
+  switch (f) {
+    case BlendFactor::Zero:
+      return GL_ZERO;
+    case BlendFactor::One:
+      return GL_ONE;
+    case BlendFactor::DstColor:
+      return GL_DST_COLOR;
+    case BlendFactor::SrcColor:
+      return GL_SRC_COLOR;
+    case BlendFactor::OneMinusDstColor:
+      return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::SrcAlpha:
+      return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSrcColor:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::DstAlpha:
+      return GL_DST_ALPHA;
+    case BlendFactor::OneMinusDstAlpha:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::SrcAlphaSaturate:
+      return GL_SRC_ALPHA_SATURATE;
+    case BlendFactor::OneMinusSrcAlpha:
+      return GL_ONE_MINUS_SRC_ALPHA;
+  }
+  return GL_ONE;
+}
+}  // namespace
+
+void GlBackend::applyState(const RenderState& s, const Material& material) {
+  BlendFactor src = BlendFactor::One, dst = BlendFactor::Zero;
+  if (s.materialBlend(material, src, dst)) {
+    if (src == BlendFactor::One && dst == BlendFactor::Zero) {
+      glDisable(GL_BLEND);
+    } else {
+      glEnable(GL_BLEND);
+      glBlendFunc(glFactor(src), glFactor(dst));
+    }
+  } else {
+    applyBlend(s.blend);
+  }
+  applyRaster(s);
+}
+
+void GlBackend::applyBlend(BlendMode blend) {
+  switch (blend) {
     case BlendMode::Opaque:
       glDisable(GL_BLEND);
       break;
@@ -268,6 +334,9 @@ void GlBackend::applyState(const RenderState& s) {
       glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       break;
   }
+}
+
+void GlBackend::applyRaster(const RenderState& s) {
   if (s.cull == CullMode::Off) {
     glDisable(GL_CULL_FACE);
   } else {
@@ -318,7 +387,7 @@ const GlProgram* GlBackend::useMaterial(const Material& material, int pass, bool
   const GlProgram* program = programs_.get(shader, pass, &material, instanced);
   if (!program) return nullptr;
   glUseProgram(program->id);
-  applyState(shader.pass(size_t(pass)).state);
+  applyState(shader.pass(size_t(pass)).state, material);
   setEngineUniforms(*program);
   GLint unit = 0;
   for (const auto& [id, u] : program->uniforms) {
@@ -331,6 +400,8 @@ const GlProgram* GlBackend::useMaterial(const Material& material, int pass, bool
         tex = resources_.texture(t);
       } else if (auto pt = passTextures_.find(id); pt != passTextures_.end()) {
         tex = targetTexture(pt->second);
+      } else if (auto ft = frameTextures_.find(id); ft != frameTextures_.end()) {
+        tex = ft->second;
       } else if (auto gt = frame_.globals->textures.find(id);
                  gt != frame_.globals->textures.end()) {
         tex = resources_.texture(gt->second);
@@ -381,9 +452,8 @@ void GlBackend::drawInstanced(const std::shared_ptr<Mesh>& mesh,
   triangles_ += int64_t(gm->indexCount / 3) * int64_t(matrices.size());
 }
 
-void GlBackend::drawDynamic(const Material& m) {
+void GlBackend::drawDynamic(const Material& m, int pass) {
   if (indices_.empty()) return;
-  const int pass = m.findPass("");
   const GlProgram* p = useMaterial(m, pass, false);
   if (!p) return;
   uniformMatrix(*p, ids::Model, glm::mat4(1.0f));
@@ -457,53 +527,69 @@ void GlBackend::drawSky() {
   ++triangles_;
 }
 
-void GlBackend::drawTransparents(const CameraContext& context) {
+void GlBackend::drawTransparents(const CameraContext&) {
+  RendererFilter transparent;
+  transparent.minQueue = RenderQueue::Transparent;
+  transparent.maxQueue = std::numeric_limits<int>::max();
+  drawRenderers("", transparent, true, true);
+}
+
+void GlBackend::drawRenderers(const std::string& lightMode, const RendererFilter& filter,
+                              bool backToFront, bool transparentStage) {
   enum class Kind { Mesh, Instanced, Line, Trail, Particles };
   struct Item {
     float distance;
     int queue;
+    int pass;
     Kind kind;
     Component* component;
     const Material* material;
   };
   const glm::vec3 eye = camera_.position;
   std::vector<Item> items;
-  auto add = [&](Kind kind, Component* c, const Material* m, const glm::vec3& at) {
-    items.push_back({glm::distance(eye, at), m->renderQueue(), kind, c, m});
+  auto add = [&](Kind kind, Component* c, const Material* m, auto&& at) {
+    const int queue = m->renderQueue();
+    // Lines, trails and particles have no other stage: the transparent one takes them all.
+    const bool anyQueue = transparentStage && kind != Kind::Mesh && kind != Kind::Instanced;
+    if (!anyQueue && (queue < filter.minQueue || queue > filter.maxQueue)) return;
+    if (!((filter.layerMask >> (uint32_t(c->object().layer()) & 31u)) & 1u)) return;
+    const int pass = m->findPass(lightMode);
+    if (pass < 0) return;
+    items.push_back({backToFront ? glm::distance(eye, at()) : 0.0f, queue, pass, kind, c, m});
   };
   for (MeshRenderer* r : frame_.scene->meshes) {
     if (!r->enabled() || !r->visible || !r->mesh() || !r->activeMaterial() || !culledIn(*r))
       continue;
-    const Material* m = r->activeMaterial().get();
-    if (m->renderQueue() >= RenderQueue::Transparent)
-      add(Kind::Mesh, r, m, r->transform().transformPoint(r->mesh()->bounds().center()));
+    add(Kind::Mesh, r, r->activeMaterial().get(),
+        [&] { return r->transform().transformPoint(r->mesh()->bounds().center()); });
   }
   for (InstancedMeshRenderer* r : frame_.scene->instanced) {
     if (!r->enabled() || !r->visible || !r->mesh || !r->material || !culledIn(*r)) continue;
-    if (r->material->renderQueue() >= RenderQueue::Transparent)
-      add(Kind::Instanced, r, r->material.get(), r->transform().position());
+    add(Kind::Instanced, r, r->material.get(), [&] { return r->transform().position(); });
   }
   for (LineRenderer* r : frame_.scene->lines) {
     if (!r->enabled() || r->points.size() < 2 || !culledIn(*r)) continue;
-    glm::vec3 centre(0.0f);
-    for (const glm::vec3& p : r->points) centre += p;
-    add(Kind::Line, r, r->material ? r->material.get() : linesMaterial_.get(),
-        centre / float(r->points.size()));
+    add(Kind::Line, r, r->material ? r->material.get() : linesMaterial_.get(), [&] {
+      glm::vec3 centre(0.0f);
+      for (const glm::vec3& p : r->points) centre += p;
+      return centre / float(r->points.size());
+    });
   }
   for (TrailRenderer* r : frame_.scene->trails) {
     if (!r->enabled() || r->points().empty() || !culledIn(*r)) continue;
     add(Kind::Trail, r, r->material ? r->material.get() : linesMaterial_.get(),
-        r->transform().position());
+        [&] { return r->transform().position(); });
   }
   for (ParticleSystem* r : frame_.scene->particles) {
     if (!r->enabled() || r->particleCount() == 0 || !culledIn(*r)) continue;
     add(Kind::Particles, r, r->material ? r->material.get() : particlesMaterial_.get(),
-        r->transform().position());
+        [&] { return r->transform().position(); });
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    return a.distance > b.distance;  // back to front
-  });
+  if (backToFront)
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (a.queue != b.queue) return a.queue < b.queue;
+      return a.distance > b.distance;
+    });
   const glm::vec3 right(camera_.view[0][0], camera_.view[1][0], camera_.view[2][0]);
   const glm::vec3 up(camera_.view[0][1], camera_.view[1][1], camera_.view[2][1]);
   std::vector<RibbonVertex> ribbon;
@@ -514,13 +600,13 @@ void GlBackend::drawTransparents(const CameraContext& context) {
     switch (item.kind) {
       case Kind::Mesh: {
         auto* r = static_cast<MeshRenderer*>(item.component);
-        drawMesh(r->mesh(), r->transform().localToWorld(), m, m.findPass(""));
+        drawMesh(r->mesh(), r->transform().localToWorld(), m, item.pass);
         continue;
       }
       case Kind::Instanced: {
         auto* r = static_cast<InstancedMeshRenderer*>(item.component);
         r->worldMatrices(matrices_);
-        drawInstanced(r->mesh, matrices_, m, m.findPass(""));
+        drawInstanced(r->mesh, matrices_, m, item.pass);
         continue;
       }
       case Kind::Line:
@@ -549,19 +635,7 @@ void GlBackend::drawTransparents(const CameraContext& context) {
         break;
       }
     }
-    drawDynamic(m);
-  }
-  (void)context;
-}
-
-void GlBackend::drawRenderers(const std::string& lightMode, int minQueue, int maxQueue) {
-  for (MeshRenderer* r : frame_.scene->meshes) {
-    if (!r->enabled() || !r->visible || !r->mesh() || !r->activeMaterial() || !culledIn(*r))
-      continue;
-    const Material& m = *r->activeMaterial();
-    if (m.renderQueue() < minQueue || m.renderQueue() > maxQueue) continue;
-    const int pass = m.findPass(lightMode);
-    if (pass >= 0) drawMesh(r->mesh(), r->transform().localToWorld(), m, pass);
+    drawDynamic(m, item.pass);
   }
 }
 
@@ -581,9 +655,9 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
     setAfterPost();
     return;
   }
-  const int cw = cameraTarget_.desc.width, ch = cameraTarget_.desc.height;
+  const int cw = current_->desc.width, ch = current_->desc.height;
   if (!post.anyActive()) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, cameraTarget_.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, current_->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const bool same = cw == screenWidth_ && ch == screenHeight_;
     glBlitFramebuffer(0, 0, cw, ch, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT,
@@ -608,7 +682,7 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
       glBindFramebuffer(GL_FRAMEBUFFER, ta.fbo);
       glUseProgram(pre->id);
       uniform4(*pre, propertyId("_Bloom"), glm::vec4(p.bloom.intensity, p.bloom.threshold, 0, 0));
-      glBindTexture(GL_TEXTURE_2D, cameraTarget_.color);
+      glBindTexture(GL_TEXTURE_2D, current_->color);
       fullscreen(*pre);
       glUseProgram(blur->id);
       glBindFramebuffer(GL_FRAMEBUFFER, tb.fbo);
@@ -647,7 +721,7 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
       uniform4(*blur, ids::Chromatic, chromatic);
       uniform4(*blur, ids::RadialBlur, radial);
       uniform4(*blur, ids::BlurMix, blurMix);
-      glBindTexture(GL_TEXTURE_2D, cameraTarget_.color);
+      glBindTexture(GL_TEXTURE_2D, current_->color);
       fullscreen(*blur);
       blurred = tb.color;
     } else {
@@ -680,7 +754,7 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
     glBindTexture(GL_TEXTURE_2D, bloom);
     if (GLint l = uber->location(ids::BloomTex); l >= 0) glUniform1i(l, 1);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, cameraTarget_.color);
+    glBindTexture(GL_TEXTURE_2D, current_->color);
     if (GLint l = uber->location(props::MainTex); l >= 0) glUniform1i(l, 0);
     fullscreen(*uber);
   }
@@ -692,12 +766,29 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
   (void)context;
 }
 
+void GlBackend::copyDepth() {
+  const RenderTargetDesc& desc = current_->desc;
+  if (!depthCopy_.fbo || depthCopy_.desc.width != desc.width ||
+      depthCopy_.desc.height != desc.height) {
+    GlResources::destroyTarget(depthCopy_);
+    depthCopy_ = GlResources::createDepthTexture(desc.width, desc.height);
+  }
+  // A copy, not the target's own buffer: a pass may sample it while drawing with depth on.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, current_->fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopy_.fbo);
+  glBlitFramebuffer(0, 0, desc.width, desc.height, 0, 0, desc.width, desc.height,
+                    GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  passTextures_[kCameraDepthTexture] = kCameraDepthTexture;
+  bindTarget(kCameraTarget);
+}
+
 void GlBackend::drawStage(RenderStage stage, const CameraContext& context,
                           const PostProcessSettings& post) {
   switch (stage) {
     case RenderStage::Opaques:
       bindTarget(kCameraTarget);
       drawOpaques(context);
+      if (depthWanted_) copyDepth();
       break;
     case RenderStage::Sky:
       bindTarget(kCameraTarget);
@@ -753,7 +844,7 @@ void GlBackend::execute(const CommandBuffer& commands, const CameraContext&) {
           } else if constexpr (std::is_same_v<T, cmd::DrawMeshInstanced>) {
             drawInstanced(c.mesh, c.matrices, c.material ? *c.material : *defaultMaterial_, c.pass);
           } else if constexpr (std::is_same_v<T, cmd::DrawRenderers>) {
-            drawRenderers(c.lightMode, c.minQueue, c.maxQueue);
+            drawRenderers(c.lightMode, c.filter, c.sort == RendererSort::BackToFront, false);
           } else if constexpr (std::is_same_v<T, cmd::Blit>) {
             const GLuint source = targetTexture(c.source);
             bindTarget(c.destination);
@@ -775,6 +866,9 @@ void GlBackend::execute(const CommandBuffer& commands, const CameraContext&) {
             passVectors_[c.id] = c.value;
           } else if constexpr (std::is_same_v<T, cmd::SetGlobalTexture>) {
             passTextures_[c.id] = c.target;
+          } else if constexpr (std::is_same_v<T, cmd::BeginSample> ||
+                               std::is_same_v<T, cmd::EndSample>) {
+            // Scopes for tools; nothing to draw.
           }
         },
         command);

@@ -18,6 +18,8 @@ namespace engine::render {
 class Material;
 class Mesh;
 struct RenderState;
+struct RendererFilter;
+enum class BlendMode;
 
 class GlBackend : public RenderBackend {
  public:
@@ -25,7 +27,7 @@ class GlBackend : public RenderBackend {
   ~GlBackend() override;
 
   void beginFrame(const FrameInputs& frame) override;
-  void beginCamera(const CameraContext& context, bool offscreen) override;
+  void beginCamera(const CameraContext& context, bool offscreen, bool depthTexture) override;
   void drawStage(RenderStage stage, const CameraContext& context,
                  const PostProcessSettings& post) override;
   void execute(const CommandBuffer& commands, const CameraContext& context) override;
@@ -50,7 +52,10 @@ class GlBackend : public RenderBackend {
   // Whether the window's framebuffer draws what the camera target would: 8-bit colour,
   // 24-bit depth, one sample.
   bool screenMatchesTarget();
-  void applyState(const RenderState& state);
+  // The pass's state; blend factors from the material where the state says so.
+  void applyState(const RenderState& state, const Material& material);
+  void applyBlend(BlendMode blend);
+  void applyRaster(const RenderState& state);
   // Binds the program, the engine's uniforms and the material's (or global) values.
   const GlProgram* useMaterial(const Material& material, int pass, bool instanced);
   // Once per program and camera stamp (see GlProgram::engineStamp).
@@ -60,11 +65,17 @@ class GlBackend : public RenderBackend {
                 int pass);
   void drawInstanced(const std::shared_ptr<Mesh>& mesh, const std::vector<glm::mat4>& matrices,
                      const Material& m, int pass);
-  void drawDynamic(const Material& m);
+  void drawDynamic(const Material& m, int pass);
   void drawOpaques(const CameraContext& context);
   void drawSky();
   void drawTransparents(const CameraContext& context);
-  void drawRenderers(const std::string& lightMode, int minQueue, int maxQueue);
+  // The renderers the filter takes whose material has the LightMode pass, in scene order or
+  // by queue and then back to front. The transparent stage takes lines, trails and
+  // particles of any queue.
+  void drawRenderers(const std::string& lightMode, const RendererFilter& filter,
+                     bool backToFront, bool transparentStage);
+  // The camera target's depth into depthCopy_, bound as "_CameraDepthTexture".
+  void copyDepth();
   void postProcess(const CameraContext& context, const PostProcessSettings& post);
   void fullscreen(const GlProgram& program);
   GlTarget& temporary(RenderTargetId id, const RenderTargetDesc& desc);
@@ -77,6 +88,12 @@ class GlBackend : public RenderBackend {
   CameraUniforms camera_{};
   uint32_t cullingMask_ = ~0u;
   GlTarget cameraTarget_;
+  GlTarget* current_ = &cameraTarget_;  // this camera's target: cameraTarget_ or an output
+  RenderTargetId output_ = kCameraTarget;
+  std::unordered_map<RenderTargetId, GlTarget> outputs_;  // mirrored views, kept across frames
+  std::unordered_map<PropertyId, GLuint> frameTextures_;  // outputs drawn this frame, by name
+  GlTarget depthCopy_;  // depth texture only
+  bool depthWanted_ = false;
   bool afterPost_ = false;  // the camera target now means the screen
   uint64_t engineStamp_ = 0;  // new per camera and once the target means the screen
   bool direct_ = false;     // this camera draws straight into the window

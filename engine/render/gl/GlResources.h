@@ -34,6 +34,7 @@ struct GlMesh {
 
 struct GlTarget {
   GLuint fbo = 0, color = 0, depth = 0;
+  bool depthIsTexture = false;  // `depth` names a texture (createDepthTexture), else a renderbuffer
   RenderTargetDesc desc;
 };
 
@@ -54,6 +55,8 @@ class GlResources {
   GLuint emptyVao() const { return emptyVao_; }
 
   static GlTarget createTarget(const RenderTargetDesc& desc);
+  // A framebuffer with a 24-bit depth texture and no colour: a depth copy shaders can read.
+  static GlTarget createDepthTexture(int width, int height);
   static void destroyTarget(GlTarget& target);
 
   // Frees GPU copies whose mesh or texture no longer exists.

@@ -88,7 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
       return s;
     });
 
-TEST(PassOrder, PreviewCamerasGetNoFeaturePassesAndOnlyTheMainCameraHasOverlays) {
+// Features decide for preview cameras themselves; mirrored views get no feature, no
+// post-processing and no overlays.
+TEST(PassOrder, WhichCamerasGetFeaturePassesPostProcessingAndOverlays) {
   Runtime runtime;
   RenderPipeline pipeline;
   std::vector<std::string> ran;
@@ -105,8 +107,11 @@ TEST(PassOrder, PreviewCamerasGetNoFeaturePassesAndOnlyTheMainCameraHasOverlays)
   camera.isPreview = true;
   pipeline.buildSteps({camera, runtime, 100, 100, {}, {}, false}, steps);
   EXPECT_EQ(names(),
-            (std::vector<std::string>{"Opaques", "Sky", "Transparents", "PostProcessing"}));
+            (std::vector<std::string>{"Opaques", "Sky", "fx", "Transparents", "PostProcessing"}));
   camera.isPreview = false;
+  pipeline.buildSteps({camera, runtime, 100, 100, {}, {}, false, true, propertyId("_Mirror")},
+                      steps);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Opaques", "Sky", "Transparents"}));
   feature->enabled = false;
   pipeline.buildSteps({camera, runtime, 100, 100, {}, {}, true}, steps);
   EXPECT_EQ(names().size(), 5u) << "a disabled feature adds nothing";
