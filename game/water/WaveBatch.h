@@ -12,9 +12,11 @@
 //   batch.evaluateParallel(points, t, viewOrigin);
 //   // points.y[i]: the water height over (x[i], z[i]); (nx, ny, nz)[i]: the unit normal there
 //
-// Every point takes the same path whatever block or chunk it lands in, so an answer never
-// depends on how many threads worked on it.
+// Every point takes the same path whatever block or chunk it lands in, and the kernel is
+// built for AVX-512, AVX2 and plain x86-64 with the same bits out of each, so an answer never
+// depends on how many threads worked on it or on which processor.
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -27,7 +29,7 @@ namespace WaterSystem {
 class WaveBatch {
  public:
   static constexpr size_t kBlock = 16;          // lanes summed together
-  static constexpr size_t kParallelGrain = 64;  // blocks per worker chunk (1024 points)
+  static constexpr size_t kParallelGrain = 16;  // blocks per worker chunk (256 points)
 
   // Points and their answers, padded to whole blocks (the padding lanes repeat the last point).
   struct Points {
@@ -45,9 +47,9 @@ class WaveBatch {
     size_t count_ = 0;
   };
 
-  WaveBatch() = default;
+  WaveBatch();
   explicit WaveBatch(std::span<const GerstnerWave> waves);
-  size_t waveCount() const { return amplitude_.size(); }
+  size_t waveCount() const;
 
   // Answers blocks [firstBlock, endBlock) of `points` for time `t` [Units: s] with the waves
   // faded by distance from `viewOrigin` (x, z) as WaveModel does.
@@ -58,15 +60,10 @@ class WaveBatch {
   // Every block, in chunks over the worker threads (and this one); returns when all are done.
   void evaluateParallel(Points& points, float t, glm::vec2 viewOrigin) const;
 
- private:
-  struct Sums;
-  void displace(const float* px, const float* pz, float t, glm::vec2 viewOrigin, Sums& s) const;
-  void evaluateBlock(Points& points, size_t block, float t, glm::vec2 viewOrigin) const;
+  struct Table;
 
-  // One entry per wave (structure of arrays).
-  std::vector<float> dirX_, dirZ_, amplitude_, number_, speed_, steepness_;
-  std::vector<float> originX_, originZ_, fadeStart_, fadeInvRange_;
-  std::vector<bool> omni_;
+ private:
+  std::shared_ptr<const Table> table_;  // shared by copies: it never changes once built
 };
 
 }  // namespace WaterSystem
