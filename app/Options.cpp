@@ -8,6 +8,7 @@
 #include <iostream>
 #include <limits>
 #include <sstream>
+#include <thread>
 
 namespace app {
 
@@ -68,6 +69,10 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+std::string defaultQuality(unsigned cores) {
+  return std::string(Options::kQualityNames[cores > Options::kHighQualityAboveCores ? 2 : 1]);
+}
+
 bool parseOptions(int argc, const char* const* argv, Options& options, int& exitCode,
                   std::ostream& out, std::ostream& err) {
   CLI::App cli{"Wake Rider: a jet-ski race on a sunny sea", "wakerider"};
@@ -122,6 +127,20 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
                                 "levels have been played (headless runs stop 2 s after the last "
                                 "result)")
                      ->type_name("N");
+  auto* quality = cli.add_option("--quality", options.quality,
+                                 "graphics quality: Low, Medium or High, the case as written "
+                                 "(default Medium on 4 cores or fewer, High above); the race "
+                                 "plays the same at every level")
+                      ->type_name("LEVEL");
+  // A level left out gets the same line as a wrong one, naming the three.
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--quality=" || (arg == "--quality" && (i + 1 == argc || argv[i + 1][0] == '-'))) {
+      err << "wakerider: --quality needs a level: expected Low, Medium or High (see --help)\n";
+      exitCode = 2;
+      return false;
+    }
+  }
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -186,6 +205,16 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
   if (!options.autopilot.empty() && options.autopilot != "good" && options.autopilot != "poor" &&
       options.autopilot != "random")
     return fail("--autopilot " + shown(options.autopilot) + ": expected good, poor or random");
+
+  if (quality->count() > 0) {
+    bool known = false;
+    for (std::string_view name : Options::kQualityNames) known |= options.quality == name;
+    if (!known)
+      return fail("--quality " + shown(options.quality) +
+                  ": expected Low, Medium or High (the case as written)");
+  } else {
+    options.quality = defaultQuality(std::thread::hardware_concurrency());
+  }
 
   struct Output {
     CLI::Option* option;

@@ -2,8 +2,10 @@
 // The game's command line.
 #include <cstdint>
 #include <iosfwd>
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -31,7 +33,19 @@ struct Options {
   std::string autopilot;   // empty: off; "good", "poor" or "random"
   std::string reportPath;  // the run's JSON summary, written at its end
   int levels = 1;  // [Limit: 1..kMaxLevels] levels a headless run plays through its end screens
+  // The graphics quality level, one of kQualityNames exactly; after parsing never empty (the
+  // default is defaultQuality(cores)). It changes the picture only, never the race.
+  std::string quality;
+
+  // The engine's quality level names, cheapest first.
+  static constexpr std::array<std::string_view, 3> kQualityNames{"Low", "Medium", "High"};
+  // Machines with more cores than this start at High, the others at Medium.
+  static constexpr unsigned kHighQualityAboveCores = 4;
 };
+
+// The quality level of a run without --quality on a machine with `cores` hardware threads
+// (0: unknown, taken as few).
+std::string defaultQuality(unsigned cores);
 
 // Parses argv. On --help prints the usage to `out` and returns exit code 0 in `exitCode`; on
 // a bad flag or value prints one line to `err` and returns 2. Returns true when the game

@@ -26,6 +26,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/QualitySettings.h"
+#include "game/diagnostics/QualityLevelWatch.h"
 
 namespace {
 
@@ -154,6 +156,12 @@ int run(const app::Options& options) {
     observer.onSceneLoaded(options.levels);
     report.onSceneLoaded(index);
   });
+
+  // The picture's quality is set before the first scene is built; the watch announces it
+  // (and any later change) to the level's components once a frame.
+  auto& quality = engine::render::QualitySettings::current();
+  quality.setLevel(quality.levelIndex(options.quality));
+  Utilities::QualityLevelWatch::of(runtime);
 
   int code = 0;
   // Nothing is drawn headless: the riders' state machines run, their joints need no posing.

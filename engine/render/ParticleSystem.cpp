@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/QualitySettings.h"
 
 namespace engine::render {
 
@@ -14,6 +15,13 @@ constexpr float kGravity = 9.81f;
 
 float draw(Random& r, const RandomRange& range) {
   return r.range(range.min, range.max);
+}
+
+// The quality level's share of `count`, rounded, and at least one of any.
+int shareOf(int count) {
+  if (count <= 0) return 0;
+  const float share = QualitySettings::current().particleShare();
+  return std::max(1, int(std::lround(double(count) * double(share))));
 }
 }  // namespace
 
@@ -62,7 +70,9 @@ void ParticleSystem::clear(bool withChildren) {
   forEachSystem(withChildren, [](ParticleSystem& s) { s.particles_.clear(); });
 }
 
-void ParticleSystem::emit(int count) {
+void ParticleSystem::emit(int count) { emitExactly(shareOf(count)); }
+
+void ParticleSystem::emitExactly(int count) {
   for (int i = 0; i < count; ++i) emitOne();
 }
 
@@ -189,10 +199,10 @@ void ParticleSystem::simulate(float dt) {
     float to = from + dt;
     if (!settings.looping && to >= settings.duration) to = settings.duration;
     runBursts(from, to);
-    emitDebt_ += settings.rateOverTime * (to - from);
+    emitDebt_ += settings.rateOverTime * QualitySettings::current().particleShare() * (to - from);
     const int n = int(emitDebt_);
     emitDebt_ -= float(n);
-    emit(n);
+    emitExactly(n);
     playbackTime_ = to;
     if (!settings.looping && playbackTime_ >= settings.duration) emitting_ = false;
   }

@@ -3,6 +3,9 @@
 // start speed and gravity, and change size and colour over their life. Simulation runs in
 // onUpdate with game time, headless or drawn; the GL backend draws them as camera-facing
 // quads. play/stop/clear act on the child systems too unless asked otherwise.
+//
+// The quality level's particle share (QualitySettings) scales every emission: the rate, the
+// bursts and emit(). Particles are only drawn; nothing of the game reads them.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -83,7 +86,8 @@ class ParticleSystem : public Component {
   void play(bool withChildren = true);
   void stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
   void clear(bool withChildren = true);
-  // Emits `count` particles now, playing or not.
+  // Emits the quality level's share of `count` particles now (at least one of any), playing
+  // or not.
   void emit(int count);
 
   bool isEmitting() const { return emitting_; }
@@ -104,6 +108,7 @@ class ParticleSystem : public Component {
 
  private:
   void forEachSystem(bool withChildren, void (*fn)(ParticleSystem&));
+  void emitExactly(int count);
   void emitOne();
   void shapeSample(glm::vec3& position, glm::vec3& direction);
   void runBursts(float from, float to);

@@ -56,7 +56,7 @@ float QualitySettings::particleShare(int level) const {
 
 void QualitySettings::reset() {
   levelNames_ = defaultNames();
-  level_ = kMedium;
+  level_ = kHigh;
   lodBias_ = 1.0f;
 }
 

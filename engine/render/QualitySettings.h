@@ -5,7 +5,7 @@
 // plays the same at every level.
 //
 // Main thread only. The app sets the level once before the first scene loads (--quality);
-// settings screens may change it later.
+// settings screens may change it later. Until then it is High: everything drawn as authored.
 #include <string>
 #include <vector>
 
@@ -45,12 +45,12 @@ class QualitySettings {
   float particleShare() const;  // [Limit: (0, 1]]
   float particleShare(int level) const;
 
-  // Back to the defaults: the three names, Medium, bias 1. For tests.
+  // Back to the defaults: the three names, High, bias 1. For tests.
   void reset();
 
  private:
   std::vector<std::string> levelNames_;
-  int level_ = kMedium;
+  int level_ = kHigh;
   float lodBias_ = 1.0f;
 };
 

@@ -1,0 +1,102 @@
+#pragma once
+// Shared helpers for any component: the engine's graphics quality levels mapped onto the
+// three the project knows ("Low", "Medium", "High") with an event when the level changes,
+// safe destruction of objects and their children, stretching a UI element over its parent,
+// and removing white space from text. Class-wide state, main thread only.
+//
+// The level is checked once a frame by QualityLevelWatch (every run adds it), so a handler
+// of QualityLevelChange hears of a new level in the frame it was set, before it is drawn.
+// Nothing of the race subscribes: the level changes the picture, never the game.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class SceneObject;
+class Transform;
+}  // namespace engine
+
+namespace Utilities {
+
+// An event with two integers: the engine's quality level and the project's ("true") level.
+class QualityLevelEvent {
+ public:
+  using Handler = std::function<void(int level, int trueLevel)>;
+  using SubscriptionId = uint32_t;
+
+  // Handlers are called in subscription order. The list is replaced, never edited, so a
+  // raise calls exactly the handlers subscribed when it began.
+  SubscriptionId subscribe(Handler handler);
+  // A component's method; skipped once the component is destroyed.
+  template <class T>
+  SubscriptionId subscribe(T* target, void (T::*method)(int, int)) {
+    engine::Handle<engine::Component> alive(static_cast<engine::Component*>(target));
+    return subscribe([alive, target, method](int level, int trueLevel) {
+      if (alive) (target->*method)(level, trueLevel);
+    });
+  }
+  bool unsubscribe(SubscriptionId id);  // false for an unknown or already removed id
+  bool hasSubscribers() const { return list_ && !list_->empty(); }
+  size_t subscriberCount() const { return list_ ? list_->size() : 0; }
+
+  void raise(int level, int trueLevel) const;
+  void clear();
+
+ private:
+  struct Entry {
+    SubscriptionId id;
+    std::shared_ptr<Handler> call;
+  };
+  std::shared_ptr<const std::vector<Entry>> list_;
+  SubscriptionId nextId_ = 1;
+};
+
+class Utility {
+ public:
+  Utility() = delete;
+
+  // Raised by CheckQualityLevel when the engine's level differs from the last check.
+  static QualityLevelEvent QualityLevelChange;
+  // The engine quality level seen by the last check; -1 before the first.
+  static int32_t lastQualityLevel;
+  // The project's level names; a name's index is its true level.
+  static const std::vector<std::string> QualityLevels;
+
+  // Raises QualityLevelChange(level, trueLevel) once per change of the engine's level. The
+  // first check after start-up always raises it.
+  static void CheckQualityLevel();
+  // The index in QualityLevels of the name of engine level `level` (exact, case-sensitive);
+  // -1 for a name not in the list or a level the engine does not have.
+  static int GetTrueQualityLevel(int level);
+  static int GetTrueQualityLevel();  // of the engine's current level
+
+  // `input` without any white space as the regular-expression class \s knows it, in UTF-8:
+  // tab, line feed, vertical tab, form feed, carriage return, space, next line (U+0085) and
+  // the Unicode separators (no-break space, ogham space, the spaces U+2000 to U+200A, line
+  // and paragraph separators, narrow no-break, medium mathematical and ideographic spaces).
+  // Other bytes, valid UTF-8 or not, are kept as they are.
+  static std::string RemoveWhitespace(std::string_view input);
+
+  // Destroys the object (or component) at the end of the frame; nothing for nullptr or one
+  // already on its way out.
+  static void SafeDestroy(engine::SceneObject* obj);
+  static void SafeDestroy(engine::Component* obj);
+  // SafeDestroy on every child, in child order.
+  static void SafeDestroyChildren(engine::SceneObject* obj);
+  static void SafeDestroyChildren(engine::Transform* obj);
+
+  // Makes `child` the last child of `parent` without keeping its world placement, then
+  // stretches its UI rect (added if it has none) over the whole parent: anchors (0, 0) to
+  // (1, 1), both offsets (0, 0). Nothing for a null child.
+  static void ParentAndFillRect(engine::SceneObject* child, engine::SceneObject* parent);
+
+  // Back to the start-up state: no subscribers, lastQualityLevel -1. For tests.
+  static void ResetState();
+};
+
+}  // namespace Utilities
