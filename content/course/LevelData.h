@@ -3,6 +3,7 @@
 // metres, y up, the sea at y = 0, +x right and +z forward; distances along the course are
 // metres of centre-line length from the lap line in driving order.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,6 +104,39 @@ struct StartGridData {
   float laneSpacing = 5.0f;     // [Units: m] between neighbouring lanes [Limit: 3..8]
 };
 
+// Limits of the sea's values: the wave model sums at most 12 waves (WaveModel::kMaxWaves).
+inline constexpr int kMaxSeaWaves = 12;
+inline constexpr float kMaxSeaAmplitude = 3.0f;     // [Units: m]
+inline constexpr float kMinSeaWavelength = 1.0f;    // [Units: m]
+inline constexpr float kMaxSeaWavelength = 200.0f;  // [Units: m]
+inline constexpr int kMaxSeaSeed = 999999;          // short enough to print in an error line
+
+// One hand-made wave of the sea.
+struct SeaWaveData {
+  float amplitude = 0.0f;    // [Units: m] [Limit: 0..kMaxSeaAmplitude]
+  float direction = 0.0f;    // [Units: deg] of travel, 0 toward +z, 90 toward +x [Limit: -360..360]
+  float wavelength = 10.0f;  // [Units: m] [Limit: kMinSeaWavelength..kMaxSeaWavelength]
+  // [Units: m] (x, z): rings spreading from here instead of a wave along `direction`
+  std::optional<glm::vec2> rings;
+};
+
+// The sea's waves and look where a level sets them; whatever is left out keeps the sea's own
+// default (the water data's). Generated waves follow the sea's rule from the four wave values
+// and the seed; hand-made waves, when there are any, replace them.
+struct SeaData {
+  std::optional<int> waveCount;          // [Limit: 1..kMaxSeaWaves]
+  std::optional<float> waveAmplitude;    // [Units: m] highest crest of all waves together
+                                         // [Limit: 0..kMaxSeaAmplitude]
+  std::optional<float> waveDirection;    // [Units: deg] travel of the main swell [Limit: -360..360]
+  std::optional<float> waveLength;       // [Units: m] of the longest wave
+                                         // [Limit: kMinSeaWavelength..kMaxSeaWavelength]
+  std::optional<int32_t> seed;           // of the generated waves, never the game's random stream
+                                         // [Limit: -kMaxSeaSeed..kMaxSeaSeed]
+  std::vector<SeaWaveData> customWaves;  // [Limit: 0..kMaxSeaWaves] non-empty: these waves
+  std::optional<float> maxVisibility;    // [Units: m] depth where the floor is lost [Limit: 1..200]
+  std::optional<int> foamType;           // 0 basic, 1 lite, 2 medium, 3 dense
+};
+
 inline constexpr int kOpponentCount = 4;
 inline constexpr int kNitroSpotCount = 6;
 
@@ -128,6 +162,7 @@ struct LevelData {
   GuideLineData guideLine;
   std::vector<PropData> props;
   StartGridData start;
+  SeaData sea;
 };
 
 }  // namespace content

@@ -435,6 +435,52 @@ void readStart(Parse& p, const Json& doc) {
   g.laneSpacing = p.r.number(*s, "/start", "laneSpacing", 3, 8, g.laneSpacing);
 }
 
+// A number or an integer that may be left out: nothing when absent.
+std::optional<float> optionalNumber(Parse& p, const Json& obj, const char* path, const char* key,
+                                    double min, double max) {
+  if (!obj.contains(key)) return std::nullopt;
+  return p.r.number(obj, path, key, min, max);
+}
+std::optional<int> optionalInteger(Parse& p, const Json& obj, const char* path, const char* key,
+                                   int min, int max) {
+  if (!obj.contains(key)) return std::nullopt;
+  return p.r.integer(obj, path, key, min, max);
+}
+
+// The sea's keys, each optional; limits in LevelData.h.
+void readSea(Parse& p, const Json& doc) {
+  const Json* s = p.r.member(doc, "", "sea", false, "");
+  if (!s || !p.r.object(*s, "/sea", {"waves", "seed", "customWaves", "maxVisibility", "foam"}))
+    return;
+  SeaData& sea = p.level.sea;
+  const Json* w = p.r.member(*s, "/sea", "waves", false, "");
+  if (w && p.r.object(*w, "/sea/waves", {"count", "amplitude", "direction", "wavelength"})) {
+    sea.waveCount = optionalInteger(p, *w, "/sea/waves", "count", 1, kMaxSeaWaves);
+    sea.waveAmplitude = optionalNumber(p, *w, "/sea/waves", "amplitude", 0, kMaxSeaAmplitude);
+    sea.waveDirection = optionalNumber(p, *w, "/sea/waves", "direction", -360, 360);
+    sea.waveLength =
+        optionalNumber(p, *w, "/sea/waves", "wavelength", kMinSeaWavelength, kMaxSeaWavelength);
+  }
+  sea.seed = optionalInteger(p, *s, "/sea", "seed", -kMaxSeaSeed, kMaxSeaSeed);
+  const Json* custom =
+      p.r.array(*s, "/sea", "customWaves", 1, size_t{kMaxSeaWaves}, false, "hand-made waves");
+  for (size_t i = 0; custom && i < custom->size() && p.r.ok(); ++i) {
+    const std::string path = JsonReader::child("/sea/customWaves", i);
+    const Json& v = (*custom)[i];
+    if (!p.r.object(v, path, {"amplitude", "direction", "wavelength", "rings"})) return;
+    SeaWaveData wave;
+    wave.amplitude = p.r.number(v, path, "amplitude", 0, kMaxSeaAmplitude);
+    wave.direction = p.r.number(v, path, "direction", -360, 360, 0.0f);
+    wave.wavelength = p.r.number(v, path, "wavelength", kMinSeaWavelength, kMaxSeaWavelength);
+    if (const Json* rings = p.r.member(v, path, "rings", false, ""))
+      wave.rings = readXz(p, *rings, path + "/rings");
+    sea.customWaves.push_back(wave);
+  }
+  sea.maxVisibility = optionalNumber(p, *s, "/sea", "maxVisibility", 1, 200);
+  if (s->contains("foam"))
+    sea.foamType = p.r.choice(*s, "/sea", "foam", {"basic", "lite", "medium", "dense"}, 0);
+}
+
 void checkGridFits(Parse& p) {
   const StartGridData& g = p.level.start;
   float halfWidth = INFINITY;
@@ -450,13 +496,13 @@ void checkGridFits(Parse& p) {
 bool parseDocument(const Json& doc, Parse& p) {
   if (!p.r.object(doc, "",
                   {"name", "course", "islands", "shores", "tuning", "opponents", "turns", "nitro",
-                   "ramps", "obstacles", "guideLine", "props", "start"}))
+                   "ramps", "obstacles", "guideLine", "props", "start", "sea"}))
     return false;
   p.level.name = p.r.text(doc, "", "name", 1, 40);
   if (p.r.ok()) readCourse(p, doc);
   // Everything after the course is placed on it, so it needs an accepted centre line.
   for (auto* step : {readIslands, readShores, readTuning, readOpponents, readTurns, readNitro,
-                     readRamps, readObstacles, readGuideLine, readProps, readStart})
+                     readRamps, readObstacles, readGuideLine, readProps, readStart, readSea})
     if (p.r.ok()) step(p, doc);
   if (p.r.ok()) checkGridFits(p);
   return p.r.ok();

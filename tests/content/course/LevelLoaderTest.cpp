@@ -54,6 +54,40 @@ TEST(LevelLoader, TakesEveryValueIntoItsOwnField) {
   EXPECT_NEAR(at.lateral, -2.0f, 0.05f);
 }
 
+TEST(LevelLoader, TakesTheSeaWhereSetAndLeavesTheRestToTheSeasDefaults) {
+  LevelData level;
+  std::string error;
+  ASSERT_TRUE(parseLevel(test::ringLevel(), "ring.json", level, error)) << error;
+  EXPECT_FALSE(level.sea.waveCount || level.sea.waveAmplitude || level.sea.waveDirection ||
+               level.sea.waveLength || level.sea.seed || level.sea.maxVisibility ||
+               level.sea.foamType)
+      << "a file without a sea says nothing about it";
+  EXPECT_TRUE(level.sea.customWaves.empty());
+
+  json doc = test::ringLevel();
+  doc["sea"] = {{"waves", {{"count", 7}, {"amplitude", 0.6}, {"wavelength", 36}}},
+                {"seed", -12},
+                {"customWaves",
+                 {{{"amplitude", 0.2}, {"direction", 30}, {"wavelength", 38}},
+                  {{"amplitude", 0.05}, {"wavelength", 6}, {"rings", {120, -40}}}}},
+                {"maxVisibility", 25},
+                {"foam", "medium"}};
+  ASSERT_TRUE(parseLevel(doc, "sea.json", level, error)) << error;
+  const SeaData& sea = level.sea;
+  EXPECT_EQ(sea.waveCount, 7);
+  EXPECT_EQ(sea.waveAmplitude, 0.6f);
+  EXPECT_FALSE(sea.waveDirection) << "left out, so the sea's own";
+  EXPECT_EQ(sea.waveLength, 36.0f);
+  EXPECT_EQ(sea.seed, -12);
+  ASSERT_EQ(sea.customWaves.size(), 2u);
+  EXPECT_EQ(sea.customWaves[0].direction, 30.0f);
+  EXPECT_FALSE(sea.customWaves[0].rings);
+  EXPECT_EQ(sea.customWaves[1].direction, 0.0f);
+  EXPECT_EQ(sea.customWaves[1].rings, glm::vec2(120, -40));
+  EXPECT_EQ(sea.maxVisibility, 25.0f);
+  EXPECT_EQ(sea.foamType, 2);
+}
+
 struct BrokenCase {
   const char* name;
   std::function<void(json&)> breakIt;
@@ -171,6 +205,36 @@ const BrokenCase kBroken[] = {
      "expected a number in 2..12, got 20"},
     {"rampTurnedTooFar", [](json& d) { set(d, "/ramps/0/yaw", 45); }, "/ramps/0/yaw",
      "expected a number in -30..30, got 45"},
+
+    // The sea: waves the wave model can sum, a crest well within what a race can ride.
+    {"seaUnknownKey", [](json& d) { d["sea"] = {{"swell", 1}}; }, "/sea/swell", "unknown key"},
+    {"seaTooManyWaves", [](json& d) { d["sea"] = {{"waves", {{"count", 13}}}}; },
+     "/sea/waves/count", "expected an integer in 1..12, got 13"},
+    {"seaTooHigh", [](json& d) { d["sea"] = {{"waves", {{"amplitude", 5}}}}; },
+     "/sea/waves/amplitude", "expected a number in 0..3, got 5"},
+    {"seaSeedNotAnInteger", [](json& d) { d["sea"] = {{"seed", 1.5}}; }, "/sea/seed",
+     "expected an integer in -999999..999999, got 1.5"},
+    {"seaWaveTooShort",
+     [](json& d) {
+       d["sea"] = {{"customWaves", {{{"amplitude", 0.1}, {"wavelength", 0.5}}}}};
+     },
+     "/sea/customWaves/0/wavelength", "expected a number in 1..200, got 0.5"},
+    {"seaWaveWithoutAmplitude",
+     [](json& d) {
+       d["sea"] = {{"customWaves", {{{"wavelength", 8}}}}};
+     },
+     "/sea/customWaves/0/amplitude", "missing"},
+    {"seaRingsNotAPlace",
+     [](json& d) {
+       d["sea"] = {{"customWaves", {{{"amplitude", 0.1}, {"wavelength", 8}, {"rings", 4}}}}};
+     },
+     "/sea/customWaves/0/rings", "expected [x, z] in metres, got 4"},
+    {"seaNoCustomWaves", [](json& d) { d["sea"] = {{"customWaves", json::array()}}; },
+     "/sea/customWaves", "expected an array of 1 to 12 hand-made waves, got 0"},
+    {"seaUnknownFoam", [](json& d) { d["sea"] = {{"foam", "thick"}}; }, "/sea/foam",
+     "expected one of \"basic\", \"lite\", \"medium\", \"dense\", got \"thick\""},
+    {"seaMurky", [](json& d) { d["sea"] = {{"maxVisibility", 0}}; }, "/sea/maxVisibility",
+     "expected a number in 1..200, got 0"},
 
     // Limits that bound the time and memory a load takes.
     {"tooManyPoints",
