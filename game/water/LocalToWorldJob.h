@@ -29,8 +29,8 @@ class LocalToWorldJob {
   // The work one job does: PositionsWorld[i] = (Matrix * (PositionsLocal[i], 1)).xyz, with no
   // division by w.
   struct LocalToWorldConvertJob {
-    std::span<glm::vec3> PositionsWorld;  // written only
-    glm::mat4 Matrix{1.0f};               // read only
+    std::span<glm::vec3> PositionsWorld;        // written only
+    glm::mat4 Matrix{1.0f};                     // read only
     std::span<const glm::vec3> PositionsLocal;  // read only
 
     void Execute() const;

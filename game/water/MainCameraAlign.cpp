@@ -26,7 +26,8 @@ void MainCameraAlign::onEnable() {
 
 void MainCameraAlign::onDisable() {
   if (_listener == 0) return;
-  if (auto* renderer = engine::render::Renderer::find(runtime())) renderer->removeListener(_listener);
+  if (auto* renderer = engine::render::Renderer::find(runtime()))
+    renderer->removeListener(_listener);
   _listener = 0;
 }
 

@@ -39,10 +39,10 @@ WR_LANES void sinCos(float x, float& s, float& c) {
   const float r2 = r * r;
   const float sr =
       r + r * r2 * (-1.6666654611e-1f + r2 * (8.3321608736e-3f + r2 * -1.9515295891e-4f));
-  const float cr = 1.0f - 0.5f * r2 +
-                   r2 * r2 *
-                       (4.166664568298827e-2f +
-                        r2 * (-1.388731625493765e-3f + r2 * 2.443315711809948e-5f));
+  const float cr =
+      1.0f - 0.5f * r2 +
+      r2 * r2 *
+          (4.166664568298827e-2f + r2 * (-1.388731625493765e-3f + r2 * 2.443315711809948e-5f));
   // Quarter turns: (sin, cos) goes (s, c) -> (c, -s) -> (-s, -c) -> (-c, s).
   const bool swap = (q & 1) != 0;
   const float sinAbs = swap ? cr : sr;
@@ -167,10 +167,9 @@ WR_LANES void evaluateBlock(const WaveBatch::Table& w, WaveBatch::Points& points
 }
 
 // Built once per instruction set, the best one the processor has picked when the program loads.
-[[gnu::target_clones("avx512f", "avx2", "default")]] void evaluateBlocks(const WaveBatch::Table& w,
-                                                              WaveBatch::Points& points,
-                                                              size_t first, size_t end, float t,
-                                                              glm::vec2 view) {
+#define WR_EVERY_INSTRUCTION_SET [[gnu::target_clones("avx512f", "avx2", "default")]]
+WR_EVERY_INSTRUCTION_SET void evaluateBlocks(const WaveBatch::Table& w, WaveBatch::Points& points,
+                                             size_t first, size_t end, float t, glm::vec2 view) {
   for (size_t b = first; b < end; ++b) evaluateBlock(w, points, b, t, view);
 }
 
@@ -210,7 +209,9 @@ WaveBatch::WaveBatch(std::span<const GerstnerWave> waves) {
   table_ = std::move(table);
 }
 
-size_t WaveBatch::waveCount() const { return table_->amplitude.size(); }
+size_t WaveBatch::waveCount() const {
+  return table_->amplitude.size();
+}
 
 void WaveBatch::evaluate(Points& points, size_t firstBlock, size_t endBlock, float t,
                          glm::vec2 viewOrigin) const {

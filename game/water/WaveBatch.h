@@ -33,9 +33,9 @@ class WaveBatch {
 
   // Points and their answers, padded to whole blocks (the padding lanes repeat the last point).
   struct Points {
-    std::vector<float> x, z;           // [Units: m] in: world x and z
-    std::vector<float> y;              // [Units: m] out: the water height there
-    std::vector<float> nx, ny, nz;     // out: the unit surface normal there
+    std::vector<float> x, z;        // [Units: m] in: world x and z
+    std::vector<float> y;           // [Units: m] out: the water height there
+    std::vector<float> nx, ny, nz;  // out: the unit surface normal there
 
     void resize(size_t count);
     size_t size() const { return count_; }

@@ -85,9 +85,9 @@ TEST_F(Sampling, AnswersThePointsOfTheFrameBeforeAtTheTimeOfThisFrame) {
   }
   // Far from the camera the fade has flattened the short waves, as on the drawn sea.
   const glm::vec2 far(150, 60);
-  EXPECT_GT(std::abs(WaveModel::surfaceAt(waves, far, now(), glm::vec2(150, 60)).position.y -
-                     b.pos[1].y),
-            1e-3f);
+  EXPECT_GT(
+      std::abs(WaveModel::surfaceAt(waves, far, now(), glm::vec2(150, 60)).position.y - b.pos[1].y),
+      1e-3f);
 }
 
 TEST_F(Sampling, WithoutASeaNothingIsKeptOrAnswered) {
