@@ -19,7 +19,15 @@ void MainCameraAlign::UpdatePosition(engine::Camera& camera) {
 }
 
 void MainCameraAlign::onEnable() {
-  // Without a renderer nothing is drawn, so there is nothing to keep ahead of.
+  listen();
+}
+
+void MainCameraAlign::onLateUpdate() {
+  if (_listener == 0) listen();
+}
+
+void MainCameraAlign::listen() {
+  // Without a renderer nothing is drawn, so there is nothing to keep ahead of yet.
   if (auto* renderer = engine::render::Renderer::find(runtime()))
     _listener = renderer->addBeforeCameraListener([this](engine::Camera& c) { UpdatePosition(c); });
 }

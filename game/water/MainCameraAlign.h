@@ -2,7 +2,8 @@
 // Keeps its object a little ahead of whichever camera is about to render, on a coarse grid in
 // x and z and at a fixed height, so that what it carries (the sea's mesh) moves only in whole
 // grid steps and its vertices never swim. Every rendering camera places it anew for itself;
-// preview cameras are ignored.
+// preview cameras are ignored. A renderer that comes after the object (a window opened after
+// the first scene was built) is listened to from its first frame on.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -27,9 +28,12 @@ class MainCameraAlign : public engine::Component {
 
  protected:
   void onEnable() override;
+  void onLateUpdate() override;
   void onDisable() override;
 
  private:
+  void listen();
+
   int _listener = 0;  // the renderer's id for our before-camera listener; 0: none
 };
 

@@ -72,5 +72,17 @@ TEST_F(Aligning, TurnsWithTheCameraIgnoresPreviewCamerasAndStopsWhenDisabled) {
   EXPECT_EQ(sea(), glm::vec3(56.25f, -0.25f, 50));
 }
 
+TEST(AligningLate, FollowsARendererThatCameAfterIt) {
+  engine::Runtime r;
+  auto& camera = r.createObject("Camera").addComponent<engine::Camera>();
+  auto& align = r.createObject("Sea").addComponent<MainCameraAlign>();
+  camera.transform().setPosition({-20, 5, 0});
+  r.runFrame(kDt);
+  EXPECT_EQ(align.transform().position(), glm::vec3(0)) << "nothing renders yet";
+  r.addSystem<engine::render::Renderer>();  // as a window opened after the first load
+  r.runFrame(kDt);
+  EXPECT_EQ(align.transform().position(), glm::vec3(-18.75f, -0.25f, 6.25f));
+}
+
 }  // namespace
 }  // namespace WaterSystem
