@@ -10,10 +10,12 @@
 //
 // After the frame's updates (FramePhase::ScheduleJobs) one computation for every registered
 // point starts on the worker threads; the first UpdateSamplePoints of the next frame waits for
-// it (the only wait on the main thread). It answers for the time at which that next frame will
-// be drawn (this frame's time plus its frame time) with the waves faded by distance from the
-// main camera as the drawn sea fades them, so a prop sits on the water as it is drawn despite
-// the frame of lag. The answers are the same at every quality level.
+// it (the only wait on the main thread: in a frame without a caller, the next start finds the
+// last computation a whole frame old, long done). It answers for the time at which that next
+// frame will be drawn (this frame's time plus its frame time) with the waves faded by distance
+// from the main camera as the drawn sea fades them, so a prop sits on the water as it is drawn
+// despite the frame of lag. The answers are the same at every quality level. A key's points
+// stay registered until RemoveSamplePoints or the next scene load.
 //
 // The sea (whoever owns the wave set) calls Init with its waves and Cleanup when it goes; with
 // no sea the sampler is inert: points are not kept and GetData answers nothing.
