@@ -1,15 +1,17 @@
 #include "content/scenes/CourseVisuals.h"
 
+#include "content/Layers.h"
 #include "content/course/CourseLayout.h"
 #include "content/scenes/ArtLibrary.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/SeaSurface.h"
 #include "game/race/SurfBoard.h"
 #include "game/scenery/GuideLineLook.h"
 #include "game/water/Floater.h"
+#include "game/water/SeaDepthMap.h"
+#include "game/water/Water.h"
 
 namespace content {
 namespace {
@@ -34,10 +36,44 @@ SceneObject& place(Runtime& r, SceneObject* parent, const std::string& name,
   return o;
 }
 
+// The floor under the course's sea: shallow along every island and shore, the open sea past
+// their shelves.
+WaterSystem::SeaDepthMap seaFloor(const CourseLayout& layout) {
+  std::vector<std::vector<glm::vec2>> land;
+  for (const auto* group : {&layout.islands, &layout.shores})
+    for (const ConvexFootprint& f : *group)
+      if (!f.empty()) land.push_back(f.corners());
+  return WaterSystem::SeaDepthMap::build(layout.water.min, layout.water.max, land);
+}
+
+// The level's sea over the sea's own defaults.
+WaterSystem::Data::WaterSurfaceData surfaceData(const SeaData& sea) {
+  WaterSystem::Data::WaterSurfaceData out;
+  WaterSystem::Data::BasicWaves& basic = out._basicWaveSettings;
+  basic.numWaves = sea.waveCount.value_or(basic.numWaves);
+  basic.amplitude = sea.waveAmplitude.value_or(basic.amplitude);
+  basic.direction = sea.waveDirection.value_or(basic.direction);
+  basic.wavelength = sea.waveLength.value_or(basic.wavelength);
+  out.randomSeed = sea.seed.value_or(out.randomSeed);
+  out._customWaves = !sea.customWaves.empty();
+  for (const SeaWaveData& w : sea.customWaves)
+    out._waves.emplace_back(w.amplitude, w.direction, w.wavelength,
+                            w.rings.value_or(glm::vec2(0.0f)), w.rings.has_value());
+  out._waterMaxVisibility = sea.maxVisibility.value_or(out._waterMaxVisibility);
+  out._foamSettings.foamType = sea.foamType.value_or(out._foamSettings.foamType);
+  return out;
+}
+
 }  // namespace
 
-void buildSea(Runtime& r, const CourseLayout&) {
-  r.createObject("Sea").addComponent<engine::render::SeaSurface>();
+void buildSea(Runtime& r, const CourseLayout& layout, const SeaData& sea) {
+  auto& object = r.createObject("Sea");
+  // Its own layer: the planar reflection leaves the sea out of its mirrored view.
+  object.setLayer(layers::kWater);
+  auto& water = object.addComponent<WaterSystem::Water>();
+  water.surfaceData = surfaceData(sea);
+  const WaterSystem::SeaDepthMap floor = seaFloor(layout);
+  water.setDepthMap(floor.texture, floor.rect);
 }
 
 void buildScenery(Runtime& r, const CourseLayout& layout) {

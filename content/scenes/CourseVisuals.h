@@ -20,7 +20,9 @@ namespace content {
 struct CourseLayout;
 struct RampPlacement;
 
-void buildSea(engine::Runtime& runtime, const CourseLayout& layout);
+// The sea of the level: its waves and look as the file sets them (the sea's defaults where it
+// is silent), its floor shallow along the course's land.
+void buildSea(engine::Runtime& runtime, const CourseLayout& layout, const SeaData& sea);
 void buildScenery(engine::Runtime& runtime, const CourseLayout& layout);
 void addRampVisual(engine::Runtime& runtime, engine::SceneObject& ramp, const RampPlacement& place);
 void addObstacleVisual(engine::Runtime& runtime, engine::SceneObject& obstacle, ObstacleKind kind);

@@ -176,7 +176,7 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
   buildAudioManager(r);
 
   engine::nav::NavigationService::of(r).setMesh(bakeNavigation(layout, levelFile));
-  buildSea(r, layout);
+  buildSea(r, layout, level.sea);
   buildScenery(r, layout);
   buildWalls(r, layout);
   buildCourseVolumes(r, layout);

@@ -1,0 +1,217 @@
+#include "game/water/Water.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "game/water/GerstnerWavesJobs.h"
+#include "game/water/MainCameraAlign.h"
+#include "game/water/SeaGrid.h"
+#include "game/water/WaterShader.h"
+#include "game/water/WaterTextures.h"
+
+namespace WaterSystem {
+
+namespace {
+
+using engine::render::Gradient;
+using engine::render::hexColor;
+
+// What the water-effects map holds where nothing was drawn into it: no foam, a flat normal.
+const glm::vec4 kNoEffects(0.0f, 0.5f, 0.5f, 0.5f);
+
+const engine::render::Curve& foamCurve(const Data::FoamSettings& foam) {
+  switch (std::clamp(foam.foamType, 0, 3)) {
+    case 1:
+      return foam.liteFoam;
+    case 2:
+      return foam.mediumFoam;
+    case 3:
+      return foam.denseFoam;
+    default:
+      return foam.basicFoam;
+  }
+}
+
+}  // namespace
+
+Gradient Water::defaultAbsorptionRamp() {
+  // The floor's colour kept through the water: the sand glows through the shallows and is
+  // gone a third of the way to the visibility depth.
+  return Gradient({{0.0f, glm::vec4(0.42f, 0.62f, 0.62f, 1.0f)},
+                   {0.12f, glm::vec4(0.16f, 0.34f, 0.38f, 1.0f)},
+                   {0.35f, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)}});
+}
+
+Gradient Water::defaultScatterRamp() {
+  // The light the water itself sends back: shallow turquoise to the deep blue.
+  return Gradient({{0.0f, hexColor(0x1fb5c9) * glm::vec4(0.35f, 0.45f, 0.45f, 1.0f)},
+                   {0.2f, hexColor(0x1fb5c9) * glm::vec4(0.7f, 0.8f, 0.8f, 1.0f)},
+                   {0.45f, hexColor(0x13829f)},
+                   {1.0f, hexColor(0x0b4f7c)}});
+}
+
+void Water::onCreate() {
+  _renderer = getComponent<engine::render::MeshRenderer>();
+  if (!_renderer) _renderer = &object().addComponent<engine::render::MeshRenderer>();
+  _align = getComponent<MainCameraAlign>();
+  if (!_align) _align = &object().addComponent<MainCameraAlign>();
+  // The waves are summed around y = 0 on both sides (the shader adds them to the grid's
+  // height): the grid itself lies on the mean sea.
+  _align->yOffset = 0.0f;
+  _material = std::make_shared<engine::render::Material>(WaterShader::get());
+  _material->name = "Sea";
+  _renderer->setSharedMaterial(_material);
+  resources.defaultSeaMaterial = _material;
+}
+
+void Water::onEnable() {
+  hookRenderer();
+}
+
+void Water::onStart() {
+  if (!_built) rebuild();
+  hookRenderer();
+}
+
+void Water::onLateUpdate() {
+  hookRenderer();
+  if (followQualityLevel) {
+    const int level = WaterQuality::currentLevel();
+    if (level != _appliedLevel) {
+      _appliedLevel = level;
+      applyQuality(WaterQuality::forLevel(level));
+    }
+  }
+}
+
+void Water::onDisable() {
+  if (_hooked) {
+    _hooked->removeListener(_listener);
+    // Nothing else reads the sea's floor once the sea is gone.
+    _hooked->setGlobalTexture(WaterShader::WaterDepthMap, nullptr);
+    _hooked->setGlobalVector(WaterShader::WaterDepthRect, glm::vec4(0.0f));
+  }
+  _hooked = nullptr;
+  _listener = 0;
+}
+
+void Water::onDestroy() {
+  if (_built) GerstnerWavesJobs::Cleanup(runtime());
+}
+
+void Water::rebuild() {
+  _waves = WaveModel::waves(surfaceData);
+  _built = true;
+  // What floats rides the same waves, all of them whatever the picture sums.
+  GerstnerWavesJobs::Init(runtime(), _waves);
+  if (followQualityLevel && _appliedLevel < 0) {
+    _appliedLevel = WaterQuality::currentLevel();
+    _quality = WaterQuality::forLevel(_appliedLevel);
+  }
+  _lookBuilt = false;
+  if (_hooked) buildLook();
+}
+
+void Water::applyQuality(const WaterQuality& quality) {
+  _quality = quality;
+  if (_lookBuilt) applyLook();
+}
+
+int Water::shaderWaveCount() const {
+  return std::clamp(_quality.shaderWaves, 0, int(_waves.size()));
+}
+
+void Water::setDepthMap(std::shared_ptr<engine::render::Texture> map, glm::vec4 rect) {
+  _depthMap = std::move(map);
+  _depthRect = _depthMap ? rect : glm::vec4(0.0f);
+  if (_hooked) {
+    _hooked->setGlobalTexture(WaterShader::WaterDepthMap, _depthMap);
+    _hooked->setGlobalVector(WaterShader::WaterDepthRect, _depthRect);
+  }
+}
+
+void Water::hookRenderer() {
+  if (_hooked || !isActiveAndEnabled()) return;
+  // The renderer may come after the scene was built (a window opens after the first load).
+  engine::render::Renderer* renderer = engine::render::Renderer::find(runtime());
+  if (!renderer) return;
+  _hooked = renderer;
+  _listener = renderer->addBeforeCameraListener([this](engine::Camera& c) { prepareCamera(c); });
+  if (!_neutralFx) _neutralFx = engine::render::Texture::solid(kNoEffects);
+  // A frame whose renderer has no water-effects pass still reads a calm map (its pass's
+  // target, when there is one, comes first).
+  renderer->setGlobalTexture(WaterShader::WaterFXMap, _neutralFx);
+  renderer->setGlobalTexture(WaterShader::WaterDepthMap, _depthMap);
+  renderer->setGlobalVector(WaterShader::WaterDepthRect, _depthRect);
+  if (_built && !_lookBuilt) buildLook();
+}
+
+void Water::buildLook() {
+  const Gradient absorption =
+      surfaceData._absorptionRamp.keys().empty() ? defaultAbsorptionRamp() : surfaceData._absorptionRamp;
+  const Gradient scatter =
+      surfaceData._scatterRamp.keys().empty() ? defaultScatterRamp() : surfaceData._scatterRamp;
+  const Gradient rows[2] = {absorption, scatter};
+  _material->setTexture(WaterShader::AbsorptionScatter, WaterTextures::ramps(rows));
+  resources.defaultFoamRamp = WaterTextures::curve(foamCurve(surfaceData._foamSettings));
+  if (!resources.defaultFoamMap) resources.defaultFoamMap = WaterTextures::foamPattern();
+  _material->setTexture(WaterShader::FoamRamp, resources.defaultFoamRamp);
+  _material->setTexture(WaterShader::FoamMap, resources.defaultFoamMap);
+  _lookBuilt = true;
+  applyLook();
+}
+
+void Water::applyLook() {
+  engine::render::Material& m = *_material;
+  m.setKeyword(WaterShader::kFoamCurve, _quality.foam != FoamDetail::CrestColour);
+  m.setKeyword(WaterShader::kFoamDense, _quality.foam == FoamDetail::DenseFoam);
+  const glm::vec4 look = m.getVector(WaterShader::WaterLook, glm::vec4(40.0f, 1.0f, 1.0f, 1.0f));
+  m.setVector(WaterShader::WaterLook,
+              glm::vec4(std::max(surfaceData._waterMaxVisibility, 0.1f), look.y, look.z, look.w));
+  glm::vec4 sparkle = m.getVector(WaterShader::Sparkle, glm::vec4(2.0f, 0.6f, 1500.0f, 3.0f));
+  sparkle.x = float(std::clamp(_quality.sparkleOctaves, 0, 4));
+  m.setVector(WaterShader::Sparkle, sparkle);
+  // One grid per density, kept: a level changed back and forth builds each once.
+  auto it = std::find_if(_meshes.begin(), _meshes.end(),
+                         [&](const auto& e) { return e.first == _quality.grid; });
+  if (it == _meshes.end()) {
+    _meshes.emplace_back(_quality.grid, SeaGrid::mesh(_quality.grid));
+    it = _meshes.end() - 1;
+  }
+  _renderer->setMesh(it->second);
+  resources.defaultWaterMeshes.clear();
+  for (const auto& [grid, mesh] : _meshes) resources.defaultWaterMeshes.push_back(mesh);
+}
+
+void Water::setWaveUniforms() {
+  const WaveModel::Uniforms u = WaveModel::uniforms(_waves, shaderWaveCount(),
+                                                     GerstnerWavesJobs::ViewOrigin(runtime()));
+  engine::render::Material& m = *_material;
+  for (int i = 0; i < WaveModel::kMaxWaves; ++i) {
+    m.setVector(engine::render::propertyId(WaveModel::waveUniformName(i)), u.wave[i]);
+    m.setVector(engine::render::propertyId(WaveModel::shapeUniformName(i)), u.shape[i]);
+  }
+  m.setFloat(WaterShader::WaveCount, u.count);
+  m.setFloat(WaterShader::WaveAmplitude, u.amplitudeSum);
+  m.setVector(WaterShader::WaveView, u.view);
+}
+
+void Water::prepareCamera(engine::Camera& camera) {
+  if (!_built) rebuild();
+  if (!_lookBuilt) buildLook();
+  // Placed here as well as by the aligner's own hook: that one is missed when the renderer
+  // came after the scene was built.
+  _align->UpdatePosition(camera);
+  // Every camera of a frame sees the same waves: the main camera's view origin, the frame's
+  // game time (the shader's wr_Time).
+  setWaveUniforms();
+}
+
+}  // namespace WaterSystem

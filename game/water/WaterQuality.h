@@ -1,0 +1,31 @@
+#pragma once
+// What the sea draws at each quality level: how many waves its vertex shader sums, which
+// reflection it shows, how much foam and sun glint it works out per pixel, and how dense its
+// grid is. The picture only: the wave sampler sums every wave at every level, so what floats
+// and what the race does stay the same whatever the level.
+#include "game/water/SeaGrid.h"
+
+namespace WaterSystem {
+
+enum class FoamDetail {
+  CrestColour,  // crests brighten with their height; no foam texture
+  CrestFoam,    // the foam curve on crests, broken up by the foam texture
+  DenseFoam,    // the same with a second, finer foam layer
+};
+
+struct WaterQuality {
+  static constexpr int kAllWaves = 1 << 30;
+
+  int shaderWaves = kAllWaves;     // [Limit: >= 0] the first (longest) waves the picture sums
+  bool planarReflection = false;   // false: the sky's colour is reflected
+  FoamDetail foam = FoamDetail::CrestFoam;
+  int sparkleOctaves = 2;          // [Limit: 0..4] layers of the sun's small glints
+  SeaGridSettings grid;
+
+  // The project's levels: 0 "Low", 1 "Medium", 2 "High"; others are clamped into them.
+  static WaterQuality forLevel(int trueLevel);
+  // The project's level the process runs at now.
+  static int currentLevel();
+};
+
+}  // namespace WaterSystem

@@ -1,0 +1,205 @@
+#include "game/water/WaterShader.h"
+
+#include <mutex>
+#include <string>
+
+#include "engine/render/Color.h"
+#include "engine/render/Shader.h"
+#include "game/water/WaveModel.h"
+
+namespace WaterSystem {
+
+namespace {
+
+const char* const kVertex = R"(
+out vec3 v_worldPos;
+out vec3 v_normal;
+out float v_crest;
+void main() {
+  vec4 wp = wrModelMatrix() * vec4(a_position, 1.0);
+  vec3 offset;
+  vec3 normal;
+  float crest;
+  wrWaves(wp.xz, wr_Time, offset, normal, crest);
+  wp.xyz += offset;
+  v_worldPos = wp.xyz;
+  v_normal = normal;
+  v_crest = crest;
+  gl_Position = wr_ViewProj * wp;
+}
+)";
+
+const char* const kFragment = R"(
+in vec3 v_worldPos;
+in vec3 v_normal;
+in float v_crest;
+uniform sampler2D _AbsorptionScatter;
+uniform sampler2D _FoamRamp;
+uniform sampler2D _FoamMap;
+uniform sampler2D _WaterFXMap;
+uniform sampler2D _WaterDepthMap;
+uniform vec4 _WaterDepthRect;
+uniform vec4 _WaterLook;  // visibility [m], reflection strength, glint strength, foam strength
+uniform vec4 _Sparkle;    // octaves, cell size [m], sharpness, strength
+uniform vec4 _SandColor;
+#ifdef WATER_PLANAR_REFLECTION
+uniform sampler2D _PlanarReflectionTexture;
+#endif
+#ifdef WATER_DEBUG_POSITION
+uniform vec4 _DebugPosition;  // axis (0 x, 1 y, 2 z), range min, range size
+#endif
+const float kDepthScale = 40.0;  // the depth map's red 1, in metres
+
+// Two numbers in [0, 1] per integer cell, from an integer hash: the same on every GPU.
+vec2 seaHash(vec2 cell) {
+  uvec2 q = uvec2(ivec2(cell) + ivec2(65536));
+  uint h = (q.x * 1597334677u) ^ (q.y * 3812015801u);
+  h = (h ^ (h >> 16)) * 0x7feb352du;
+  h = (h ^ (h >> 15)) * 0x846ca68bu;
+  h ^= h >> 16;
+  return vec2(float(h & 0xffffu), float(h >> 16)) * (1.0 / 65535.0);
+}
+
+// Smooth noise in [-1, 1]^2: bumps about one cell wide.
+vec2 seaNoise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = p - i;
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  vec2 a = seaHash(i), b = seaHash(i + vec2(1.0, 0.0));
+  vec2 c = seaHash(i + vec2(0.0, 1.0)), d = seaHash(i + vec2(1.0, 1.0));
+  return mix(mix(a, b, u.x), mix(c, d, u.x), u.y) * 2.0 - 1.0;
+}
+
+void main() {
+#ifdef WATER_DEBUG_POSITION
+  float value = _DebugPosition.x < 0.5 ? v_worldPos.x
+              : _DebugPosition.x < 1.5 ? v_worldPos.y : v_worldPos.z;
+  float u = floor(clamp((value - _DebugPosition.y) / _DebugPosition.z, 0.0, 1.0) * 16777215.0);
+  float hi = floor(u / 65536.0);
+  float mid = floor((u - hi * 65536.0) / 256.0);
+  fragColor = vec4(hi, mid, u - hi * 65536.0 - mid * 256.0, 255.0) / 255.0;
+  return;
+#endif
+  vec3 toCamera = wr_CameraPos - v_worldPos;
+  float dist = length(toCamera);
+  vec3 v = toCamera / dist;
+  vec2 screenUv = gl_FragCoord.xy / wr_ScreenSize;
+  vec2 p = v_worldPos.xz;
+
+  // Wakes and splashes: foam and a ripple of the normal from the effects drawn this frame.
+  vec4 fx = texture(_WaterFXMap, screenUv);
+  vec3 n = normalize(normalize(v_normal) + vec3(fx.g - 0.5, 0.0, fx.b - 0.5) * 2.0);
+
+  // The water between the surface and the floor, a longer way through it at grazing views.
+  vec2 depthUv = (p - _WaterDepthRect.xy) / _WaterDepthRect.zw;
+  float floorDepth = _WaterDepthRect.z > 0.0 ? texture(_WaterDepthMap, depthUv).r * kDepthScale
+                                              : kDepthScale;  // no map: open sea
+  float column = max(floorDepth + v_worldPos.y, 0.0);
+  float through = column / _WaterLook.x * (1.0 + 0.6 * (1.0 - max(v.y, 0.0)));
+  float t = clamp(through, 0.0, 1.0);
+  vec3 absorption = texture(_AbsorptionScatter, vec2(t, 0.25)).rgb;
+  vec3 scatter = texture(_AbsorptionScatter, vec2(t, 0.75)).rgb;
+  float sun = max(dot(n, wr_SunDir), 0.0);
+  vec3 body = (scatter + _SandColor.rgb * absorption) * (0.8 + 0.3 * sun);
+  // Troughs darken toward the deep colour, crests catch the light.
+  body *= 0.85 + 0.3 * v_crest;
+
+  // Foam: on the crests by the foam curve, in the shallows at the water's edge, and wherever
+  // the effects put some.
+  float shore = 1.0 - smoothstep(0.15, 1.2, column);
+#ifdef WATER_FOAM_CURVE
+  vec2 drift = vec2(0.11, 0.07) * wr_Time;
+  float pattern = texture(_FoamMap, p * 0.11 + drift * 0.11).r;
+#ifdef WATER_FOAM_DENSE
+  pattern = max(pattern, texture(_FoamMap, p * 0.31 - drift * 0.2).r * 0.85);
+#endif
+  // The curve runs over the height above the mean sea, 1 where every wave crests together.
+  float crestFoam = texture(_FoamRamp, vec2(max(v_crest * 2.0 - 1.0, 0.0), 0.5)).r;
+  float foam = smoothstep(1.05 - crestFoam, 1.25 - crestFoam, pattern);
+  foam = max(foam, shore * smoothstep(0.2, 0.6, pattern + shore * 0.4));
+#else
+  body = mix(body, vec3(0.78, 0.92, 0.98), smoothstep(0.72, 1.0, v_crest) * 0.35);
+  float foam = shore * 0.7;
+#endif
+  foam = clamp(max(foam, fx.r) * _WaterLook.w, 0.0, 1.0);
+
+  // The sky (or the scene, mirrored) at grazing angles.
+  float g = 1.0 - max(dot(n, v), 0.0);
+  float g2 = g * g;
+  float fresnel = 0.02 + 0.98 * (g2 * g2 * g);
+  vec3 r = reflect(-v, n);
+  r.y = abs(r.y);
+#ifdef WATER_PLANAR_REFLECTION
+  vec3 reflection = texture(_PlanarReflectionTexture, screenUv + n.xz * 0.04).rgb;
+#else
+  vec3 reflection = wrSkyColorUnit(r);
+#endif
+  vec3 c = mix(body, reflection, clamp(fresnel * _WaterLook.y, 0.0, 1.0));
+
+  // The sun's glint: small bumps drifting with the chop tilt the normal, each catching the
+  // sun in a tiny spot. Layers finer than two pixels are left out (they would only shimmer);
+  // far away the spots widen into the sun's path on the water.
+  vec2 footprint = fwidth(p);
+  float pixel = max(max(footprint.x, footprint.y), 1e-4);
+  vec2 tilt = vec2(0.0);
+  float cell = _Sparkle.y;
+  float weight = 0.5;
+  vec2 q = p;
+  for (int i = 0; i < 4; ++i) {
+    if (float(i) >= _Sparkle.x) break;
+    float shown = clamp(cell / pixel * 0.5 - 1.0, 0.0, 1.0);
+    tilt += seaNoise(q / cell + vec2(0.9, 0.6) * wr_Time / sqrt(cell)) * weight * shown;
+    q = vec2(0.8 * q.x - 0.6 * q.y, 0.6 * q.x + 0.8 * q.y);
+    cell *= 0.5;
+    weight *= 0.75;
+  }
+  vec3 ns = normalize(n + vec3(tilt.x, 0.0, tilt.y));
+  float s = max(dot(reflect(-v, ns), wr_SunDir), 0.0);
+  float sharpness = _Sparkle.z / (1.0 + pixel / _Sparkle.y * 4.0);
+  float glint = exp2(sharpness * log2(max(s, 1e-6))) * _Sparkle.w;
+  glint += exp2(90.0 * log2(max(dot(r, wr_SunDir), 1e-6))) * 0.15;
+  c += wr_SunColor * glint * _WaterLook.z * (1.0 - foam);
+
+  c = mix(c, vec3(0.96, 0.98, 1.0) * (0.85 + 0.2 * sun), foam);
+  fragColor = vec4(wrFogAt(c, dist), 1.0);
+}
+)";
+
+std::shared_ptr<engine::render::Shader> makeShader() {
+  using namespace engine::render;
+  ShaderPass pass;
+  pass.name = "Main";
+  pass.vertexSource = std::string(WaveModel::glsl()) + kVertex;
+  pass.fragmentSource = kFragment;
+  pass.state.cull = CullMode::Off;  // a steep crest may fold a triangle over; never a hole
+  // Late in the opaque queue: whatever stands in the water is drawn first and hides sea
+  // pixels behind it from this (expensive) shader.
+  auto shader = std::make_shared<Shader>(WaterShader::kName, std::vector<ShaderPass>{pass},
+                                         RenderQueue::AlphaTest + 400);
+  MaterialProperty look;
+  look.type = PropertyType::Vector;
+  look.value = glm::vec4(40.0f, 1.0f, 1.0f, 1.0f);
+  shader->setDefault(WaterShader::WaterLook, look);
+  MaterialProperty sparkle;
+  sparkle.type = PropertyType::Vector;
+  sparkle.value = glm::vec4(2.0f, 0.6f, 1500.0f, 3.0f);
+  shader->setDefault(WaterShader::Sparkle, sparkle);
+  // No default for the depth map and its rectangle, nor for the effects map: they are the
+  // renderer's globals, and a material's own value would hide them.
+  shader->setDefaultColor(WaterShader::SandColor, hexColor(0xf2d7a0));
+  return shader;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::render::Shader> WaterShader::get() {
+  static std::once_flag once;
+  static std::shared_ptr<engine::render::Shader> shader;
+  std::call_once(once, [] {
+    shader = makeShader();
+    engine::render::Shader::registerShader(shader);
+  });
+  return shader;
+}
+
+}  // namespace WaterSystem

@@ -1,0 +1,65 @@
+#pragma once
+// The sea's shader, "Skerry/Water": the vertices moved by the sea's waves (WaveModel::glsl(),
+// nothing else), the colour from the depth of water under each point through the absorption
+// and scatter ramps, foam on crests from the foam curve and from the water-effects map, a
+// fresnel reflection of the sky (or of the planar reflection), the sun's glint as many small
+// sparkles, and the distance fog. Opaque, late in the opaque queue, both sides drawn.
+//
+// What it reads (the Water component sets them):
+//   _AbsorptionScatter  64 x 2 ramp: row 0 the absorption ramp, row 1 the scatter ramp, along
+//                       the depth of water over _WaterLook.x
+//   _FoamRamp           64 x 1: the foam curve along the crest height (0 trough .. 1 top)
+//   _FoamMap            a tiling foam pattern, 1 in the foam's cores
+//   _WaterFXMap         screen space: r foam, g/b a normal offset around 0.5
+//   _WaterDepthMap, _WaterDepthRect  the floor's depth (SeaDepthMap)
+//   _PlanarReflectionTexture  screen space, with WATER_PLANAR_REFLECTION
+//   _WaterLook          visibility [m], reflection strength, glint strength, foam strength
+//   _Sparkle            octaves, cell size [m], sharpness, strength
+//   _SandColor          the floor seen through shallow water
+//   _DebugPosition      with WATER_DEBUG_POSITION: axis (0 x, 1 y, 2 z), range min, range size
+// Keywords: WATER_FOAM_CURVE (else crest colour only), WATER_FOAM_DENSE, WATER_PLANAR_REFLECTION,
+// WATER_DEBUG_POSITION (the displaced world position of each pixel, one axis in 24 bits of
+// red, green and blue, for tests that read the picture back).
+#include <memory>
+
+#include "engine/render/PropertyId.h"
+
+namespace engine::render {
+class Shader;
+}
+
+namespace WaterSystem {
+
+class WaterShader {
+ public:
+  static constexpr const char* kName = "Skerry/Water";
+
+  // The shader, registered under kName on first use.
+  static std::shared_ptr<engine::render::Shader> get();
+
+  static constexpr engine::render::PropertyId AbsorptionScatter =
+      engine::render::propertyId("_AbsorptionScatter");
+  static constexpr engine::render::PropertyId FoamRamp = engine::render::propertyId("_FoamRamp");
+  static constexpr engine::render::PropertyId FoamMap = engine::render::propertyId("_FoamMap");
+  static constexpr engine::render::PropertyId WaterFXMap = engine::render::propertyId("_WaterFXMap");
+  static constexpr engine::render::PropertyId WaterDepthMap =
+      engine::render::propertyId("_WaterDepthMap");
+  static constexpr engine::render::PropertyId WaterDepthRect =
+      engine::render::propertyId("_WaterDepthRect");
+  static constexpr engine::render::PropertyId WaterLook = engine::render::propertyId("_WaterLook");
+  static constexpr engine::render::PropertyId Sparkle = engine::render::propertyId("_Sparkle");
+  static constexpr engine::render::PropertyId SandColor = engine::render::propertyId("_SandColor");
+  static constexpr engine::render::PropertyId DebugPosition =
+      engine::render::propertyId("_DebugPosition");
+  static constexpr engine::render::PropertyId WaveCount = engine::render::propertyId("_WaveCount");
+  static constexpr engine::render::PropertyId WaveAmplitude =
+      engine::render::propertyId("_WaveAmplitude");
+  static constexpr engine::render::PropertyId WaveView = engine::render::propertyId("_WaveView");
+
+  static constexpr const char* kFoamCurve = "WATER_FOAM_CURVE";
+  static constexpr const char* kFoamDense = "WATER_FOAM_DENSE";
+  static constexpr const char* kPlanarReflection = "WATER_PLANAR_REFLECTION";
+  static constexpr const char* kDebugPosition = "WATER_DEBUG_POSITION";
+};
+
+}  // namespace WaterSystem
