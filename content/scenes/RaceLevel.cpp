@@ -11,6 +11,8 @@
 #include "content/prefabs/EndScreens.h"
 #include "content/prefabs/RacePrefabs.h"
 #include "content/scenes/CourseVisuals.h"
+#include "content/water/CausticTexture.h"
+#include "content/water/CausticsShader.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -22,8 +24,10 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderFeatureHost.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/diagnostics/Utility.h"
 #include "game/player/LineMeshCollider.h"
 #include "game/race/LapTrigger.h"
 #include "game/race/Obstacle.h"
@@ -33,6 +37,7 @@
 #include "game/race/Ramp.h"
 #include "game/race/TurnSignTrigger.h"
 #include "game/scenery/GuideLineLook.h"
+#include "game/water/WaterSystemFeature.h"
 
 namespace content {
 namespace {
@@ -158,6 +163,17 @@ void buildGuideLine(Runtime& r, const CourseLayout& layout) {
   o.addComponent<Utilities::GuideLineLook>();
 }
 
+// The sea's render feature (the water effects map and the caustics) for as long as the level
+// lives; caustics where the quality level asks for them (not at Low).
+void buildWaterSystem(Runtime& r) {
+  registerCausticsShader();
+  auto feature = std::make_shared<WaterSystem::WaterSystemFeature>();
+  feature->causticTexture = loadCausticTexture(assetDirectory());
+  feature->caustics = Utilities::Utility::GetTrueQualityLevel() != 0;
+  r.createObject("WaterSystem").addComponent<engine::render::RenderFeatureHost>().setFeature(
+      std::move(feature));
+}
+
 }  // namespace
 
 void setAutopilot(std::optional<PilotSkill> skill) {
@@ -177,6 +193,7 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
 
   engine::nav::NavigationService::of(r).setMesh(bakeNavigation(layout, levelFile));
   buildSea(r, layout, level.sea);
+  buildWaterSystem(r);
   buildScenery(r, layout);
   buildWalls(r, layout);
   buildCourseVolumes(r, layout);

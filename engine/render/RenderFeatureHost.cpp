@@ -15,6 +15,10 @@ void RenderFeatureHost::onEnable() {
   join();
 }
 
+void RenderFeatureHost::onLateUpdate() {
+  if (!joined_) join();
+}
+
 void RenderFeatureHost::onDisable() {
   leave();
 }

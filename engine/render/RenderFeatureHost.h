@@ -1,7 +1,9 @@
 #pragma once
 // Ties a render feature to a scene object: the feature is in the renderer's pipeline while
 // the component is enabled on an active object, and leaves it with the object (at a scene
-// load, for instance). Without a renderer it does nothing.
+// load, for instance). A renderer that arrives after the scene was built (the window opens
+// after the first scene loads) is joined at the next frame's late update; without one
+// (headless) it does nothing.
 //
 //   auto& host = level.createObject("WaterSystem").addComponent<RenderFeatureHost>();
 //   host.setFeature(std::make_shared<MyFeature>());  // joins at once when enabled
@@ -21,6 +23,7 @@ class RenderFeatureHost : public Component {
 
  protected:
   void onEnable() override;
+  void onLateUpdate() override;
   void onDisable() override;
   void onDestroy() override;
 

@@ -28,11 +28,13 @@ constexpr int AfterRenderingTransparents = 500;
 constexpr int BeforeRenderingPostProcessing = 550;  // post-processing runs here
 constexpr int AfterRenderingPostProcessing = 600;
 constexpr int AfterRendering = 1000;  // overlays (HUD) run here, last
+constexpr int Default = AfterRenderingOpaques;  // a new pass's event unless it names one
 }  // namespace RenderPassEvent
 
 class RenderPass {
  public:
-  RenderPass(std::string name, int event) : name_(std::move(name)), event_(event) {}
+  explicit RenderPass(std::string name, int event = RenderPassEvent::Default)
+      : name_(std::move(name)), event_(event) {}
   virtual ~RenderPass() = default;
 
   const std::string& name() const { return name_; }

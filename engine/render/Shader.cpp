@@ -103,4 +103,13 @@ void Shader::registerShader(std::shared_ptr<Shader> shader) {
   r.shaders[shader->name()] = std::move(shader);
 }
 
+void Shader::unregisterShader(std::string_view name) {
+  find("");
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  r.shaders.erase(std::string(name));
+  for (auto& s : builtinShaders())
+    if (s->name() == name) r.shaders.emplace(s->name(), s);
+}
+
 }  // namespace engine::render

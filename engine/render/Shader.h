@@ -107,6 +107,8 @@ class Shader {
   // registered by name; nullptr when unknown.
   static std::shared_ptr<Shader> find(std::string_view name);
   static void registerShader(std::shared_ptr<Shader> shader);
+  // Forgets a registered shader (tests of what happens without one); built-ins come back.
+  static void unregisterShader(std::string_view name);
 
  private:
   std::string name_;

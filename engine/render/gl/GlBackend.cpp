@@ -393,6 +393,9 @@ const GlProgram* GlBackend::useMaterial(const Material& material, int pass, bool
   for (const auto& [id, u] : program->uniforms) {
     if (u.engine || u.location < 0) continue;
     if (isSampler(u.type)) {
+      // First: a texture's first upload binds it to the active unit, which must be its own
+      // and not the previous sampler's.
+      glActiveTexture(GLenum(GL_TEXTURE0 + unit));
       GLuint tex = resources_.whiteTexture();
       if (blitSource_ && id == props::MainTex) {
         tex = blitSource_;
@@ -406,7 +409,6 @@ const GlProgram* GlBackend::useMaterial(const Material& material, int pass, bool
                  gt != frame_.globals->textures.end()) {
         tex = resources_.texture(gt->second);
       }
-      glActiveTexture(GLenum(GL_TEXTURE0 + unit));
       glBindTexture(GL_TEXTURE_2D, tex);
       glUniform1i(u.location, unit++);
       continue;

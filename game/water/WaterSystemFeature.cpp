@@ -1,0 +1,65 @@
+#include "game/water/WaterSystemFeature.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderPass.h"
+#include "engine/render/Shader.h"
+#include "game/water/WaterCausticsPass.h"
+#include "game/water/WaterFxPass.h"
+
+namespace WaterSystem {
+
+using namespace engine::render;
+
+namespace {
+constexpr PropertyId kBlendDistance = propertyId("_BlendDistance");
+constexpr const char* kCausticShaderName = "Hidden/Skerry/Caustics";
+constexpr const char* kDebugKeyword = "_DEBUG";
+}  // namespace
+
+WaterSystemFeature::WaterSystemFeature() : RenderFeature("WaterSystemFeature") {}
+
+WaterSystemFeature::~WaterSystemFeature() = default;
+
+void WaterSystemFeature::create() {
+  m_WaterFxPass = std::make_unique<WaterFxPass>();
+  m_WaterFxPass->setEvent(RenderPassEvent::BeforeRenderingOpaques);
+  m_CausticsPass = std::make_unique<WaterCausticsPass>();
+
+  if (!causticShader) causticShader = Shader::find(kCausticShaderName);
+  if (!causticShader) return;  // the caustics pass keeps no material and draws nothing
+
+  _causticMaterial.reset();  // the material of an earlier creation step goes now
+  _causticMaterial = std::make_shared<Material>(causticShader);
+  _causticMaterial->setFloat(kBlendDistance, settings.causticBlendDistance);
+  if (!causticTexture) engine::log::info("Caustics Texture missing, attempting to load.");
+  _causticMaterial->setTexture(CausticTexture, causticTexture);
+
+  switch (settings.debug) {
+    case DebugMode::Disabled:  // multiplied onto what is drawn: caustic colour x scene colour
+      _causticMaterial->setInt(SrcBlend, int(BlendFactor::DstColor));
+      _causticMaterial->setInt(DstBlend, int(BlendFactor::Zero));
+      _causticMaterial->disableKeyword(kDebugKeyword);
+      m_CausticsPass->setEvent(RenderPassEvent::AfterRenderingSky + 1);
+      break;
+    case DebugMode::WaterEffects:  // the shader's own blend and keywords, the default event
+      break;
+    case DebugMode::Caustics:  // over the final picture, alone, for inspection
+      _causticMaterial->setInt(SrcBlend, int(BlendFactor::One));
+      _causticMaterial->setInt(DstBlend, int(BlendFactor::Zero));
+      _causticMaterial->enableKeyword(kDebugKeyword);
+      m_CausticsPass->setEvent(RenderPassEvent::AfterRenderingPostProcessing);
+      break;
+  }
+
+  _causticMaterial->setFloat(Size, settings.causticScale);
+  m_CausticsPass->WaterCausticMaterial = _causticMaterial;
+}
+
+void WaterSystemFeature::addPasses(const CameraContext&, PassQueue& queue) {
+  if (!m_WaterFxPass) return;  // before the creation step
+  queue.enqueue(*m_WaterFxPass);
+  if (caustics) queue.enqueue(*m_CausticsPass);
+}
+
+}  // namespace WaterSystem

@@ -1,0 +1,73 @@
+#pragma once
+// The sea's render feature: for every camera it adds the water effects map (WaterFxPass,
+// before the opaques) and the caustics (WaterCausticsPass, after the sky in normal use).
+// The creation step (create(), run when the feature joins the pipeline and again after a
+// settings change) builds both passes and the caustics material from `causticShader`
+// (looked up by name "Hidden/Skerry/Caustics" when empty) and `causticTexture`.
+//
+//   auto feature = std::make_shared<WaterSystem::WaterSystemFeature>();
+//   feature->causticTexture = texture;
+//   renderer.pipeline().addFeature(feature);  // runs create()
+//   feature->settings.debug = WaterSystemFeature::DebugMode::Caustics;
+//   feature->create();                        // the caustics alone, over the final picture
+#include <memory>
+
+#include "engine/render/PropertyId.h"
+#include "engine/render/RenderFeature.h"
+
+namespace engine::render {
+class Material;
+class Shader;
+class Texture;
+}  // namespace engine::render
+
+namespace WaterSystem {
+
+class WaterCausticsPass;
+class WaterFxPass;
+
+class WaterSystemFeature : public engine::render::RenderFeature {
+ public:
+  enum class DebugMode { Disabled = 0, WaterEffects = 1, Caustics = 2 };
+
+  struct WaterSystemSettings {
+    float causticScale = 0.25f;         // [Units: 1/m] [Limit: > 0] the material's "_Size"
+    float causticBlendDistance = 3.0f;  // [Units: m] [Limit: > 0] its "_BlendDistance"
+    DebugMode debug = DebugMode::Disabled;
+  };
+
+  // Shader property ids, once for the class.
+  static constexpr engine::render::PropertyId SrcBlend = engine::render::propertyId("_SrcBlend");
+  static constexpr engine::render::PropertyId DstBlend = engine::render::propertyId("_DstBlend");
+  static constexpr engine::render::PropertyId Size = engine::render::propertyId("_Size");
+  static constexpr engine::render::PropertyId CausticTexture =
+      engine::render::propertyId("_CausticMap");
+
+  WaterSystemFeature();
+  ~WaterSystemFeature() override;
+
+  WaterSystemSettings settings;
+  std::shared_ptr<engine::render::Shader> causticShader;
+  std::shared_ptr<engine::render::Texture> causticTexture;
+  // Off: the caustics pass is not added (the Low quality level); the water effects map is.
+  bool caustics = true;
+
+  void create() override;
+  // WaterFxPass, then WaterCausticsPass: each runs at its own event.
+  void addPasses(const engine::render::CameraContext& context,
+                 engine::render::PassQueue& queue) override;
+
+  // What the creation step made (null before it).
+  WaterFxPass* waterFxPass() const { return m_WaterFxPass.get(); }
+  WaterCausticsPass* causticsPass() const { return m_CausticsPass.get(); }
+  const std::shared_ptr<engine::render::Material>& causticMaterial() const {
+    return _causticMaterial;
+  }
+
+ private:
+  std::unique_ptr<WaterFxPass> m_WaterFxPass;
+  std::unique_ptr<WaterCausticsPass> m_CausticsPass;
+  std::shared_ptr<engine::render::Material> _causticMaterial;
+};
+
+}  // namespace WaterSystem
