@@ -8,8 +8,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PlanarReflection.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "game/diagnostics/Utility.h"
 #include "game/water/GerstnerWavesJobs.h"
 #include "game/water/MainCameraAlign.h"
 #include "game/water/SeaGrid.h"
@@ -72,7 +74,15 @@ void Water::onCreate() {
 }
 
 void Water::onEnable() {
+  _qualitySubscription =
+      Utilities::Utility::QualityLevelChange.subscribe(this, &Water::OnQualityLevelChange);
   hookRenderer();
+}
+
+void Water::OnQualityLevelChange(int, int trueLevel) {
+  if (!followQualityLevel || trueLevel == _appliedLevel) return;
+  _appliedLevel = trueLevel;
+  applyQuality(WaterQuality::forLevel(trueLevel));
 }
 
 void Water::onStart() {
@@ -82,16 +92,12 @@ void Water::onStart() {
 
 void Water::onLateUpdate() {
   hookRenderer();
-  if (followQualityLevel) {
-    const int level = WaterQuality::currentLevel();
-    if (level != _appliedLevel) {
-      _appliedLevel = level;
-      applyQuality(WaterQuality::forLevel(level));
-    }
-  }
 }
 
 void Water::onDisable() {
+  Utilities::Utility::QualityLevelChange.unsubscribe(_qualitySubscription);
+  _qualitySubscription = 0;
+  if (auto* mirror = planarReflection()) mirror->setEnabled(false);
   if (_hooked) {
     _hooked->removeListener(_listener);
     // Nothing else reads the sea's floor once the sea is gone.
@@ -104,6 +110,7 @@ void Water::onDisable() {
 
 void Water::onDestroy() {
   if (_built) GerstnerWavesJobs::Cleanup(runtime());
+  if (engine::SceneObject* mirror = _mirrorObject.get()) runtime().destroy(*mirror);
 }
 
 void Water::rebuild() {
@@ -188,6 +195,36 @@ void Water::applyLook() {
   _renderer->setMesh(it->second);
   resources.defaultWaterMeshes.clear();
   for (const auto& [grid, mesh] : _meshes) resources.defaultWaterMeshes.push_back(mesh);
+  applyReflection();
+}
+
+engine::render::PlanarReflection* Water::planarReflection() const {
+  engine::SceneObject* o = _mirrorObject.get();
+  return o ? o->getComponent<engine::render::PlanarReflection>() : nullptr;
+}
+
+void Water::applyReflection() {
+  const bool planar = _quality.planarReflection &&
+                      settingsData.refType == Data::ReflectionType::PlanarReflection;
+  _material->setKeyword(WaterShader::kPlanarReflection, planar);
+  engine::render::PlanarReflection* mirror = planarReflection();
+  if (!planar) {
+    if (mirror) mirror->setEnabled(false);
+    return;
+  }
+  if (!mirror) {
+    // An object of its own: the sea's object jumps to each camera, the mirror's view must not.
+    engine::SceneObject& o = runtime().createObject("Sea Reflection");
+    _mirrorObject = &o;
+    mirror = &o.addComponent<engine::render::PlanarReflection>();
+  }
+  const Data::PlanarReflectionSettings& p = settingsData.planarSettings;
+  mirror->planeHeight = 0.0f;
+  mirror->clipOffset = std::max(p.clipOffset, 0.0f);
+  mirror->resolutionDivisor = std::clamp(p.resolutionDivisor, 1, 8);
+  // Never the sea itself (it would hide everything under its mirrored self).
+  mirror->cullingMask = p.reflectScenery ? ~(1u << object().layer()) : 0u;
+  mirror->setEnabled(true);
 }
 
 void Water::setWaveUniforms() {

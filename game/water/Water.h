@@ -30,6 +30,7 @@ namespace render {
 class Material;
 class Mesh;
 class MeshRenderer;
+class PlanarReflection;
 class Renderer;
 class Texture;
 }  // namespace render
@@ -45,7 +46,8 @@ class Water : public engine::Component {
   Data::WaterSettingsData settingsData;
   Data::WaterResources resources;
   // Off: the level stays as applyQuality() left it (tests, benchmarks); on: the process's
-  // quality level decides, and a change of it is applied in the frame it is made.
+  // quality level decides, and a change of it (Utility::QualityLevelChange) is applied in
+  // the frame it is made.
   bool followQualityLevel = true;
 
   // The art direction's ramps, used where surfaceData leaves a ramp without keys.
@@ -71,6 +73,9 @@ class Water : public engine::Component {
   engine::render::Material& material() const { return *_material; }
   // How many of the waves the picture sums at the current quality.
   int shaderWaveCount() const;
+  // The mirror drawing the scene into the sea at a level that asks for it (settingsData's
+  // refType PlanarReflection); null or disabled otherwise.
+  engine::render::PlanarReflection* planarReflection() const;
 
   // What the renderer's before-camera hook does: the grid placed for `camera` and the wave
   // uniforms of this frame (the same for every camera of a frame).
@@ -85,7 +90,9 @@ class Water : public engine::Component {
   void onDestroy() override;
 
  private:
+  void OnQualityLevelChange(int level, int trueLevel);
   void hookRenderer();
+  void applyReflection();
   void buildLook();
   void applyLook();
   void setWaveUniforms();
@@ -103,6 +110,8 @@ class Water : public engine::Component {
   std::shared_ptr<engine::render::Texture> _neutralFx;
   engine::render::Renderer* _hooked = nullptr;
   int _listener = 0;
+  uint32_t _qualitySubscription = 0;
+  engine::Handle<engine::SceneObject> _mirrorObject;
   std::vector<std::pair<SeaGridSettings, std::shared_ptr<engine::render::Mesh>>> _meshes;
 };
 

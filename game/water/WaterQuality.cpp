@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/QualitySettings.h"
+#include "game/diagnostics/Utility.h"
 
 namespace WaterSystem {
 
@@ -36,7 +36,8 @@ WaterQuality WaterQuality::forLevel(int trueLevel) {
 }
 
 int WaterQuality::currentLevel() {
-  return engine::render::QualitySettings::current().level();
+  const int level = Utilities::Utility::GetTrueQualityLevel();
+  return level < 0 ? 1 : level;  // an engine level the project does not name: the middle one
 }
 
 }  // namespace WaterSystem
