@@ -5,6 +5,7 @@
 #include "content/course/CourseLayout.h"
 #include "content/rider/RiderAnimator.h"
 #include "content/scenes/CourseVisuals.h"
+#include "content/scenes/SeaLife.h"
 #include "engine/anim/RigConstraint.h"
 #include "engine/cameras/CameraDirector.h"
 #include "engine/cameras/ImpulseListener.h"
@@ -39,6 +40,10 @@
 #include "game/race/NosMaster.h"
 #include "game/race/PositionTrackerSO.h"
 #include "game/race/PositioningMaster.h"
+#include "game/race/StartOnStart.h"
+#include "game/scenery/BoatWakeGenerator.h"
+#include "game/scenery/ModelBob.h"
+#include "game/scenery/WakeGenerator.h"
 #include "game/ui/AlphaFade.h"
 #include "game/ui/CountDownController.h"
 #include "game/ui/HitEffectController.h"
@@ -103,9 +108,50 @@ engine::render::ParticleSystem& burst(Runtime& r, SceneObject& parent, const cha
   return p;
 }
 
-// The jet-ski model with its rider: children hull 0, wake 1, rider 2, and the effects.
+// The stern's wash while the race runs: white water thrown up behind the jet. StartOnStart
+// plays it at the start, stops it while the player is in the air and at the finish.
+void addWash(SceneObject& exhaust) {
+  exhaust.transform().setLocalPosition({0.0f, 0.15f, -1.3f});
+  exhaust.transform().setLocalRotation(engine::math::lookRotation({0.0f, 0.9f, -1.0f}));
+  auto& p = exhaust.addComponent<engine::render::ParticleSystem>();
+  p.settings.playOnAwake = false;
+  p.settings.looping = true;
+  p.settings.rateOverTime = 40.0f;
+  p.settings.gravityModifier = 1.1f;
+  p.settings.startLifetime = {0.35f, 0.6f};
+  p.settings.startSpeed = {2.0f, 3.5f};
+  p.settings.startSize = {0.18f, 0.4f};
+  p.settings.shape.type = engine::render::EmitShape::Sphere;
+  p.settings.shape.radius = 0.2f;
+  p.settings.maxParticles = 60;
+  p.settings.simulationSpace = engine::render::SimulationSpace::World;
+  p.settings.colorOverLifetime =
+      engine::render::Gradient(glm::vec4(1, 1, 1, 0.8f), glm::vec4(1, 1, 1, 0));
+  exhaust.addComponent<Utilities::StartOnStart>();
+}
+
+// A splash over the bow when it meets a steep crest (ModelBob emits it).
+engine::render::ParticleSystem& bowSplash(Runtime& r, SceneObject& model) {
+  auto& p = burst(r, model, "BowSplash", 0);
+  p.object().transform().setLocalPosition({0.0f, 0.0f, 1.2f});
+  p.settings.bursts.clear();
+  p.settings.startLifetime = {0.4f, 0.8f};
+  p.settings.startSpeed = {2.5f, 4.5f};
+  p.settings.startSize = {0.15f, 0.35f};
+  p.settings.shape.type = engine::render::EmitShape::Sphere;
+  p.settings.shape.radius = 0.5f;
+  p.settings.colorOverLifetime =
+      engine::render::Gradient(glm::vec4(1, 1, 1, 0.85f), glm::vec4(1, 1, 1, 0));
+  return p;
+}
+
+// The jet-ski model with its rider: children hull 0, handlebar 1, rider 2, and the effects.
+// The player's model holds the sprays (3, 4), confetti (5), the wash (6) and the landing splash
+// (7); an opponent's the wash (3). The bow splash comes last. The model rides the drawn waves
+// (ModelBob), which is added first so that it runs before the craft's own components.
 SceneObject& buildModel(Runtime& r, SceneObject& craft, glm::vec4 colour, bool withEffects) {
   auto& model = r.createObject("JetSki", &craft);
+  auto& bob = model.addComponent<Skerry::ModelBob>();
   r.createObject("Hull", &model);
   r.createObject("Handlebar", &model);
   auto& surfer = rider::buildRider(r, model);
@@ -115,11 +161,22 @@ SceneObject& buildModel(Runtime& r, SceneObject& craft, glm::vec4 colour, bool w
     spray(r, model, "LeftSpray", {-0.7f, 0.2f, -0.6f}, {-1.0f, 1.2f, -0.6f});
     spray(r, model, "RightSpray", {0.7f, 0.2f, -0.6f}, {1.0f, 1.2f, -0.6f});
     burst(r, model, "Confetti", 120);
-    r.createObject("Exhaust", &model);
+    addWash(r.createObject("Exhaust", &model));
     burst(r, model, "Splash", 80);
+  } else {
+    addWash(r.createObject("Exhaust", &model));
   }
+  bob.bowSplash = &bowSplash(r, model);
   addCraftVisual(r, model, surfer, colour);
   return model;
+}
+
+// One V-shaped wake, from both sides of the stern.
+template <class Wake>
+std::vector<Wake> sternWake() {
+  Wake wake;
+  wake.origin = {0.42f, 0.0f, -1.25f};  // [Units: m] the side +1 emitter, craft space
+  return {wake};
 }
 
 engine::ui::UiRect& element(Runtime& r, SceneObject& parent, const char* name, glm::vec2 anchor,
@@ -182,6 +239,10 @@ SceneObject& buildPlayerCraft(Runtime& r, const LevelData& level,
   p.sideLayer = layers::mask(layers::kSide);
   p.joystick = joystick ? joystick->getComponent<engine::input::Joystick>() : nullptr;
   p.positionTracker = &record;
+  // After the movement, so that its frame's update sees where the craft went.
+  auto& wake = craft.addComponent<Skerry::WakeGenerator>();
+  wake.wakes = sternWake<Skerry::WakeGenerator::Wake>();
+  wake.wakePrefab = wakeLineTemplate();
   return craft;
 }
 
@@ -233,6 +294,9 @@ SceneObject& buildOpponent(Runtime& r, const LevelData& level, int index,
     wp.transform().setPosition(waypoints[i]);
     m._wayPoints.emplace_back(&wp);
   }
+  auto& wake = craft.addComponent<Skerry::Boat::WakeGenerator>();
+  wake._wakes = sternWake<Skerry::Boat::WakeGenerator::Wake>();
+  wake._wakePrefab = wakeLineTemplate();
   return craft;
 }
 

@@ -82,9 +82,9 @@ void buildScenery(Runtime& r, const CourseLayout& layout) {
     visuals::placeIsland(r, scenery, layout.islands[i], static_cast<uint32_t>(i + 1));
   for (size_t i = 0; i < layout.shores.size(); ++i)
     visuals::placeIsland(r, scenery, layout.shores[i], static_cast<uint32_t>(100 + i));
-  for (const glm::vec3& p : layout.edgeBuoys)
-    place(r, &scenery, "EdgeBuoy", visuals::edgeBuoy(), p);
+  // The edge buoys, the windsurfers and the clouds are sea life (buildSeaLife).
   for (const PropPlacement& prop : layout.props) {
+    if (prop.kind == PropKind::Windsurfer) continue;
     auto& o = place(r, &scenery, "Prop", visuals::prop(prop.kind), prop.position, prop.yawDegrees);
     o.addComponent<Skerry::Floater>();
     o.addComponent<Utilities::SurfBoard>();
@@ -99,16 +99,6 @@ void buildScenery(Runtime& r, const CourseLayout& layout) {
     const glm::vec3 side = v.right() * (v.halfExtents.x + 2.5f) * (left ? 1.0f : -1.0f);
     place(r, &scenery, "TurnSignPost", visuals::sign(left),
           glm::vec3(v.centre.x, 0.0f, v.centre.z) + side, v.yawDegrees + 180.0f);
-  }
-  // Clouds drift high over the course (scenery only).
-  const glm::vec2 mid = (layout.water.min + layout.water.max) * 0.5f;
-  const glm::vec2 half = (layout.water.max - layout.water.min) * 0.5f;
-  for (int i = 0; i < 9; ++i) {
-    const float a = 0.7f * float(i);
-    const glm::vec3 at(mid.x + half.x * 0.9f * std::cos(a * 2.3f), 70.0f + 12.0f * float(i % 3),
-                       mid.y + half.y * 0.9f * std::sin(a * 1.7f));
-    place(r, &scenery, "Cloud", visuals::cloud(), at, 30.0f * float(i),
-          glm::vec3(3.0f + float(i % 4)));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "content/prefabs/EndScreens.h"
 #include "content/prefabs/RacePrefabs.h"
 #include "content/scenes/CourseVisuals.h"
+#include "content/scenes/SeaLife.h"
 #include "content/water/CausticTexture.h"
 #include "content/water/CausticsShader.h"
 #include "engine/audio/AudioSystem.h"
@@ -199,6 +200,7 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
   buildCourseVolumes(r, layout);
   buildGuideLine(r, layout);
   buildNosMaster(r, layout);
+  buildSeaLife(r, layout);
 
   // The racers' records outlive scenes; the racers reset them as they are created.
   auto& records = r.assets<Positioning::PositionTrackerSO>();

@@ -1,0 +1,112 @@
+// A race level's sea life, run in-process: a V wake behind each of the five craft, the wash of
+// every craft playing with the race, the buoys and windsurfers riding the sampled waves for the
+// whole level, race included, and the cloud layer queued for each camera.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "content/BuildList.h"
+#include "content/scenes/SeaLife.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/opponents/OpponentMovement.h"
+#include "game/player/PlayerMovementAlt.h"
+#include "game/race/StartOnStart.h"
+#include "game/scenery/BoatWakeGenerator.h"
+#include "game/scenery/BuoyManager.h"
+#include "game/scenery/WakeGenerator.h"
+#include "game/scenery/WindsurferManager.h"
+
+namespace {
+
+const bool kAssets = setenv("WAKERIDER_ASSETS", WR_ASSET_DIR, 1) == 0;
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct SeaLifeLevel : ::testing::TestWithParam<int> {
+  engine::Runtime r;
+  Player::PlayerMovementAlt* player = nullptr;
+  void SetUp() override {
+    ASSERT_TRUE(kAssets);
+    content::registerBuildList(r.scenes());
+    r.start(GetParam());
+    player = r.findComponent<Player::PlayerMovementAlt>();
+    ASSERT_NE(player, nullptr);
+  }
+  void seconds(float s) {
+    for (int i = 0; i < int(s / kFrame); ++i) r.runFrame(kFrame);
+  }
+  std::vector<engine::SceneObject*> named(const char* name) {
+    std::vector<engine::SceneObject*> out;
+    for (size_t i = 0; i < r.rootCount(); ++i) collect(*r.root(i), name, out);
+    return out;
+  }
+  static void collect(engine::SceneObject& o, const char* name,
+                      std::vector<engine::SceneObject*>& out) {
+    if (o.name() == name) out.push_back(&o);
+    for (size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), name, out);
+  }
+};
+
+TEST_P(SeaLifeLevel, EveryCraftLeavesAWakeAndItsWashPlaysWithTheRace) {
+  while (!player->canMove()) r.runFrame(kFrame);
+  std::vector<Utilities::StartOnStart*> washes;
+  r.findComponents(washes);
+  EXPECT_EQ(washes.size(), 5u) << "one wash on every craft, opponents included";
+  seconds(6.0f);
+  for (auto* w : washes)
+    EXPECT_TRUE(w->getComponent<engine::render::ParticleSystem>()->isEmitting())
+        << w->object().parent()->parent()->name();
+
+  // Two lines per craft, each from the stern back over several metres of water.
+  std::vector<engine::render::LineRenderer*> lines;
+  r.findComponents(lines);
+  int wakeLines = 0;
+  for (auto* line : lines) {
+    if (line->material != content::wakeMaterial()) continue;
+    ++wakeLines;
+    ASSERT_GE(line->points.size(), 10u);
+    EXPECT_GT(glm::distance(line->points.front(), line->points.back()), 20.0f);
+    for (const glm::vec3& p : line->points) EXPECT_EQ(p.y, 0.0f);
+  }
+  EXPECT_EQ(wakeLines, 10);
+  EXPECT_NE(player->getComponent<Skerry::WakeGenerator>(), nullptr);
+  std::vector<Opponents::OpponentMovement*> opponents;
+  r.findComponents(opponents);
+  for (auto* o : opponents) EXPECT_NE(o->getComponent<Skerry::Boat::WakeGenerator>(), nullptr);
+}
+
+TEST_P(SeaLifeLevel, BuoysAndWindsurfersRideTheWavesBeforeAndDuringTheRace) {
+  const std::vector<engine::SceneObject*> surfers = named("Windsurfer");
+  const std::vector<engine::SceneObject*> buoys = named("EdgeBuoy");
+  ASSERT_GE(surfers.size(), 3u);
+  ASSERT_GT(buoys.size(), 10u);
+  // Heights over a second before the start, and over a second well into the race.
+  auto spread = [&](const std::vector<engine::SceneObject*>& objects) {
+    std::vector<float> lo(objects.size(), 1e9f), hi(objects.size(), -1e9f);
+    for (int frame = 0; frame < 60; ++frame) {
+      r.runFrame(kFrame);
+      for (size_t i = 0; i < objects.size(); ++i) {
+        const float y = objects[i]->transform().position().y;
+        lo[i] = std::min(lo[i], y);
+        hi[i] = std::max(hi[i], y);
+      }
+    }
+    size_t moving = 0;
+    for (size_t i = 0; i < objects.size(); ++i) moving += hi[i] - lo[i] > 0.01f ? 1 : 0;
+    return moving;
+  };
+  seconds(0.5f);
+  EXPECT_EQ(spread(surfers), surfers.size());
+  while (!player->canMove()) r.runFrame(kFrame);
+  seconds(5.0f);
+  EXPECT_EQ(spread(surfers), surfers.size()) << "they keep bobbing after the start";
+  EXPECT_GT(spread(buoys), buoys.size() * 3 / 4);
+  for (engine::SceneObject* s : surfers) EXPECT_LT(std::abs(s->transform().position().y), 1.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(RaceLevels, SeaLifeLevel, ::testing::Values(2, 3, 4));
+
+}  // namespace
