@@ -11,6 +11,8 @@
 // (otherwise as the race stands at that moment).
 //   bench_race --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // and on two cores: taskset -c 0,1 env LP_NUM_THREADS=2 bench_race ...
+// WR_RACE_QUALITY=Low|Medium|High draws the race at that quality level (default: the
+// process's default level); the label names the level.
 // With WR_RACE_SHOTS=DIR each frame size also saves its full frame, as the race stands and
 // with the boost, to DIR/race-WxH.png and DIR/race-WxH-boost.png: the frozen moment is the
 // same in every run, so builds can be compared pixel for pixel.
@@ -33,9 +35,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SeaSurface.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiSystem.h"
+#include "game/diagnostics/Utility.h"
+#include "game/water/Water.h"
 
 namespace {
 
@@ -66,6 +70,16 @@ class RaceMoment {
       error_ = "no OpenGL 3.3 context: " + error_;
       return;
     }
+    if (const char* quality = std::getenv("WR_RACE_QUALITY")) {
+      auto& settings = engine::render::QualitySettings::current();
+      const int level = settings.levelIndex(quality);
+      if (level < 0) {
+        error_ = std::string("WR_RACE_QUALITY is not a quality level: ") + quality;
+        return;
+      }
+      settings.setLevel(level);
+      Utilities::Utility::CheckQualityLevel();
+    }
     content::registerBuildList(runtime_.scenes());
     content::setAutopilot(content::PilotSkill::Good);
     engine::seedGlobalRandom(kSeed);
@@ -84,7 +98,7 @@ class RaceMoment {
     });
     runtime_.findComponents(volumes_);
     for (PostProcessVolume* v : volumes_) raceWeights_.push_back(v->weight);
-    sea_ = runtime_.findComponent<engine::render::SeaSurface>();
+    sea_ = runtime_.findComponent<WaterSystem::Water>();
     camera_ = engine::Camera::main(runtime_);
     if (!sea_ || !camera_) error_ = "the race has no sea or no main camera";
     if (sea_) seaLayer_ = sea_->object().layer();
@@ -108,6 +122,7 @@ class RaceMoment {
     const bool scene = part == Part::Full;
     camera_->cullingMask = scene ? ~0u : part == Part::Sea ? 1u << kSeaOnlyLayer : 0u;
     sea_->object().setLayer(part == Part::Sea ? kSeaOnlyLayer : seaLayer_);
+    sea_->applyQuality(sea_->quality());  // its reflection leaves out its layer of the moment
     renderer_->settings().drawSky = part == Part::Full || part == Part::Pipeline;
     for (size_t i = 0; i < volumes_.size(); ++i)
       volumes_[i]->weight = part == Part::Sea || part == Part::Hud ? 0.0f
@@ -150,7 +165,7 @@ class RaceMoment {
   std::unique_ptr<engine::app::Window> window_;
   engine::Runtime runtime_;
   Renderer* renderer_ = nullptr;
-  engine::render::SeaSurface* sea_ = nullptr;
+  WaterSystem::Water* sea_ = nullptr;
   engine::Camera* camera_ = nullptr;
   int seaLayer_ = 0;
   std::vector<PostProcessVolume*> volumes_;
@@ -186,7 +201,8 @@ void RaceFrame(benchmark::State& state) {
   }
   const Part part = Part(state.range(2));
   static const char* const kNames[] = {"full", "sea", "pipeline", "hud"};
-  state.SetLabel(std::string(kNames[int(part)]) + (state.range(3) ? " boost" : ""));
+  state.SetLabel(std::string(kNames[int(part)]) + (state.range(3) ? " boost" : "") + " " +
+                 engine::render::QualitySettings::current().levelName());
   moment->select(part, state.range(3) != 0);
   for (int i = 0; i < 5; ++i) moment->frame();  // uploads, shader builds, target sizes
   for (auto _ : state) {

@@ -11,10 +11,22 @@ namespace WaterSystem {
 
 namespace {
 
+// The water's own colour changes over metres, the light on it over centimetres: the colour by
+// depth and the foam curve are worked out per vertex, the rest per pixel.
 const char* const kVertex = R"(
+uniform sampler2D _AbsorptionScatter;
+uniform sampler2D _FoamRamp;
+uniform sampler2D _WaterDepthMap;
+uniform vec4 _WaterDepthRect;
+uniform vec4 _WaterLook;
+uniform vec4 _SandColor;
 out vec3 v_worldPos;
 out vec3 v_normal;
-out float v_crest;
+out vec3 v_body;      // the water's colour by the depth under it, unlit
+out float v_crest;    // 0 trough .. 1 top of the summed waves
+out float v_foam;     // the foam curve at this crest
+out float v_column;   // [Units: m] water between the surface and the floor
+const float kDepthScale = 40.0;  // the depth map's red 1, in metres
 void main() {
   vec4 wp = wrModelMatrix() * vec4(a_position, 1.0);
   vec3 offset;
@@ -25,6 +37,19 @@ void main() {
   v_worldPos = wp.xyz;
   v_normal = normal;
   v_crest = crest;
+  // The water between the surface and the floor, a longer way through it at grazing views.
+  vec2 depthUv = (wp.xz - _WaterDepthRect.xy) / _WaterDepthRect.zw;
+  float floorDepth = _WaterDepthRect.z > 0.0 ? texture(_WaterDepthMap, depthUv).r * kDepthScale
+                                              : kDepthScale;  // no map: open sea
+  v_column = max(floorDepth + wp.y, 0.0);
+  vec3 v = normalize(wr_CameraPos - wp.xyz);
+  float t = clamp(v_column / _WaterLook.x * (1.0 + 0.6 * (1.0 - max(v.y, 0.0))), 0.0, 1.0);
+  vec3 absorption = textureLod(_AbsorptionScatter, vec2(t, 0.25), 0.0).rgb;
+  vec3 scatter = textureLod(_AbsorptionScatter, vec2(t, 0.75), 0.0).rgb;
+  v_body = scatter + _SandColor.rgb * absorption;
+  // The curve runs over the height above the mean sea, 1 where every wave crests together;
+  // it says how much of the foam pattern turns white.
+  v_foam = textureLod(_FoamRamp, vec2(max(crest * 2.0 - 1.0, 0.0), 0.5), 0.0).r;
   gl_Position = wr_ViewProj * wp;
 }
 )";
@@ -32,23 +57,20 @@ void main() {
 const char* const kFragment = R"(
 in vec3 v_worldPos;
 in vec3 v_normal;
+in vec3 v_body;
 in float v_crest;
-uniform sampler2D _AbsorptionScatter;
-uniform sampler2D _FoamRamp;
+in float v_foam;
+in float v_column;
 uniform sampler2D _FoamMap;
 uniform sampler2D _WaterFXMap;
-uniform sampler2D _WaterDepthMap;
-uniform vec4 _WaterDepthRect;
 uniform vec4 _WaterLook;  // visibility [m], reflection strength, glint strength, foam strength
-uniform vec4 _Sparkle;    // octaves, cell size [m], sharpness, strength
-uniform vec4 _SandColor;
+uniform vec4 _Sparkle;    // octaves, first cell size [m], sharpness, strength
 #ifdef WATER_PLANAR_REFLECTION
 uniform sampler2D _PlanarReflectionTexture;
 #endif
 #ifdef WATER_DEBUG_POSITION
 uniform vec4 _DebugPosition;  // axis (0 x, 1 y, 2 z), range min, range size
 #endif
-const float kDepthScale = 40.0;  // the depth map's red 1, in metres
 
 // Two numbers in [0, 1] per integer cell, from an integer hash: the same on every GPU.
 vec2 seaHash(vec2 cell) {
@@ -58,16 +80,6 @@ vec2 seaHash(vec2 cell) {
   h = (h ^ (h >> 15)) * 0x846ca68bu;
   h ^= h >> 16;
   return vec2(float(h & 0xffffu), float(h >> 16)) * (1.0 / 65535.0);
-}
-
-// Smooth noise in [-1, 1]^2: bumps about one cell wide.
-vec2 seaNoise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = p - i;
-  vec2 u = f * f * (3.0 - 2.0 * f);
-  vec2 a = seaHash(i), b = seaHash(i + vec2(1.0, 0.0));
-  vec2 c = seaHash(i + vec2(0.0, 1.0)), d = seaHash(i + vec2(1.0, 1.0));
-  return mix(mix(a, b, u.x), mix(c, d, u.x), u.y) * 2.0 - 1.0;
 }
 
 void main() {
@@ -83,43 +95,31 @@ void main() {
   vec3 toCamera = wr_CameraPos - v_worldPos;
   float dist = length(toCamera);
   vec3 v = toCamera / dist;
-  vec2 screenUv = gl_FragCoord.xy / wr_ScreenSize;
   vec2 p = v_worldPos.xz;
 
   // Wakes and splashes: foam and a ripple of the normal from the effects drawn this frame.
+  vec2 screenUv = gl_FragCoord.xy / wr_ScreenSize;
   vec4 fx = texture(_WaterFXMap, screenUv);
-  vec3 n = normalize(normalize(v_normal) + vec3(fx.g - 0.5, 0.0, fx.b - 0.5) * 2.0);
+  vec3 n = normalize(v_normal + vec3(fx.g - 0.5, 0.0, fx.b - 0.5) * 2.0);
 
-  // The water between the surface and the floor, a longer way through it at grazing views.
-  vec2 depthUv = (p - _WaterDepthRect.xy) / _WaterDepthRect.zw;
-  float floorDepth = _WaterDepthRect.z > 0.0 ? texture(_WaterDepthMap, depthUv).r * kDepthScale
-                                              : kDepthScale;  // no map: open sea
-  float column = max(floorDepth + v_worldPos.y, 0.0);
-  float through = column / _WaterLook.x * (1.0 + 0.6 * (1.0 - max(v.y, 0.0)));
-  float t = clamp(through, 0.0, 1.0);
-  vec3 absorption = texture(_AbsorptionScatter, vec2(t, 0.25)).rgb;
-  vec3 scatter = texture(_AbsorptionScatter, vec2(t, 0.75)).rgb;
   float sun = max(dot(n, wr_SunDir), 0.0);
-  vec3 body = (scatter + _SandColor.rgb * absorption) * (0.8 + 0.3 * sun);
   // Troughs darken toward the deep colour, crests catch the light.
-  body *= 0.85 + 0.3 * v_crest;
+  vec3 body = v_body * (0.8 + 0.3 * sun) * (0.85 + 0.3 * v_crest);
 
   // Foam: on the crests by the foam curve, in the shallows at the water's edge, and wherever
   // the effects put some.
-  float shore = 1.0 - smoothstep(0.15, 1.2, column);
+  float shore = 1.0 - smoothstep(0.15, 1.2, v_column);
 #ifdef WATER_FOAM_CURVE
   vec2 drift = vec2(0.11, 0.07) * wr_Time;
-  float pattern = texture(_FoamMap, p * 0.11 + drift * 0.11).r;
+  float pattern = texture(_FoamMap, (p + drift) * 0.19).r;
 #ifdef WATER_FOAM_DENSE
-  pattern = max(pattern, texture(_FoamMap, p * 0.31 - drift * 0.2).r * 0.85);
+  pattern = max(pattern, texture(_FoamMap, p * 0.47 - drift * 0.3).r * 0.9);
 #endif
-  // The curve runs over the height above the mean sea, 1 where every wave crests together.
-  float crestFoam = texture(_FoamRamp, vec2(max(v_crest * 2.0 - 1.0, 0.0), 0.5)).r;
-  float foam = smoothstep(1.05 - crestFoam, 1.25 - crestFoam, pattern);
-  foam = max(foam, shore * smoothstep(0.2, 0.6, pattern + shore * 0.4));
+  float foam = smoothstep(1.0 - 0.6 * v_foam, 1.15 - 0.6 * v_foam, pattern) * 0.8;
+  foam = max(foam, shore * smoothstep(0.35, 0.6, pattern + shore * 0.3) * 0.8);
 #else
   body = mix(body, vec3(0.78, 0.92, 0.98), smoothstep(0.72, 1.0, v_crest) * 0.35);
-  float foam = shore * 0.7;
+  float foam = shore * 0.6;
 #endif
   foam = clamp(max(foam, fx.r) * _WaterLook.w, 0.0, 1.0);
 
@@ -136,28 +136,37 @@ void main() {
 #endif
   vec3 c = mix(body, reflection, clamp(fresnel * _WaterLook.y, 0.0, 1.0));
 
-  // The sun's glint: small bumps drifting with the chop tilt the normal, each catching the
-  // sun in a tiny spot. Layers finer than two pixels are left out (they would only shimmer);
-  // far away the spots widen into the sun's path on the water.
+  // The sun's glint: in each small cell of the chop one tiny facet, turning over time, flashes
+  // when it mirrors the sun into the eye. The cells drift with the chop; cells under a few
+  // pixels are left out (they would only shimmer), and far away a soft sheen on the waves is
+  // the sun's path.
   vec2 footprint = fwidth(p);
   float pixel = max(max(footprint.x, footprint.y), 1e-4);
-  vec2 tilt = vec2(0.0);
+  float glint = 0.0;
   float cell = _Sparkle.y;
-  float weight = 0.5;
   vec2 q = p;
+  // A facet tilts the normal by at most ~20 degrees: only where the waves mirror the sky
+  // near the sun can one catch it (whole blocks of pixels skip the loop).
+  float nearSun = dot(r, wr_SunDir);
   for (int i = 0; i < 4; ++i) {
-    if (float(i) >= _Sparkle.x) break;
-    float shown = clamp(cell / pixel * 0.5 - 1.0, 0.0, 1.0);
-    tilt += seaNoise(q / cell + vec2(0.9, 0.6) * wr_Time / sqrt(cell)) * weight * shown;
+    if (float(i) >= _Sparkle.x || nearSun < 0.7) break;
+    float shown = clamp(cell / pixel * 0.25 - 1.0, 0.0, 1.0);
+    if (shown > 0.0) {
+      vec2 gp = q / cell + vec2(0.9, 0.6) * (wr_Time / sqrt(cell));
+      vec2 id = floor(gp);
+      vec2 h = seaHash(id + vec2(float(i) * 71.0, 0.0));
+      float spin = wr_Time * (1.2 + 1.6 * h.y) + 6.2832 * h.x;
+      vec2 slope = vec2(cos(spin), sin(spin)) * (0.08 + 0.3 * h.y);
+      vec3 facet = normalize(n + vec3(slope.x, 0.0, slope.y));
+      float s = max(dot(reflect(-v, facet), wr_SunDir), 0.0);
+      float spot = 1.0 - smoothstep(0.1, 0.28, length(gp - id - 0.3 - 0.4 * h.yx));
+      glint += exp2(_Sparkle.z * log2(max(s, 1e-6))) * spot * shown;
+    }
     q = vec2(0.8 * q.x - 0.6 * q.y, 0.6 * q.x + 0.8 * q.y);
     cell *= 0.5;
-    weight *= 0.75;
   }
-  vec3 ns = normalize(n + vec3(tilt.x, 0.0, tilt.y));
-  float s = max(dot(reflect(-v, ns), wr_SunDir), 0.0);
-  float sharpness = _Sparkle.z / (1.0 + pixel / _Sparkle.y * 4.0);
-  float glint = exp2(sharpness * log2(max(s, 1e-6))) * _Sparkle.w;
-  glint += exp2(90.0 * log2(max(dot(r, wr_SunDir), 1e-6))) * 0.15;
+  glint *= _Sparkle.w;
+  glint += exp2(60.0 * log2(max(nearSun, 1e-6))) * 0.12;
   c += wr_SunColor * glint * _WaterLook.z * (1.0 - foam);
 
   c = mix(c, vec3(0.96, 0.98, 1.0) * (0.85 + 0.2 * sun), foam);
@@ -182,7 +191,7 @@ std::shared_ptr<engine::render::Shader> makeShader() {
   shader->setDefault(WaterShader::WaterLook, look);
   MaterialProperty sparkle;
   sparkle.type = PropertyType::Vector;
-  sparkle.value = glm::vec4(2.0f, 0.6f, 1500.0f, 3.0f);
+  sparkle.value = glm::vec4(2.0f, 0.8f, 400.0f, 4.0f);
   shader->setDefault(WaterShader::Sparkle, sparkle);
   // No default for the depth map and its rectangle, nor for the effects map: they are the
   // renderer's globals, and a material's own value would hide them.
