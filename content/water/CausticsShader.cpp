@@ -24,14 +24,14 @@ const float kMapDepth = 40.0;           // [m] the depth map's r = 1
 const float kShore = 0.6;               // [m] water this deep has the full pattern
 const float kAboveWater = 0.5;          // [m] from here up (wave crests, hulls) it fades...
 const float kAboveWaterGone = 1.2;      // [m] ...and is gone
-const vec2 kFade = vec2(45.0, 170.0);   // [m] fades out with distance between these
+const vec2 kFade = vec2(50.0, 200.0);   // [m] fades out with distance between these
 // "_Size" tiles per metre make 4 m tiles at 0.25, cells under a metre: too fine to read
 // from a chase camera over water seen at a grazing angle. The pattern is drawn this much
 // larger.
 const float kPatternScale = 0.35;
 const vec2 kDriftA = vec2(0.021, 0.013);  // [tiles/s] the two layers drift apart slowly
 const vec2 kDriftB = vec2(-0.016, 0.019);
-const float kShade = 0.35;              // between the lines at full strength: this much darker
+const float kShade = 0.45;              // between the lines at full strength: this much darker
 
 float strengthAt(vec3 p, float dist) {
   if (_WaterDepthRect.z <= 0.0 || _WaterDepthRect.w <= 0.0) return 0.0;
@@ -54,7 +54,7 @@ void main() {
     vec4 h = wr_InvViewProj * vec4(uv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
     vec3 p = h.xyz / h.w;
     float s = strengthAt(p, length(p - wr_CameraPos));
-    if (s > 0.002) {
+    if (s * kShade > 0.5 / 255.0) {  // less would not change an 8-bit pixel: skip the fetches
       // Across the sun's beam: the light's own x and y axes.
       vec2 q = vec2(dot(p, _MainLightDir[0].xyz), dot(p, _MainLightDir[1].xyz)) *
                (_Size * kPatternScale);

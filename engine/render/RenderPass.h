@@ -69,6 +69,11 @@ class RenderPass {
   // of the depth after the opaque stage.
   bool readsCameraDepth() const { return readsDepth_; }
   void setReadsCameraDepth(bool reads) { readsDepth_ = reads; }
+  // Whether the pass reads the camera's colour target (a blit from it, say), which then
+  // cannot be the window itself. On unless a pass says otherwise: one that only draws into
+  // targets of its own lets a camera draw straight into the window.
+  bool readsCameraTarget() const { return readsTarget_; }
+  void setReadsCameraTarget(bool reads) { readsTarget_ = reads; }
 
  private:
   std::string name_;
@@ -78,6 +83,7 @@ class RenderPass {
   bool clearDepth_ = false;
   glm::vec4 clearValue_{0.0f};
   bool readsDepth_ = false;
+  bool readsTarget_ = true;
 };
 
 }  // namespace engine::render

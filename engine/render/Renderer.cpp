@@ -161,13 +161,14 @@ void Renderer::drawCamera(Runtime& runtime, Camera& camera, bool isMain, RenderT
   const PostProcessSettings post = g.post.visibleOn(context.width, context.height);
   // Without an effect or a pass that reads the camera's target, that target and its copy to
   // the screen would only cost time.
-  bool anyPass = false, depth = false;
+  bool readsTarget = false, depth = false;
   for (const RenderStep& s : steps_)
     if (s.pass) {
-      anyPass = true;
+      readsTarget = readsTarget || s.pass->readsCameraTarget();
       depth = depth || s.pass->readsCameraDepth();
     }
-  const bool offscreen = post.anyActive() || !settings_.drawStraightToScreen || anyPass;
+  const bool offscreen =
+      post.anyActive() || !settings_.drawStraightToScreen || readsTarget || depth;
   if (backend_) backend_->beginCamera(context, offscreen, depth);
   // Every pass's set-up before the first step: its targets exist for the whole frame.
   for (const RenderStep& step : steps_) {

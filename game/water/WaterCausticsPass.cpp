@@ -21,6 +21,7 @@ std::shared_ptr<Mesh> WaterCausticsPass::m_mesh;
 
 WaterCausticsPass::WaterCausticsPass() : RenderPass("WaterCausticsPass") {
   setReadsCameraDepth(true);
+  setReadsCameraTarget(false);  // blended onto it, never sampled
 }
 
 std::shared_ptr<Mesh> WaterCausticsPass::GenerateCausticsMesh(float size) {

@@ -8,6 +8,7 @@ namespace WaterSystem {
 using namespace engine::render;
 
 WaterFxPass::WaterFxPass() : RenderPass("WaterFxPass") {
+  setReadsCameraTarget(false);  // it draws into its own map only
   const RenderQueueRange transparent = RenderQueueRange::transparent();
   m_FilteringSettings.minQueue = transparent.min;
   m_FilteringSettings.maxQueue = transparent.max;

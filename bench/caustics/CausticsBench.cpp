@@ -1,0 +1,108 @@
+// What the water feature costs a 1280x720 frame under whatever GL the machine has (software
+// GL on CI): a sea floor 1.5 m under the water, shallow everywhere on the depth map (the
+// worst case: every pixel below the horizon gets the caustics), five craft-sized meshes.
+//   variant 0  the scene alone
+//   variant 1  with the feature, caustics off (the water effects map only: Low)
+//   variant 2  with the caustics
+//   variant 3  with the caustics and a half-resolution planar reflection (High)
+//   bench_caustics --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+
+#include "content/water/CausticTexture.h"
+#include "content/water/CausticsShader.h"
+#include "engine/app/Window.h"
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PlanarReflection.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "game/water/WaterSystemFeature.h"
+
+using namespace engine;
+using namespace engine::render;
+
+namespace {
+
+void buildScene(Runtime& runtime) {
+  auto& cam = runtime.createObject("camera");
+  cam.addComponent<Camera>();
+  cam.transform().setPosition({0.0f, 3.0f, -8.0f});
+  cam.transform().setRotation(math::fromEuler(10.0f, 0.0f, 0.0f));
+  auto& floor = runtime.createObject("floor");
+  floor.transform().setPosition({0.0f, -2.0f, 200.0f});
+  floor.transform().setLocalScale({1000.0f, 1.0f, 1000.0f});
+  auto sand = std::make_shared<Material>("Lit");
+  sand->setColor(props::Color, hexColor(0xf2d7a0));
+  floor.addComponent<MeshRenderer>(primitives::box(), sand);
+  const uint32_t colors[] = {0xff7a1a, 0xe63946, 0x2a9d8f, 0x8e5cd9, 0xf4c430};
+  for (int i = 0; i < 5; ++i) {
+    auto& craft = runtime.createObject("craft");
+    craft.transform().setPosition({float(i - 2) * 4.0f, 0.4f, 6.0f + float(i % 2) * 5.0f});
+    craft.transform().setLocalScale({1.2f, 0.8f, 3.0f});
+    auto material = std::make_shared<Material>("Lit");
+    material->setColor(props::Color, hexColor(colors[i]));
+    craft.addComponent<MeshRenderer>(primitives::box(), material);
+  }
+}
+
+void BM_WaterFeatureFrame(benchmark::State& state) {
+  app::WindowOptions options;
+  options.hidden = true;
+  options.vsync = false;
+  std::string error;
+  auto window = app::Window::open(options, &error);
+  if (!window) {
+    state.SkipWithError(("no OpenGL 3.3 context: " + error).c_str());
+    return;
+  }
+  Runtime runtime;
+  auto& renderer = runtime.addSystem<Renderer>();
+  if (!renderer.attachGpu(&error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const glm::ivec2 size = window->drawableSize();
+  renderer.setDrawableSize(size.x, size.y);
+  buildScene(runtime);
+  const int variant = int(state.range(0));
+  const uint8_t shallow = 255 / 40;  // 1 m
+  renderer.setGlobalTexture(propertyId("_WaterDepthMap"),
+                            std::make_shared<Texture>(1, 1, std::vector<uint8_t>{shallow, 0, 0, 255}));
+  renderer.setGlobalVector(propertyId("_WaterDepthRect"), {-1000.0f, -1000.0f, 2000.0f, 2000.0f});
+  if (variant >= 1) {
+    content::registerCausticsShader();
+    auto feature = std::make_shared<WaterSystem::WaterSystemFeature>();
+    feature->causticTexture = content::loadCausticTexture(WR_ASSET_DIR);
+    feature->caustics = variant >= 2;
+    renderer.pipeline().addFeature(feature);
+  }
+  if (variant >= 3) runtime.createObject("mirror").addComponent<PlanarReflection>();
+  for (int i = 0; i < 10; ++i) runtime.runFrame(1.0f / 60.0f);  // uploads, shader builds
+  glFinish();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    runtime.runFrame(1.0f / 60.0f);
+    glFinish();  // software GL works asynchronously: count the whole frame
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["drawCalls"] = renderer.lastFrameStats().drawCalls;
+  renderer.releaseGpu();
+}
+
+BENCHMARK(BM_WaterFeatureFrame)
+    ->ArgName("variant")
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+}  // namespace
