@@ -28,7 +28,6 @@
 #include "engine/render/RenderFeatureHost.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
-#include "game/diagnostics/Utility.h"
 #include "game/player/LineMeshCollider.h"
 #include "game/race/LapTrigger.h"
 #include "game/race/Obstacle.h"
@@ -165,12 +164,11 @@ void buildGuideLine(Runtime& r, const CourseLayout& layout) {
 }
 
 // The sea's render feature (the water effects map and the caustics) for as long as the level
-// lives; caustics where the quality level asks for them (not at Low).
+// lives; caustics where the quality level asks for them (not at Low: the feature checks).
 void buildWaterSystem(Runtime& r) {
   registerCausticsShader();
   auto feature = std::make_shared<WaterSystem::WaterSystemFeature>();
   feature->causticTexture = loadCausticTexture(assetDirectory());
-  feature->caustics = Utilities::Utility::GetTrueQualityLevel() != 0;
   r.createObject("WaterSystem").addComponent<engine::render::RenderFeatureHost>().setFeature(
       std::move(feature));
 }

@@ -4,6 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/Shader.h"
+#include "game/diagnostics/Utility.h"
 #include "game/water/WaterCausticsPass.h"
 #include "game/water/WaterFxPass.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr PropertyId kBlendDistance = propertyId("_BlendDistance");
 constexpr const char* kCausticShaderName = "Hidden/Skerry/Caustics";
 constexpr const char* kDebugKeyword = "_DEBUG";
+constexpr int kLowQuality = 0;  // "Low" in Utility::QualityLevels
 }  // namespace
 
 WaterSystemFeature::WaterSystemFeature() : RenderFeature("WaterSystemFeature") {}
@@ -59,7 +61,8 @@ void WaterSystemFeature::create() {
 void WaterSystemFeature::addPasses(const CameraContext&, PassQueue& queue) {
   if (!m_WaterFxPass) return;  // before the creation step
   queue.enqueue(*m_WaterFxPass);
-  if (caustics) queue.enqueue(*m_CausticsPass);
+  if (caustics && Utilities::Utility::GetTrueQualityLevel() != kLowQuality)
+    queue.enqueue(*m_CausticsPass);
 }
 
 }  // namespace WaterSystem

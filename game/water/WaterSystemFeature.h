@@ -49,7 +49,8 @@ class WaterSystemFeature : public engine::render::RenderFeature {
   WaterSystemSettings settings;
   std::shared_ptr<engine::render::Shader> causticShader;
   std::shared_ptr<engine::render::Texture> causticTexture;
-  // Off: the caustics pass is not added (the Low quality level); the water effects map is.
+  // Off: the caustics pass is not added; the water effects map is. The pass is also left
+  // out while the quality level is "Low" (checked each frame, so a change shows at once).
   bool caustics = true;
 
   void create() override;

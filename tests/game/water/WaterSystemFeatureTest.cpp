@@ -21,6 +21,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -183,12 +184,20 @@ TEST_F(WaterFeature, LowQualityLeavesTheCausticsOutButNotTheMap) {
   auto& renderer = runtime.addSystem<Renderer>();
   runtime.createObject("camera").addComponent<Camera>();
   auto f = made();
-  f->caustics = false;
   renderer.pipeline().addFeature(f);
+  const std::vector<std::string> without{"WaterFxPass",  "Opaques",        "Sky",
+                                         "Transparents", "PostProcessing", "Overlays"};
+  QualitySettings& quality = QualitySettings::current();
+  quality.setLevel(QualitySettings::kLow);
   runtime.runFrame(1.0f / 60.0f);
-  EXPECT_EQ(renderer.lastFrameSteps(),
-            (std::vector<std::string>{"WaterFxPass", "Opaques", "Sky", "Transparents",
-                                      "PostProcessing", "Overlays"}));
+  EXPECT_EQ(renderer.lastFrameSteps(), without);
+  quality.setLevel(QualitySettings::kHigh);  // the next frame has them again
+  runtime.runFrame(1.0f / 60.0f);
+  EXPECT_EQ(renderer.lastFrameSteps().size(), without.size() + 1);
+  f->caustics = false;
+  runtime.runFrame(1.0f / 60.0f);
+  EXPECT_EQ(renderer.lastFrameSteps(), without);
+  quality.reset();
 }
 
 // What the effects map pass records: its target cleared to (0, 0.5, 0.5, 0.5), the WaterFX
