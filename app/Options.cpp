@@ -81,9 +81,9 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
   cli.add_flag("--headless", options.headless,
                "no window and no sound device; 1/60 s of game time per frame, as fast as the "
                "CPU allows");
-  auto* level =
-      cli.add_option("--level", levelText, "build index to start in (0 start-up, 2+ levels)")
-          ->type_name("N");
+  auto* level = cli.add_option("--level", levelText,
+                               "build index to start in (0 start-up, 1 playground, 2+ levels)")
+                    ->type_name("N");
   auto* frames = cli.add_option("--frames", framesText, "stop after this many frames (decimal)")
                      ->type_name("N");
   auto* seed = cli.add_option("--seed", seedText, "seed of the random generator (0 to 4294967295)")
@@ -96,6 +96,8 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
                      "render the mixed sound of the run into FILE.wav (48 kHz stereo), in step "
                      "with game time");
   cli.add_flag("--mute", options.mute, "no sound");
+  cli.add_flag("--stats", options.stats,
+               "start with the performance overlay shown (F3 shows and hides it)");
   auto* screenshot = cli.add_option("--screenshot", options.screenshotPath,
                                     "render the frame at --at seconds of game time into FILE.png "
                                     "and exit");

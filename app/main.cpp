@@ -13,11 +13,13 @@
 #include "app/Options.h"
 #include "app/RunObserver.h"
 #include "app/RunReport.h"
+#include "app/StatsOverlay.h"
 #include "app/StopSignal.h"
 #include "app/TraceWriter.h"
 #include "app/UiDump.h"
 #include "app/WindowedGame.h"
 #include "content/BuildList.h"
+#include "content/scenes/Playground.h"
 #include "content/scenes/RaceLevel.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -133,6 +135,7 @@ int run(const app::Options& options) {
     content::setAutopilot(options.autopilot == "poor"     ? content::PilotSkill::Poor
                           : options.autopilot == "random" ? content::PilotSkill::Random
                                                           : content::PilotSkill::Good);
+  content::setPlaygroundPilot(!options.autopilot.empty());
   engine::seedGlobalRandom(options.seed ? *options.seed : std::random_device{}());
 
   std::unique_ptr<app::TraceWriter> trace;
@@ -148,6 +151,7 @@ int run(const app::Options& options) {
   app::RunReport report(runtime);
   runtime.addSystem<ReportFrames>(report);
   runtime.addSystem<StopWhenAsked>(trace.get());
+  runtime.addSystem<app::StatsOverlay>(options.stats);
   app::UiDump* uiDump = nullptr;
   if (!options.uiDumpPath.empty())
     uiDump = &runtime.addSystem<app::UiDump>(options.uiDumpPath, options.atTimes);

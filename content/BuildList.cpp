@@ -3,6 +3,7 @@
 #include "content/AudioAssets.h"
 #include "content/course/LevelLoader.h"
 #include "content/prefabs/AudioManagerPrefab.h"
+#include "content/scenes/Playground.h"
 #include "content/scenes/RaceLevel.h"
 #include "content/scenes/StartupScene.h"
 #include "engine/audio/AudioSystem.h"
@@ -28,7 +29,10 @@ void registerBuildList(engine::SceneManager& scenes) {
                 addManagers(r);
                 buildStartupScene(r);
               }});
-  scenes.add({"Playground", [](engine::Runtime& r) { addManagers(r); }});
+  scenes.add({"Playground", [](engine::Runtime& r) {
+                addManagers(r);
+                buildPlayground(r);
+              }});
   for (int index = 2; index <= 4; ++index)
     scenes.add({"Level" + std::to_string(index - 1), [index](engine::Runtime& r) {
                   buildRaceLevel(r, assetDirectory() + "/levels/" + levelFileName(index));

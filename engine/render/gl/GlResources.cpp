@@ -4,6 +4,7 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GpuMemoryLedger.h"
 
 namespace engine::render {
 
@@ -12,6 +13,7 @@ void GlResources::init() {
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  GpuMemoryLedger::record(GpuObject::Texture, white_, 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
@@ -20,6 +22,7 @@ void GlResources::init() {
   glGenBuffers(1, &instanceVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_STREAM_DRAW);
+  GpuMemoryLedger::record(GpuObject::Buffer, instanceVbo_, sizeof identity);
 
   glGenVertexArrays(1, &dynamicVao_);
   glGenBuffers(1, &dynamicVbo_);
@@ -79,6 +82,8 @@ const GlMesh* GlResources::mesh(const std::shared_ptr<Mesh>& mesh) {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(GlVertex)), vertices.data(), GL_STATIC_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices().size() * sizeof(uint32_t)),
                mesh->indices().data(), GL_STATIC_DRAW);
+  GpuMemoryLedger::record(GpuObject::Buffer, m.vbo, n * sizeof(GlVertex));
+  GpuMemoryLedger::record(GpuObject::Buffer, m.ebo, mesh->indices().size() * sizeof(uint32_t));
   glBindVertexArray(0);
   m.indexCount = GLsizei(mesh->indices().size());
   m.version = mesh->version();
@@ -97,6 +102,9 @@ GLuint GlResources::texture(const std::shared_ptr<Texture>& texture) {
                GL_UNSIGNED_BYTE, texture->pixels().data());
   const bool linear = texture->filter == TextureFilter::Linear;
   if (texture->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  GpuMemoryLedger::record(
+      GpuObject::Texture, t.name,
+      GpuMemoryLedger::imageBytes(texture->width(), texture->height(), 4, texture->mipmaps));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                   texture->mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
                                    : (linear ? GL_LINEAR : GL_NEAREST));
@@ -113,6 +121,7 @@ void GlResources::uploadInstances(const std::vector<glm::mat4>& matrices) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(matrices.size() * sizeof(glm::mat4)), matrices.data(),
                GL_STREAM_DRAW);
+  GpuMemoryLedger::record(GpuObject::Buffer, instanceVbo_, matrices.size() * sizeof(glm::mat4));
 }
 
 void GlResources::uploadDynamic(const std::vector<GlVertex>& vertices,
@@ -123,6 +132,8 @@ void GlResources::uploadDynamic(const std::vector<GlVertex>& vertices,
                GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
                indices.data(), GL_STREAM_DRAW);
+  GpuMemoryLedger::record(GpuObject::Buffer, dynamicVbo_, vertices.size() * sizeof(GlVertex));
+  GpuMemoryLedger::record(GpuObject::Buffer, dynamicEbo_, indices.size() * sizeof(uint32_t));
 }
 
 GlTarget GlResources::createTarget(const RenderTargetDesc& desc) {
@@ -135,6 +146,8 @@ GlTarget GlResources::createTarget(const RenderTargetDesc& desc) {
   const bool hdr = desc.format == TargetFormat::Rgba16f;
   glTexImage2D(GL_TEXTURE_2D, 0, hdr ? GL_RGBA16F : GL_RGBA8, desc.width, desc.height, 0, GL_RGBA,
                hdr ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+  GpuMemoryLedger::record(GpuObject::Texture, t.color,
+                          GpuMemoryLedger::imageBytes(desc.width, desc.height, hdr ? 8 : 4, false));
   const GLint filter = desc.linear ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -145,6 +158,8 @@ GlTarget GlResources::createTarget(const RenderTargetDesc& desc) {
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, desc.width, desc.height);
+    GpuMemoryLedger::record(GpuObject::Renderbuffer, t.depth,
+                            GpuMemoryLedger::imageBytes(desc.width, desc.height, 4, false));
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   }
   return t;
@@ -162,6 +177,8 @@ GlTarget GlResources::createDepthTexture(int width, int height) {
   glBindTexture(GL_TEXTURE_2D, t.depth);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
+  GpuMemoryLedger::record(GpuObject::Texture, t.depth,
+                          GpuMemoryLedger::imageBytes(width, height, 4, false));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -174,6 +191,9 @@ GlTarget GlResources::createDepthTexture(int width, int height) {
 }
 
 void GlResources::destroyTarget(GlTarget& t) {
+  GpuMemoryLedger::release(GpuObject::Texture, t.color);
+  GpuMemoryLedger::release(t.depthIsTexture ? GpuObject::Texture : GpuObject::Renderbuffer,
+                           t.depth);
   if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
   if (t.color) glDeleteTextures(1, &t.color);
   if (t.depth && t.depthIsTexture) glDeleteTextures(1, &t.depth);
@@ -184,6 +204,8 @@ void GlResources::destroyTarget(GlTarget& t) {
 void GlResources::collectGarbage() {
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.source.expired()) {
+      GpuMemoryLedger::release(GpuObject::Buffer, it->second.vbo);
+      GpuMemoryLedger::release(GpuObject::Buffer, it->second.ebo);
       glDeleteVertexArrays(1, &it->second.vao);
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ebo);
@@ -194,6 +216,7 @@ void GlResources::collectGarbage() {
   }
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.source.expired()) {
+      GpuMemoryLedger::release(GpuObject::Texture, it->second.name);
       glDeleteTextures(1, &it->second.name);
       it = textures_.erase(it);
     } else {
@@ -204,14 +227,21 @@ void GlResources::collectGarbage() {
 
 void GlResources::release() {
   for (auto& [id, m] : meshes_) {
+    GpuMemoryLedger::release(GpuObject::Buffer, m.vbo);
+    GpuMemoryLedger::release(GpuObject::Buffer, m.ebo);
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
   }
   meshes_.clear();
-  for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
+  for (auto& [id, t] : textures_) {
+    GpuMemoryLedger::release(GpuObject::Texture, t.name);
+    glDeleteTextures(1, &t.name);
+  }
   textures_.clear();
   GLuint buffers[] = {instanceVbo_, dynamicVbo_, dynamicEbo_};
+  for (GLuint b : buffers) GpuMemoryLedger::release(GpuObject::Buffer, b);
+  GpuMemoryLedger::release(GpuObject::Texture, white_);
   glDeleteBuffers(3, buffers);
   GLuint vaos[] = {dynamicVao_, emptyVao_};
   glDeleteVertexArrays(2, vaos);

@@ -1,0 +1,9 @@
+#include "game/diagnostics/TEST.h"
+
+namespace Utilities {
+
+void TEST::onStart() {}
+
+void TEST::onUpdate() {}
+
+}  // namespace Utilities
