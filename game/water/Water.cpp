@@ -110,7 +110,7 @@ void Water::onDisable() {
 
 void Water::onDestroy() {
   if (_built) GerstnerWavesJobs::Cleanup(runtime());
-  if (engine::SceneObject* mirror = _mirrorObject.get()) runtime().destroy(*mirror);
+  Utilities::Utility::SafeDestroy(_mirrorObject.get());
 }
 
 void Water::rebuild() {
@@ -238,6 +238,14 @@ void Water::setWaveUniforms() {
   m.setFloat(WaterShader::WaveCount, u.count);
   m.setFloat(WaterShader::WaveAmplitude, u.amplitudeSum);
   m.setVector(WaterShader::WaveView, u.view);
+  // Each wave squeezes calm water by up to steepness * k * a at its crests; when all of them
+  // meet the crest is as sharp as this sea gets. Such meetings are rare: foam is full at 70 %.
+  float squeeze = 0.0f;
+  for (int i = 0; i < shaderWaveCount(); ++i) {
+    const GerstnerWave& w = _waves[size_t(i)];
+    squeeze += w.steepness * w.number() * w.amplitude;
+  }
+  m.setFloat(WaterShader::FoamSqueeze, squeeze > 0.0f ? 1.0f / (0.7f * squeeze) : 0.0f);
 }
 
 void Water::prepareCamera(engine::Camera& camera) {

@@ -15,7 +15,6 @@ namespace {
 // depth and the foam curve are worked out per vertex, the rest per pixel.
 const char* const kVertex = R"(
 uniform sampler2D _AbsorptionScatter;
-uniform sampler2D _FoamRamp;
 uniform sampler2D _WaterDepthMap;
 uniform vec4 _WaterDepthRect;
 uniform vec4 _WaterLook;
@@ -24,7 +23,7 @@ out vec3 v_worldPos;
 out vec3 v_normal;
 out vec3 v_body;      // the water's colour by the depth under it, unlit
 out float v_crest;    // 0 trough .. 1 top of the summed waves
-out float v_foam;     // the foam curve at this crest
+out vec2 v_rest;      // [Units: m] the undisplaced x, z: the waves' squeeze is foam
 out float v_column;   // [Units: m] water between the surface and the floor
 const float kDepthScale = 40.0;  // the depth map's red 1, in metres
 void main() {
@@ -47,9 +46,7 @@ void main() {
   vec3 absorption = textureLod(_AbsorptionScatter, vec2(t, 0.25), 0.0).rgb;
   vec3 scatter = textureLod(_AbsorptionScatter, vec2(t, 0.75), 0.0).rgb;
   v_body = scatter + _SandColor.rgb * absorption;
-  // The curve runs over the height above the mean sea, 1 where every wave crests together;
-  // it says how much of the foam pattern turns white.
-  v_foam = textureLod(_FoamRamp, vec2(max(crest * 2.0 - 1.0, 0.0), 0.5), 0.0).r;
+  v_rest = wp.xz - offset.xz;
   gl_Position = wr_ViewProj * wp;
 }
 )";
@@ -59,9 +56,11 @@ in vec3 v_worldPos;
 in vec3 v_normal;
 in vec3 v_body;
 in float v_crest;
-in float v_foam;
+in vec2 v_rest;
 in float v_column;
 uniform sampler2D _FoamMap;
+uniform sampler2D _FoamRamp;
+uniform float _FoamSqueeze;  // 1 / the squeeze of this sea's sharp crests
 uniform sampler2D _WaterFXMap;
 uniform vec4 _WaterLook;  // visibility [m], reflection strength, glint strength, foam strength
 uniform vec4 _Sparkle;    // octaves, first cell size [m], sharpness, strength
@@ -115,7 +114,15 @@ void main() {
 #ifdef WATER_FOAM_DENSE
   pattern = max(pattern, texture(_FoamMap, p * 0.47 - drift * 0.3).r * 0.9);
 #endif
-  float foam = smoothstep(1.0 - 0.6 * v_foam, 1.15 - 0.6 * v_foam, pattern) * 0.8;
+  // Crests break where the waves crowd the water together: how much a patch of the calm sea
+  // shrinks (0 flat, 1 at about the sharpest crests this sea makes, _FoamSqueeze) runs the
+  // foam curve, which says how much of the pattern turns white.
+  vec2 wx = dFdx(p), wy = dFdy(p), rx = dFdx(v_rest), ry = dFdy(v_rest);
+  float restArea = rx.x * ry.y - rx.y * ry.x;
+  float squeeze = abs(restArea) > 1e-9 ? (wx.x * wy.y - wx.y * wy.x) / restArea : 1.0;
+  float sharp = clamp((1.0 - squeeze) * _FoamSqueeze, 0.0, 1.0);
+  float crestFoam = texture(_FoamRamp, vec2(sharp, 0.5)).r;
+  float foam = smoothstep(1.0 - 0.7 * crestFoam, 1.15 - 0.7 * crestFoam, pattern) * 0.8;
   foam = max(foam, shore * smoothstep(0.35, 0.6, pattern + shore * 0.3) * 0.8);
 #else
   body = mix(body, vec3(0.78, 0.92, 0.98), smoothstep(0.72, 1.0, v_crest) * 0.35);

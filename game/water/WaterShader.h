@@ -8,7 +8,10 @@
 // What it reads (the Water component sets them):
 //   _AbsorptionScatter  64 x 2 ramp: row 0 the absorption ramp, row 1 the scatter ramp, along
 //                       the depth of water over _WaterLook.x
-//   _FoamRamp           64 x 1: the foam curve along the crest height (0 trough .. 1 top)
+//   _FoamRamp           64 x 1: the foam curve along a crest's sharpness (0 calm .. 1 about
+//                       the sharpest crests of this sea: where the waves crowd the water
+//                       together most); its value is the share of the foam pattern that is white
+//   _FoamSqueeze        1 / the squeeze of calm water at this sea's sharp crests
 //   _FoamMap            a tiling foam pattern, 1 in the foam's cores
 //   _WaterFXMap         screen space: r foam, g/b a normal offset around 0.5
 //   _WaterDepthMap, _WaterDepthRect  the floor's depth (SeaDepthMap)
@@ -41,6 +44,8 @@ class WaterShader {
       engine::render::propertyId("_AbsorptionScatter");
   static constexpr engine::render::PropertyId FoamRamp = engine::render::propertyId("_FoamRamp");
   static constexpr engine::render::PropertyId FoamMap = engine::render::propertyId("_FoamMap");
+  static constexpr engine::render::PropertyId FoamSqueeze =
+      engine::render::propertyId("_FoamSqueeze");
   static constexpr engine::render::PropertyId WaterFXMap = engine::render::propertyId("_WaterFXMap");
   static constexpr engine::render::PropertyId WaterDepthMap =
       engine::render::propertyId("_WaterDepthMap");
