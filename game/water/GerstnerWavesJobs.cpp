@@ -79,30 +79,52 @@ class GerstnerWavesJobs::Sampler : public engine::RuntimeSystem {
     bool answered = false;
   };
 
-  // On a worker: lays every key's points out in one batch and answers them all.
+  // Where one key's points go in the batch.
+  struct Run {
+    const glm::vec3* points;
+    size_t offset;
+  };
+
+  // On a worker: lays every key's points out in one batch and answers them all, each chunk of
+  // blocks copying in its own points.
   void compute(float t, glm::vec2 viewOrigin) {
+    runs_.clear();
     size_t total = 0;
-    for (const auto& [guid, e] : registry_) total += e.points.size();
-    answers_.resize(total);
-    size_t at = 0;
     for (auto& [guid, e] : registry_) {
-      e.answerOffset = at;
+      e.answerOffset = total;
       e.answerCount = e.points.size();
       e.answered = true;
-      for (const glm::vec3& p : e.points) {
-        answers_.x[at] = p.x;
-        answers_.z[at] = p.z;
-        ++at;
-      }
+      if (!e.points.empty()) runs_.push_back({e.points.data(), total});
+      total += e.points.size();
     }
-    answers_.pad();
-    batch_.evaluateParallel(answers_, t, viewOrigin);
+    answers_.resize(total);
+    if (total == 0) return;
+    engine::jobs::parallelFor(answers_.blocks(), WaveBatch::kParallelGrain,
+                              [&](size_t b0, size_t b1) {
+                                gather(b0 * WaveBatch::kBlock, b1 * WaveBatch::kBlock, total);
+                                batch_.evaluate(answers_, b0, b1, t, viewOrigin);
+                              });
+  }
+  // Points [first, end) of the batch from the keys' arrays; lanes past `total` (the last
+  // block's padding) repeat the last point.
+  void gather(size_t first, size_t end, size_t total) {
+    auto run = std::upper_bound(runs_.begin(), runs_.end(), first,
+                                [](size_t i, const Run& r) { return i < r.offset; }) -
+               1;
+    for (size_t i = first; i < end; ++i) {
+      const size_t at = std::min(i, total - 1);
+      while (run + 1 != runs_.end() && (run + 1)->offset <= at) ++run;
+      const glm::vec3& p = run->points[at - run->offset];
+      answers_.x[i] = p.x;
+      answers_.z[i] = p.z;
+    }
   }
 
   WaveBatch batch_;
   bool active_ = false;
   std::unordered_map<int32_t, Entry> registry_;
   WaveBatch::Points answers_;
+  std::vector<Run> runs_;
   engine::jobs::JobHandle job_;
 };
 

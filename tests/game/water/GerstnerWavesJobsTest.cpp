@@ -90,6 +90,29 @@ TEST_F(Sampling, AnswersThePointsOfTheFrameBeforeAtTheTimeOfThisFrame) {
       1e-3f);
 }
 
+TEST_F(Sampling, ManyKeysOfManyPointsEachGetTheirOwnAnswers) {
+  GerstnerWavesJobs::Init(r, waves);
+  // Sizes that put the keys' seams inside the workers' chunks and blocks.
+  std::vector<Probe*> probes;
+  for (size_t count : {300u, 1u, 2000u, 17u}) {
+    std::vector<glm::vec3> points(count);
+    for (size_t i = 0; i < count; ++i)
+      points[i] = {float(probes.size()) * 50.0f + 0.7f * float(i), 0, -0.3f * float(i)};
+    probes.push_back(&probe(points));
+  }
+  r.runFrame(kDt);
+  r.runFrame(kDt);
+  for (const Probe* p : probes) {
+    ASSERT_TRUE(p->answered);
+    for (size_t i = 0; i < p->points.size(); ++i) {
+      const glm::vec2 xz(p->points[i].x, p->points[i].z);
+      ASSERT_EQ(glm::vec2(p->pos[i].x, p->pos[i].z), xz) << i;
+      ASSERT_NEAR(p->pos[i].y, WaveModel::surfaceAt(waves, xz, now(), {0, 0}).position.y, 1e-3f)
+          << i;
+    }
+  }
+}
+
 TEST_F(Sampling, WithoutASeaNothingIsKeptOrAnswered) {
   Probe& a = probe({{1, 0, 1}});
   for (int frame = 0; frame < 3; ++frame) r.runFrame(kDt);
