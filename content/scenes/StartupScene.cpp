@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/scenes/HorseLogoImage.h"
+#include "content/scenes/PlaygroundKey.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -84,6 +85,13 @@ void buildStartupScene(Runtime& r) {
   label.text = "Loading...";
   label.fontSize = 30.0f;
   loading.object().addComponent<LoadingScreen>().loadingText = &label;
+
+  // The way to the playground, for as long as the logo shows.
+  auto& hint = rect(r, canvas, "PlaygroundHint", {1.0f, 0.0f}, {-170, 28}, {320, 36});
+  auto& hintLabel = hint.object().addComponent<engine::ui::Text>();
+  hintLabel.text = "P: playground";
+  hintLabel.fontSize = 24.0f;
+  hint.object().addComponent<PlaygroundKey>();
 
   auto& boot = r.createObject("Boot");
   boot.addComponent<Managers::LoadingManager>();
