@@ -39,6 +39,8 @@ constexpr float kCloudNear = 2600.0f;  // [Units: m] from the course's middle
 constexpr float kCloudFar = 4300.0f;   // [Units: m]
 constexpr int kFleet = 6;              // windsurfers besides the level's own
 constexpr float kFleetOffset = 16.0f;  // [Units: m] outside the walls
+constexpr float kReachRadius = 28.0f;  // [Units: m] of the circles the fleet sails
+constexpr float kReachTurn = 3.0f;     // [Units: deg/s] about 1.5 m/s round them
 
 SceneObject& meshObject(Runtime& r, SceneObject& parent, const std::string& name,
                         std::shared_ptr<engine::render::Mesh> mesh) {
@@ -97,8 +99,8 @@ void buildClouds(Runtime& r, const CourseLayout& layout) {
   for (int i = 0; i < kClouds; ++i) {
     // Fixed, spread-out placements (the golden angle round the ring): the same every run.
     const float angle = 2.39996f * float(i);
-    const float distance = kCloudNear + (kCloudFar - kCloudNear) * float((i * 7) % kClouds) /
-                                            float(kClouds - 1);
+    const float distance =
+        kCloudNear + (kCloudFar - kCloudNear) * float((i * 7) % kClouds) / float(kClouds - 1);
     const float size = 26.0f + 5.0f * float((i * 5) % 7);  // times the 12 m puff
     const float elevation = glm::radians(2.0f + 0.55f * float((i * 3) % 8));
     const glm::vec3 at(mid.x + distance * std::sin(angle), distance * std::tan(elevation),
@@ -113,19 +115,48 @@ void buildClouds(Runtime& r, const CourseLayout& layout) {
   layer.addComponent<GenericRotation>().rotationVector = {0.0f, kCloudLayerDrift, 0.0f};
 }
 
-// A spot beside the course for a windsurfer, out of the racers' way and off the land; false
-// when there is none near `distance`.
-bool fleetSpot(const CourseLayout& layout, float distance, float side, glm::vec3& out) {
-  const CourseStation s = layout.centreLine.at(distance);
-  const glm::vec3 p = s.position + s.left * (side * (0.5f * s.width + kFleetOffset));
+// Open water: on the sea, at least `margin` outside the course and 8 m off any land.
+bool openWater(const CourseLayout& layout, glm::vec3 p, float margin) {
   if (p.x < layout.water.min.x || p.x > layout.water.max.x || p.z < layout.water.min.y ||
       p.z > layout.water.max.y)
     return false;
-  if (layout.centreLine.pastWalls(layout.centreLine.project(p)) < kFleetOffset * 0.75f) return false;
+  if (layout.centreLine.pastWalls(layout.centreLine.project(p)) < margin) return false;
   for (const auto* lands : {&layout.islands, &layout.shores})
     for (const ConvexFootprint& land : *lands)
       if (land.contains({p.x, p.z}) || land.distanceTo({p.x, p.z}) < 8.0f) return false;
-  out = {p.x, 0.0f, p.z};
+  return true;
+}
+
+// A windsurfer beside the course at `distance`, on the `side` (+1 left), sailing slow circles
+// out on open water where there is room for them; false when the spot is no open water.
+bool addFleetSurfer(Runtime& r, const CourseLayout& layout, SceneObject& fleet, float distance,
+                    float side, std::shared_ptr<engine::render::Mesh> mesh,
+                    std::vector<engine::ObjectHandle>& surfers) {
+  const CourseStation s = layout.centreLine.at(distance);
+  const glm::vec3 outward = s.left * side;
+  glm::vec3 at = s.position + outward * (0.5f * s.width + kFleetOffset);
+  at.y = 0.0f;
+  if (!openWater(layout, at, 0.75f * kFleetOffset)) return false;
+  const glm::vec3 centre = at + outward * kReachRadius;
+  bool room = true;
+  for (int k = 0; k < 12 && room; ++k) {
+    const float a = glm::radians(30.0f * float(k));
+    room = openWater(layout, centre + kReachRadius * glm::vec3(std::sin(a), 0.0f, std::cos(a)),
+                     0.75f * kFleetOffset);
+  }
+  SceneObject* parent = &fleet;
+  if (room) {
+    parent = &r.createObject("Reach", &fleet);
+    parent->transform().setPosition(centre);
+    parent->addComponent<GenericRotation>().rotationVector = {0.0f, kReachTurn * side, 0.0f};
+  }
+  auto& o = meshObject(r, *parent, "Windsurfer", std::move(mesh));
+  o.transform().setPosition(at);
+  // Along the circle it sails (a turning parent carries it round), or across the course.
+  const float yaw = room ? engine::math::yawOf(at - centre) + 90.0f * side
+                         : layout.centreLine.headingAt(distance) + 90.0f * side + 20.0f;
+  o.transform().setRotation(engine::math::fromEuler(0.0f, yaw, 0.0f));
+  surfers.emplace_back(&o);
   return true;
 }
 
@@ -135,26 +166,24 @@ void buildWindsurfers(Runtime& r, const CourseLayout& layout) {
   auto& fleet = r.createObject("Windsurfers");
   auto& manager = fleet.addComponent<Skerry::WindsurferManager>();
   static const std::array<uint32_t, 4> sails{0xe63946, 0xf4c430, 0x2a9d8f, 0x8e5cd9};
-  auto add = [&](glm::vec3 at, float yaw, int k) {
-    auto& o = meshObject(r, fleet, "Windsurfer",
-                         art::windsurfer(engine::render::hexColor(sails[size_t(k) % sails.size()])));
-    o.transform().setPosition(at);
-    o.transform().setRotation(engine::math::fromEuler(0.0f, yaw, 0.0f));
-    manager.surfers.emplace_back(&o);
+  auto sail = [](int k) {
+    return art::windsurfer(engine::render::hexColor(sails[size_t(k) % sails.size()]));
   };
   int k = 0;
-  for (const PropPlacement& prop : layout.props)
-    if (prop.kind == PropKind::Windsurfer) add(prop.position, prop.yawDegrees, k++);
+  for (const PropPlacement& prop : layout.props) {
+    if (prop.kind != PropKind::Windsurfer) continue;
+    auto& o = meshObject(r, fleet, "Windsurfer", sail(k++));
+    o.transform().setPosition(prop.position);
+    o.transform().setRotation(engine::math::fromEuler(0.0f, prop.yawDegrees, 0.0f));
+    manager.surfers.emplace_back(&o);
+  }
   const float lap = layout.lapLength();
   for (int i = 0; i < kFleet && lap > 0.0f; ++i) {
     const float distance = lap * (float(i) + 0.35f) / float(kFleet);
-    glm::vec3 at;
-    for (const float side : {i % 2 == 0 ? 1.0f : -1.0f, i % 2 == 0 ? -1.0f : 1.0f})
-      if (fleetSpot(layout, distance, side, at)) {
-        // Sailing across the course's heading, as if on a reach past the race.
-        add(at, layout.centreLine.headingAt(distance) + 90.0f * side + 20.0f, k++);
-        break;
-      }
+    const float side = i % 2 == 0 ? 1.0f : -1.0f;
+    if (addFleetSurfer(r, layout, fleet, distance, side, sail(k), manager.surfers) ||
+        addFleetSurfer(r, layout, fleet, distance, -side, sail(k), manager.surfers))
+      ++k;
   }
 }
 
@@ -174,7 +203,8 @@ void instancePalms(Runtime& r) {
     }
     if (renderer->mesh() != palm) continue;
     auto& placeholder = r.createObject("Palm", group);
-    placeholder.transform().setPositionAndRotation(o.transform().position(), o.transform().rotation());
+    placeholder.transform().setPositionAndRotation(o.transform().position(),
+                                                   o.transform().rotation());
     placeholder.transform().setLocalScale(o.transform().lossyScale());
     renderer->setEnabled(false);
   }

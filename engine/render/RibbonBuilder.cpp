@@ -16,7 +16,10 @@ void RibbonBuilder::build(const std::vector<glm::vec3>& points, const RibbonStyl
                           std::vector<uint32_t>& indices) {
   const size_t n = points.size();
   if (n < 2) return;
-  std::vector<float> along(n, 0.0f);
+  // Kept between calls: lines are rebuilt every frame (the wakes' hundreds of points), and a
+  // fresh buffer each time would allocate per line per frame.
+  thread_local std::vector<float> along;
+  along.assign(n, 0.0f);
   for (size_t i = 1; i < n; ++i) along[i] = along[i - 1] + glm::distance(points[i - 1], points[i]);
   const float total = along.back() > 0.0f ? along.back() : 1.0f;
   const uint32_t base = uint32_t(vertices.size());

@@ -34,17 +34,35 @@ void main() {
 }
 )";
 
-// Foam across the ribbon: full in the middle, soft at both edges, broken into streaks that
-// run along it.
+// Foam across the ribbon: dense at the stern, soft at both edges, and broken into patches
+// that open up as the line's colour fades with age (a value noise over the water, fixed in
+// the world so the foam stays where it was churned).
 const char* const kFoam = R"(
 in vec3 v_worldPos;
 in vec2 v_uv;
 in vec4 v_color;
+float wakeHash(vec2 cell) {
+  uvec2 q = uvec2(ivec2(cell) + ivec2(65536));
+  uint h = (q.x * 1597334677u) ^ (q.y * 3812015801u);
+  h = (h ^ (h >> 16)) * 0x7feb352du;
+  h ^= h >> 15;
+  return float(h & 0xffffu) * (1.0 / 65535.0);
+}
+float wakeNoise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(wakeHash(i), wakeHash(i + vec2(1.0, 0.0)), f.x),
+             mix(wakeHash(i + vec2(0.0, 1.0)), wakeHash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
 float wakeFoam() {
-  float across = 1.0 - abs(v_uv.y * 2.0 - 1.0);
-  float body = smoothstep(0.0, 0.45, across);
-  float streaks = 0.78 + 0.22 * sin(v_worldPos.x * 2.3 + v_worldPos.z * 1.9 + v_uv.y * 9.0);
-  return clamp(body * streaks * v_color.a, 0.0, 1.0);
+  float noise = 0.6 * wakeNoise(v_worldPos.xz * 1.6) + 0.4 * wakeNoise(v_worldPos.xz * 4.3);
+  float fade = clamp(v_color.a, 0.0, 1.0);
+  // Ragged edges that eat further into the ribbon as it ages; a speckled core.
+  float edge = abs(v_uv.y * 2.0 - 1.0) + (noise - 0.5) * mix(1.3, 0.6, fade);
+  float cover = 1.0 - smoothstep(0.55, 0.8, edge);
+  cover *= smoothstep(0.12, 0.3, noise + 0.35 * fade);
+  return cover * fade;
 }
 )";
 
@@ -52,7 +70,7 @@ const char* const kMainFragment = R"(
 void main() {
   float a = wakeFoam();
   if (a <= 0.004) discard;
-  vec3 c = v_color.rgb * (wr_AmbientSky * 0.55 + wr_SunColor * 0.6);
+  vec3 c = v_color.rgb * (wr_AmbientSky * 0.5 + wr_SunColor * 0.75);
   fragColor = vec4(wrFog(c, v_worldPos), a);
 }
 )";

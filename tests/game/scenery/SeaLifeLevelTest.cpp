@@ -105,6 +105,19 @@ TEST_P(SeaLifeLevel, BuoysAndWindsurfersRideTheWavesBeforeAndDuringTheRace) {
   EXPECT_EQ(spread(surfers), surfers.size()) << "they keep bobbing after the start";
   EXPECT_GT(spread(buoys), buoys.size() * 3 / 4);
   for (engine::SceneObject* s : surfers) EXPECT_LT(std::abs(s->transform().position().y), 1.5f);
+
+  // Most of the fleet sails round on open water, off the course.
+  std::vector<glm::vec3> before;
+  for (engine::SceneObject* s : surfers) before.push_back(s->transform().position());
+  seconds(2.0f);
+  size_t sailing = 0;
+  for (size_t i = 0; i < surfers.size(); ++i) {
+    const glm::vec3 p = surfers[i]->transform().position();
+    const float moved = glm::distance(glm::vec2(p.x, p.z), glm::vec2(before[i].x, before[i].z));
+    sailing += moved > 1.0f ? 1 : 0;
+    EXPECT_LT(moved, 5.0f);
+  }
+  EXPECT_GE(sailing, 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(RaceLevels, SeaLifeLevel, ::testing::Values(2, 3, 4));
