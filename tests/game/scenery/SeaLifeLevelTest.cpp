@@ -72,6 +72,18 @@ TEST_P(SeaLifeLevel, EveryCraftLeavesAWakeAndItsWashPlaysWithTheRace) {
     for (const glm::vec3& p : line->points) EXPECT_EQ(p.y, 0.0f);
   }
   EXPECT_EQ(wakeLines, 10);
+
+  // Now and then a bow meets a crest steep enough to throw a splash.
+  const std::vector<engine::SceneObject*> splashes = named("BowSplash");
+  ASSERT_EQ(splashes.size(), 5u);
+  int splashed = 0;
+  for (int frame = 0; frame < 1200; ++frame) {
+    r.runFrame(kFrame);
+    for (engine::SceneObject* s : splashes)
+      splashed += s->getComponent<engine::render::ParticleSystem>()->particleCount() > 0;
+  }
+  EXPECT_GT(splashed, 0);
+  EXPECT_LT(splashed, 5 * 1200 / 4) << "on the big crests, not all the time";
   EXPECT_NE(player->getComponent<Skerry::WakeGenerator>(), nullptr);
   std::vector<Opponents::OpponentMovement*> opponents;
   r.findComponents(opponents);
