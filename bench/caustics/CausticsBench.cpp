@@ -5,16 +5,22 @@
 //   variant 1  with the feature, caustics off (the water effects map only: Low)
 //   variant 2  with the caustics
 //   variant 3  with the caustics and a half-resolution planar reflection (High)
+// And the real level-2 race frozen at 15 s (good autopilot, seed 1) at the process's quality
+// level, drawn whole (scene, sky, post-processing; no HUD) with the caustics and the sea's
+// planar reflection on or off: `caustics` and `reflection` 1 is as the level draws them.
 //   bench_caustics --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
 
+#include "content/BuildList.h"
+#include "content/scenes/RaceLevel.h"
 #include "content/water/CausticTexture.h"
 #include "content/water/CausticsShader.h"
 #include "engine/app/Window.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"
@@ -22,6 +28,7 @@
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PlanarReflection.h"
+#include "engine/render/RenderFeatureHost.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/water/WaterSystemFeature.h"
@@ -30,6 +37,9 @@ using namespace engine;
 using namespace engine::render;
 
 namespace {
+
+// The assets live beside the game binary; benchmarks run from elsewhere in the build.
+const bool kAssets = setenv("WAKERIDER_ASSETS", WR_ASSET_DIR, 0) == 0;
 
 void buildScene(Runtime& runtime) {
   auto& cam = runtime.createObject("camera");
@@ -101,6 +111,68 @@ void BM_WaterFeatureFrame(benchmark::State& state) {
 BENCHMARK(BM_WaterFeatureFrame)
     ->ArgName("variant")
     ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+using Clock = std::chrono::steady_clock;
+
+void BM_RaceFrame(benchmark::State& state) {
+  benchmark::DoNotOptimize(kAssets);
+  app::WindowOptions options;
+  options.hidden = true;
+  options.vsync = false;
+  std::string error;
+  auto window = app::Window::open(options, &error);
+  if (!window) {
+    state.SkipWithError(("no OpenGL 3.3 context: " + error).c_str());
+    return;
+  }
+  Runtime runtime;
+  content::registerBuildList(runtime.scenes());
+  content::setAutopilot(content::PilotSkill::Good);
+  seedGlobalRandom(1);
+  runtime.start(2);
+  auto& renderer = runtime.addSystem<Renderer>();  // as the windowed game: after the start
+  while (runtime.time().time + 1e-9 < 15.0) runtime.runFrame(1.0f / 60.0f);
+  if (!renderer.attachGpu(&error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const glm::ivec2 size = window->drawableSize();
+  renderer.setDrawableSize(size.x, size.y);
+  auto* host = runtime.findComponent<RenderFeatureHost>();
+  auto* feature =
+      host ? dynamic_cast<WaterSystem::WaterSystemFeature*>(host->feature().get()) : nullptr;
+  if (!feature) {
+    state.SkipWithError("the race has no water feature");
+    return;
+  }
+  feature->caustics = state.range(0) != 0;
+  PlanarReflection* mirror = PlanarReflection::find(runtime);
+  if (mirror) mirror->setEnabled(state.range(1) != 0);
+  // Timing a pass inside the frame (glFinish around it) would split software GL's work on
+  // the camera's target in two and count the reload of its tiles: the cost of each piece is
+  // the difference between whole frames instead.
+  for (int i = 0; i < 10; ++i) renderer.render(runtime);
+  glFinish();
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    renderer.render(runtime);
+    glFinish();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  state.counters["mirror"] = mirror ? 1 : 0;
+  renderer.releaseGpu();
+  runtime.shutdown();
+}
+
+BENCHMARK(BM_RaceFrame)
+    ->ArgNames({"caustics", "reflection"})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
