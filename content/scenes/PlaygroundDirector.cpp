@@ -46,9 +46,12 @@ void PlaygroundDirector::Select(int view) {
   if (padControls) padControls->setEnabled(view == Boat);
   if (joystick) joystick->setEnabled(view == Followers);
   if (joystickObject) joystickObject->setActive(view == Followers);
-  // The slalom runs only while watched (and never again once it has finished).
-  if (slalomMover)
-    slalomMover->setEnabled(view == Slalom && !(slalomFinish && slalomFinish->finished()));
+  // The slalom runs only while watched, never again once it has finished, and a crash goes
+  // on to its failure wherever one looks.
+  if (slalomMover) {
+    const bool finished = slalomFinish && slalomFinish->finished();
+    slalomMover->setEnabled(!finished && (view == Slalom || !slalomMover->canMove()));
+  }
   if (slalomScreens) {
     slalomScreens->alpha = view == Slalom ? 1.0f : 0.0f;
     slalomScreens->interactable = slalomScreens->blocksPointer = view == Slalom;

@@ -1,8 +1,9 @@
 #pragma once
-// The slalom's finish line, on the "Finish" volume: a mover that lands through it glides to a
-// stop, takes its finished pose and, a moment later, ends the level as a success, so that the
-// success screen answers a clean run as the fail screen answers a crash. A mover that already
-// hit an obstacle is left to its failure.
+// The slalom's finish line, on the "Finish" volume: a mover that crosses it stops just past
+// the line, takes its finished pose ("IsFinished") and, a moment later, ends the level as a
+// success, so that the success screen answers a clean run as the fail screen answers a crash
+// (the mover alone would run on past the finish for ever). A mover that already hit an
+// obstacle is left to its failure.
 #include "engine/core/Component.h"
 
 class PlayerMovement;
