@@ -323,6 +323,16 @@ BoatParts buildBoat(Runtime& r) {
   engine.engineSound = loop(engineObject, "engine_loop", 0.45f);
   engine.waterSound = loop(boat, "water_loop", 0.35f);
 
+  // A white wake on the water from the stern, so that speed and turns read from afar.
+  auto& wake = r.createObject("Wake", &boat);
+  wake.transform().setLocalPosition({0.0f, 0.0f, -1.8f});
+  auto& trail = wake.addComponent<engine::render::TrailRenderer>();
+  trail.lifetime = 2.5f;
+  trail.style.width = 1.2f;
+  trail.style.alignment = engine::render::LineAlignment::FlatOnWater;
+  trail.style.lift = 0.2f;
+  trail.style.colorOverLength = engine::render::Gradient(vec4(1, 1, 1, 0), vec4(1, 1, 1, 0.7f));
+
   parts.controls = &boat.addComponent<Skerry::BoatControls>();
   parts.pad = &boat.addComponent<Skerry::BoatPadControls>();
   parts.pad->boatEngine = &engine;
