@@ -400,8 +400,6 @@ Skerry::WaypointGizmos& buildWaypointCourse(Runtime& r) {
   }
   // Parked beside the start, where the next waypoint would go.
   groupObject.transform().setPosition(kCourseCentre + vec3(-36.0f, 0.0f, -12.0f));
-  meshObject(r, &groupObject, "NextWaypoint", markerSphere(vec4(1.0f, 0.92f, 0.02f, 1.0f), 1.0f),
-             vec3(0.0f, 1.0f, 0.0f));
   sign(r, nullptr, "WAYPOINT COURSE (4): G SHOWS ITS LINES",
        kCourseCentre + vec3(-36.0f, 5.0f, -12.0f));
 
@@ -409,6 +407,9 @@ Skerry::WaypointGizmos& buildWaypointCourse(Runtime& r) {
   lines.group = &group;
   lines.lift = 1.2f;    // over the swell's crests
   lines.width = 0.45f;  // readable from the course's camera, high above
+  lines.solidSphere =
+      &meshObject(r, nullptr, "NextWaypoint", markerSphere(group.WaypointColour, 1.0f), vec3(0.0f));
+  lines.solidSphere->setActive(false);
   return lines;
 }
 

@@ -2,8 +2,11 @@
 
 #include <malloc.h>
 
+#include <cstddef>
+
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer's runtime (its header is not installed with every compiler package).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace engine {

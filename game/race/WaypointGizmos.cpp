@@ -12,6 +12,7 @@ void WaypointGizmos::setShown(bool shown) {
     return;
   }
   for (engine::render::LineRenderer* r : _renderers) r->object().setActive(false);
+  if (solidSphere) solidSphere->setActive(false);
   _used = 0;
 }
 
@@ -40,6 +41,12 @@ void WaypointGizmos::refresh() {
     line.setWidth(width);
   }
   _used = _lines.size();
+  if (solidSphere && group) {
+    solidSphere->setActive(true);
+    solidSphere->transform().setPosition(group->transform().position() +
+                                         glm::vec3(0.0f, lift, 0.0f));
+    solidSphere->transform().setLocalScale(glm::vec3(group->NextWPradius));
+  }
 }
 
 }  // namespace Skerry

@@ -18,6 +18,9 @@ class WaypointGizmos : public engine::Component {
   WaypointGroup* group = nullptr;  // scene value
   float width = 0.18f;             // [Units: m] [Limit: > 0] of every line
   float lift = 0.0f;               // [Units: m] drawn this much higher, over the wave crests
+  // The drawing's solid sphere: an object with a sphere of radius 1 that is shown with the
+  // lines, at the group's position and scaled to its NextWPradius (none: rings only).
+  engine::SceneObject* solidSphere = nullptr;
 
   void setShown(bool shown);
   bool shown() const { return _shown; }

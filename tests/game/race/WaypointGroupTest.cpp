@@ -180,14 +180,21 @@ TEST_F(Waypoints, TheDrawingShowsRingsLinksAndTheRedClosingLine) {
 
   auto& gizmos = r.createObject("Lines").addComponent<Skerry::WaypointGizmos>();
   gizmos.group = group;
+  auto& sphere = r.createObject("Sphere");
+  gizmos.solidSphere = &sphere;
+  gizmos.setShown(false);
   r.runFrame(1.0f / 60.0f);
   EXPECT_EQ(gizmos.lineCount(), 0u) << "hidden until asked";
   gizmos.toggle();
   r.runFrame(1.0f / 60.0f);
   EXPECT_EQ(gizmos.lineCount(), 15u);
   EXPECT_EQ(gizmos.object().childCount(), 15u);
+  EXPECT_TRUE(sphere.activeSelf());
+  EXPECT_EQ(sphere.transform().position(), group->transform().position());
+  EXPECT_EQ(sphere.transform().localScale(), glm::vec3(2.0f)) << "the next waypoint's radius";
   gizmos.toggle();
   EXPECT_EQ(gizmos.lineCount(), 0u);
+  EXPECT_FALSE(sphere.activeSelf());
 }
 
 }  // namespace
