@@ -198,7 +198,7 @@ std::shared_ptr<engine::render::Shader> makeShader() {
   shader->setDefault(WaterShader::WaterLook, look);
   MaterialProperty sparkle;
   sparkle.type = PropertyType::Vector;
-  sparkle.value = glm::vec4(2.0f, 0.8f, 400.0f, 4.0f);
+  sparkle.value = glm::vec4(2.0f, 0.6f, 400.0f, 4.0f);
   shader->setDefault(WaterShader::Sparkle, sparkle);
   // No default for the depth map and its rectangle, nor for the effects map: they are the
   // renderer's globals, and a material's own value would hide them.
