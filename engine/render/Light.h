@@ -23,7 +23,8 @@ class Light : public Component {
 };
 
 inline Light* Light::sun(Runtime& runtime) {
-  std::vector<Light*> lights;
+  static thread_local std::vector<Light*> lights;  // asked every frame: no allocation
+  lights.clear();
   runtime.findComponents(lights);
   for (Light* l : lights)
     if (l->enabled()) return l;

@@ -10,7 +10,8 @@
 namespace engine::render {
 
 PlanarReflection* PlanarReflection::find(Runtime& runtime) {
-  std::vector<PlanarReflection*> all;
+  static thread_local std::vector<PlanarReflection*> all;  // asked every camera: no allocation
+  all.clear();
   runtime.findComponents(all);
   for (PlanarReflection* p : all)
     if (p->enabled()) return p;
