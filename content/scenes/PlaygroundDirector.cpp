@@ -8,6 +8,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
 #include "game/boat/BoatControls.h"
 #include "game/boat/BoatPadControls.h"
 #include "game/core/GameManager.h"
@@ -17,6 +18,7 @@
 namespace content {
 
 void PlaygroundDirector::onStart() {
+  Managers::AudioManager::Instance()->PlayMusic(true);
   for (engine::audio::AudioSource* loop : loops)
     if (loop) loop->play();
   Select(_view);
