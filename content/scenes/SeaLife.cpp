@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/Layers.h"
 #include "content/art/SceneryArt.h"
 #include "content/course/CourseLayout.h"
 #include "content/scenes/ArtLibrary.h"
@@ -229,6 +230,7 @@ std::shared_ptr<engine::render::Material> wakeMaterial() {
 Skerry::ObjectTemplate wakeLineTemplate() {
   return [](Runtime& r) -> SceneObject& {
     auto& o = r.createObject("WakeLine");
+    o.setLayer(layers::kWater);  // on the water: left out of the sea's own reflection
     auto& line = o.addComponent<engine::render::LineRenderer>();
     line.style.alignment = engine::render::LineAlignment::FlatOnWater;
     line.style.width = 1.0f;

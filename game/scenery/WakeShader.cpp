@@ -56,7 +56,7 @@ float wakeNoise(vec2 p) {
              mix(wakeHash(i + vec2(0.0, 1.0)), wakeHash(i + vec2(1.0, 1.0)), f.x), f.y);
 }
 float wakeFoam() {
-  float noise = 0.6 * wakeNoise(v_worldPos.xz * 1.6) + 0.4 * wakeNoise(v_worldPos.xz * 4.3);
+  float noise = wakeNoise(v_worldPos.xz * 2.2);
   float fade = clamp(v_color.a, 0.0, 1.0);
   // Ragged edges that eat further into the ribbon as it ages; a speckled core.
   float edge = abs(v_uv.y * 2.0 - 1.0) + (noise - 0.5) * mix(1.3, 0.6, fade);
