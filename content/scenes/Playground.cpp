@@ -13,6 +13,7 @@
 #include "content/scenes/PlaygroundDirector.h"
 #include "content/scenes/SlalomFinish.h"
 #include "content/scenes/SlalomPilot.h"
+#include "content/scenes/WaypointPacer.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/RigConstraint.h"
 #include "engine/audio/AudioSource.h"
@@ -410,6 +411,14 @@ Skerry::WaypointGizmos& buildWaypointCourse(Runtime& r) {
   lines.solidSphere =
       &meshObject(r, nullptr, "NextWaypoint", markerSphere(group.WaypointColour, 1.0f), vec3(0.0f));
   lines.solidSphere->setActive(false);
+
+  // A pace boat lapping the course by the group's answers: closest, next, destination.
+  auto& pacer = r.createObject("PaceBoat");
+  pacer.transform().setPosition(kCourseCentre + vec3(-30.0f, 0.25f, -20.0f));
+  auto& pace = pacer.addComponent<WaypointPacer>();
+  pace.group = &group;
+  meshObject(r, &pacer, "Hull", visuals::hull(kYellow), vec3(0.0f));
+  sign(r, &pacer, "PACE BOAT", {0.0f, 2.6f, 0.0f}, kYellow * 0.8f, 160.0f);
   return lines;
 }
 
@@ -507,8 +516,8 @@ void buildPlayground(Runtime& r) {
   course.fieldOfView = 55.0f;
   director.views[View::Waypoints] = {
       &course, "WAYPOINTS",
-      "A looped course of eight waypoints: yellow rings mark each one and its radius,\n"
-      "yellow lines the driving order, the red line closes the loop. Drive it with the boat."};
+      "Eight waypoints, looped: yellow rings mark each one and its radius, yellow lines the\n"
+      "driving order, the red line closes the loop. The pace boat laps it; race it with the boat."};
   director.tabsText = &hudLabel(r, hud, "Views", {0.5f, 1.0f}, {0, -14}, {900, 50}, 26.0f);
   director.controlsText = &hudLabel(r, hud, "Controls", {0.5f, 0.0f}, {0, 14}, {1100, 112}, 22.0f);
   director.joystickObject = &stick;
