@@ -54,7 +54,8 @@ class RenderBackend {
   virtual void beginFrame(const FrameInputs& frame) = 0;
   // `offscreen`: the frame must go through the camera's own target (post-processing or a
   // pass reads it). Otherwise a camera the size of the screen may draw straight into it.
-  // `depthTexture`: a pass reads "_CameraDepthTexture" after the opaque stage. A context
+  // `depthTexture`: a pass reads "_CameraDepthTexture" after the opaque stage (copied from
+  // the camera's target or, drawing straight into it, from the window). A context
   // with an output other than kCameraTarget draws into that persistent target instead,
   // which the later cameras of the frame read by its name.
   virtual void beginCamera(const CameraContext& context, bool offscreen, bool depthTexture) = 0;

@@ -65,8 +65,8 @@ class RenderPass {
     clearColor_ = clearDepth_ = false;
   }
 
-  // A pass that samples "_CameraDepthTexture": its camera draws off-screen and keeps a copy
-  // of the depth after the opaque stage.
+  // A pass that samples "_CameraDepthTexture": its camera keeps a copy of the depth after
+  // the opaque stage.
   bool readsCameraDepth() const { return readsDepth_; }
   void setReadsCameraDepth(bool reads) { readsDepth_ = reads; }
   // Whether the pass reads the camera's colour target (a blit from it, say), which then

@@ -167,8 +167,8 @@ void Renderer::drawCamera(Runtime& runtime, Camera& camera, bool isMain, RenderT
       readsTarget = readsTarget || s.pass->readsCameraTarget();
       depth = depth || s.pass->readsCameraDepth();
     }
-  const bool offscreen =
-      post.anyActive() || !settings_.drawStraightToScreen || readsTarget || depth;
+  // (The depth a pass reads the backend copies from wherever the camera draws.)
+  const bool offscreen = post.anyActive() || !settings_.drawStraightToScreen || readsTarget;
   if (backend_) backend_->beginCamera(context, offscreen, depth);
   // Every pass's set-up before the first step: its targets exist for the whole frame.
   for (const RenderStep& step : steps_) {

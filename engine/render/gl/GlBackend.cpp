@@ -150,15 +150,18 @@ void GlBackend::beginFrame(const FrameInputs& frame) {
 bool GlBackend::screenMatchesTarget() {
   if (screenMatches_ < 0) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLint depth = 0, red = 0, samples = 0;
+    GLint depth = 0, stencil = 0, red = 0, samples = 0;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
                                           GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL,
+                                          GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencil);
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT,
                                           GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
     glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
     while (glGetError() != GL_NO_ERROR) {
     }
     screenMatches_ = depth == 24 && red == 8 && samples == 0;
+    screenStencil_ = stencil == 8;
   }
   return screenMatches_ == 1;
 }
@@ -183,13 +186,15 @@ void GlBackend::beginCamera(const CameraContext& context, bool offscreen, bool d
     current_ = &outputs_[output_];
     frameTextures_.erase(output_);  // never read while it is drawn into
   }
+  // The depth a pass reads is copied from the window too, once that copy is known to work.
   direct_ = output_ == kCameraTarget && !offscreen && desc.width == screenWidth_ &&
-            desc.height == screenHeight_ && screenMatchesTarget();
+            desc.height == screenHeight_ && screenMatchesTarget() &&
+            (!depthTexture || screenDepthCopy_ != 0);
   if (!direct_ && (!(current_->desc == desc) || !current_->fbo)) {
     GlResources::destroyTarget(*current_);
     *current_ = GlResources::createTarget(desc);
   }
-  depthWanted_ = depthTexture && !direct_;
+  depthWanted_ = depthTexture;
   afterPost_ = false;
   ++engineStamp_;
   passVectors_.clear();
@@ -769,18 +774,34 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
 }
 
 void GlBackend::copyDepth() {
-  const RenderTargetDesc& desc = current_->desc;
-  if (!depthCopy_.fbo || depthCopy_.desc.width != desc.width ||
-      depthCopy_.desc.height != desc.height) {
+  // From the window when the camera draws straight into it: its depth format (with its
+  // stencil bits) must be the copy's for the blit to work.
+  const bool fromScreen = direct_;
+  const int w = fromScreen ? screenWidth_ : current_->desc.width;
+  const int h = fromScreen ? screenHeight_ : current_->desc.height;
+  const bool stencil = fromScreen && screenStencil_;
+  if (!depthCopy_.fbo || depthCopy_.desc.width != w || depthCopy_.desc.height != h ||
+      depthCopyStencil_ != stencil) {
     GlResources::destroyTarget(depthCopy_);
-    depthCopy_ = GlResources::createDepthTexture(desc.width, desc.height);
+    depthCopy_ = GlResources::createDepthTexture(w, h, stencil);
+    depthCopyStencil_ = stencil;
   }
+  const bool firstFromScreen = fromScreen && screenDepthCopy_ < 0;
+  if (firstFromScreen)
+    while (glGetError() != GL_NO_ERROR) {
+    }
   // A copy, not the target's own buffer: a pass may sample it while drawing with depth on.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, current_->fbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fromScreen ? 0 : current_->fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopy_.fbo);
-  glBlitFramebuffer(0, 0, desc.width, desc.height, 0, 0, desc.width, desc.height,
-                    GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-  passTextures_[kCameraDepthTexture] = kCameraDepthTexture;
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  bool copied = true;
+  if (firstFromScreen) {
+    copied = glGetError() == GL_NO_ERROR;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    screenDepthCopy_ = copied ? 1 : 0;  // refused: later frames draw off-screen
+  }
+  if (copied) passTextures_[kCameraDepthTexture] = kCameraDepthTexture;
   bindTarget(kCameraTarget);
 }
 

@@ -74,7 +74,8 @@ class GlBackend : public RenderBackend {
   // particles of any queue.
   void drawRenderers(const std::string& lightMode, const RendererFilter& filter,
                      bool backToFront, bool transparentStage);
-  // The camera target's depth into depthCopy_, bound as "_CameraDepthTexture".
+  // The camera's depth (its target's or the window's) into depthCopy_, bound as
+  // "_CameraDepthTexture".
   void copyDepth();
   void postProcess(const CameraContext& context, const PostProcessSettings& post);
   void fullscreen(const GlProgram& program);
@@ -93,7 +94,10 @@ class GlBackend : public RenderBackend {
   std::unordered_map<RenderTargetId, GlTarget> outputs_;  // mirrored views, kept across frames
   std::unordered_map<PropertyId, GLuint> frameTextures_;  // outputs drawn this frame, by name
   GlTarget depthCopy_;  // depth texture only
+  bool depthCopyStencil_ = false;  // depthCopy_ is depth and stencil (a copy of the window's)
   bool depthWanted_ = false;
+  bool screenStencil_ = false;  // the window's depth buffer has 8 stencil bits
+  int screenDepthCopy_ = -1;    // the window's depth copies into a texture: -1 not tried yet
   bool afterPost_ = false;  // the camera target now means the screen
   uint64_t engineStamp_ = 0;  // new per camera and once the target means the screen
   bool direct_ = false;     // this camera draws straight into the window

@@ -165,7 +165,7 @@ GlTarget GlResources::createTarget(const RenderTargetDesc& desc) {
   return t;
 }
 
-GlTarget GlResources::createDepthTexture(int width, int height) {
+GlTarget GlResources::createDepthTexture(int width, int height, bool stencil) {
   GlTarget t;
   t.desc.width = width;
   t.desc.height = height;
@@ -175,8 +175,12 @@ GlTarget GlResources::createDepthTexture(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
   glGenTextures(1, &t.depth);
   glBindTexture(GL_TEXTURE_2D, t.depth);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  if (stencil)
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL,
+                 GL_UNSIGNED_INT_24_8, nullptr);
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
   GpuMemoryLedger::record(GpuObject::Texture, t.depth,
                           GpuMemoryLedger::imageBytes(width, height, 4, false));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -184,7 +188,9 @@ GlTarget GlResources::createDepthTexture(int width, int height) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER,
+                         stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                         GL_TEXTURE_2D, t.depth, 0);
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
   return t;

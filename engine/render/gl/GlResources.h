@@ -55,8 +55,9 @@ class GlResources {
   GLuint emptyVao() const { return emptyVao_; }
 
   static GlTarget createTarget(const RenderTargetDesc& desc);
-  // A framebuffer with a 24-bit depth texture and no colour: a depth copy shaders can read.
-  static GlTarget createDepthTexture(int width, int height);
+  // A framebuffer with a 24-bit depth texture (and 8 stencil bits if asked) and no colour: a
+  // depth copy shaders can read.
+  static GlTarget createDepthTexture(int width, int height, bool stencil = false);
   static void destroyTarget(GlTarget& target);
 
   // Frees GPU copies whose mesh or texture no longer exists.

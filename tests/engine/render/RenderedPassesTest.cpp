@@ -174,7 +174,9 @@ TEST_F(RenderedPasses, BlendFactorsComeFromTheMaterial) {
   EXPECT_NEAR(pixelAt({0.0f, 3.0f, 4.0f}).x, 0.4f, 0.02f);
 }
 
-// A pass after the opaques rebuilds the world position of the floor from the depth.
+// A pass after the opaques rebuilds the world position of the floor from the depth, copied
+// from the camera's own target or, when nothing keeps the camera off the window, from the
+// window's depth buffer.
 TEST_F(RenderedPasses, PassesAfterTheOpaquesReadTheCameraDepth) {
   addBox({0.0f, 0.0f, 30.0f}, {60.0f, 2.0f, 60.0f}, flat(glm::vec4(1.0f)));  // top at y = 1
   RenderState state;
@@ -187,11 +189,16 @@ TEST_F(RenderedPasses, PassesAfterTheOpaquesReadTheCameraDepth) {
                 math::trs({0.0f, 0.0f, 0.0f}, glm::quat(1, 0, 0, 0), glm::vec3(1000.0f)));
   pass.setReadsCameraDepth(true);
   renderer_->pipeline().addFeature(std::make_shared<OnePass>(pass));
-  renderer_->render(runtime_);
-  for (float z : {5.0f, 20.0f, 40.0f}) {
-    const glm::vec4 p = pixelAt({0.0f, 1.0f, z});
-    EXPECT_NEAR(p.x, 0.6f, 0.01f) << "height at z " << z << ": " << glm::to_string(p);
-    EXPECT_NEAR(p.y * 100.0f, z, 1.0f) << "distance at z " << z;
+  for (bool throughTarget : {true, false}) {
+    pass.setReadsCameraTarget(throughTarget);
+    renderer_->render(runtime_);
+    renderer_->render(runtime_);  // a window that refuses the copy: off-screen from then on
+    for (float z : {5.0f, 20.0f, 40.0f}) {
+      const glm::vec4 p = pixelAt({0.0f, 1.0f, z});
+      EXPECT_NEAR(p.x, 0.6f, 0.01f) << "height at z " << z << " through target " << throughTarget
+                                    << ": " << glm::to_string(p);
+      EXPECT_NEAR(p.y * 100.0f, z, 1.0f) << "distance at z " << z;
+    }
   }
   // Without asking, the pass reads no depth (white: the far plane everywhere).
   pass.setReadsCameraDepth(false);
