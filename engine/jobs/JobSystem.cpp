@@ -14,6 +14,9 @@ namespace engine::jobs {
 struct JobHandle::State {
   tbb::task_group group;
   std::atomic<bool> done{false};
+  bool scheduled = false;  // started and not yet completed
+  void (*run)(void*) = nullptr;
+  void* context = nullptr;
 };
 
 namespace {
@@ -21,12 +24,15 @@ std::mutex gControlMutex;
 std::unique_ptr<tbb::global_control> gLimit;
 }  // namespace
 
-bool JobHandle::isDone() const { return !state_ || state_->done.load(std::memory_order_acquire); }
+bool JobHandle::valid() const { return state_ && state_->scheduled; }
+
+bool JobHandle::isDone() const { return !valid() || state_->done.load(std::memory_order_acquire); }
 
 JobHandle schedule(std::function<void()> job) {
   JobHandle h;
   h.state_ = std::make_shared<JobHandle::State>();
   JobHandle::State* s = h.state_.get();
+  s->scheduled = true;
   s->group.run([s, job = std::move(job)] {
     job();
     s->done.store(true, std::memory_order_release);
@@ -34,10 +40,25 @@ JobHandle schedule(std::function<void()> job) {
   return h;
 }
 
+void schedule(JobHandle& handle, void (*run)(void* context), void* context) {
+  complete(handle);
+  if (!handle.state_) handle.state_ = std::make_shared<JobHandle::State>();
+  JobHandle::State* s = handle.state_.get();
+  s->run = run;
+  s->context = context;
+  s->done.store(false, std::memory_order_relaxed);
+  s->scheduled = true;
+  // The task captures one pointer: it fits the task's own storage, nothing to allocate.
+  s->group.run([s] {
+    s->run(s->context);
+    s->done.store(true, std::memory_order_release);
+  });
+}
+
 void complete(JobHandle& handle) {
-  if (!handle.state_) return;
+  if (!handle.valid()) return;
   handle.state_->group.wait();
-  handle.state_.reset();
+  handle.state_->scheduled = false;
 }
 
 void parallelFor(size_t count, size_t grain, const std::function<void(size_t, size_t)>& body) {

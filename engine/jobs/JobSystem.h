@@ -19,12 +19,13 @@ class JobHandle {
  public:
   JobHandle() = default;
   // Scheduled and not yet completed.
-  bool valid() const { return state_ != nullptr; }
+  bool valid() const;
   // The job has run to its end (complete() would not wait).
   bool isDone() const;
 
  private:
   friend JobHandle schedule(std::function<void()> job);
+  friend void schedule(JobHandle& handle, void (*run)(void* context), void* context);
   friend void complete(JobHandle& handle);
   struct State;
   std::shared_ptr<State> state_;
@@ -32,7 +33,11 @@ class JobHandle {
 
 // Starts `job` on a worker thread at once.
 JobHandle schedule(std::function<void()> job);
-// Waits for the job to end; an empty handle returns at once. The handle is empty afterwards.
+// The same for a job started every frame: completes what `handle` still runs, then starts
+// run(context) on the handle's own storage, so that after the first time nothing is allocated.
+void schedule(JobHandle& handle, void (*run)(void* context), void* context);
+// Waits for the job to end; an empty handle returns at once. The handle is not valid()
+// afterwards (a handle used with the reusing schedule keeps its storage).
 void complete(JobHandle& handle);
 
 // body(begin, end) over [0, count) in chunks of at least `grain` indices, on the workers and

@@ -67,7 +67,10 @@ class GerstnerWavesJobs::Sampler : public engine::RuntimeSystem {
   void schedule(float t, glm::vec2 viewOrigin) {
     complete();
     if (registry_.empty()) return;
-    job_ = engine::jobs::schedule([this, t, viewOrigin] { compute(t, viewOrigin); });
+    jobTime_ = t;
+    jobViewOrigin_ = viewOrigin;
+    engine::jobs::schedule(
+        job_, [](void* self) { static_cast<Sampler*>(self)->compute(); }, this);
   }
   void complete() { engine::jobs::complete(job_); }
 
@@ -87,7 +90,9 @@ class GerstnerWavesJobs::Sampler : public engine::RuntimeSystem {
 
   // On a worker: lays every key's points out in one batch and answers them all, each chunk of
   // blocks copying in its own points.
-  void compute(float t, glm::vec2 viewOrigin) {
+  void compute() {
+    const float t = jobTime_;
+    const glm::vec2 viewOrigin = jobViewOrigin_;
     runs_.clear();
     size_t total = 0;
     for (auto& [guid, e] : registry_) {
@@ -126,6 +131,8 @@ class GerstnerWavesJobs::Sampler : public engine::RuntimeSystem {
   WaveBatch::Points answers_;
   std::vector<Run> runs_;
   engine::jobs::JobHandle job_;
+  float jobTime_ = 0.0f;            // what the job in flight computes for
+  glm::vec2 jobViewOrigin_{0.0f};
 };
 
 GerstnerWavesJobs::Sampler* GerstnerWavesJobs::Find() {

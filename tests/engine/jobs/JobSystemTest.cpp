@@ -27,6 +27,30 @@ TEST(Jobs, AJobRunsOnItsOwnAndItsResultIsThereOnceCompleted) {
   complete(h);  // an empty handle: nothing to wait for
 }
 
+TEST(Jobs, AJobStartedEveryFrameOnOneHandleRunsEachTimeAfterTheLast) {
+  struct Frame {
+    int runs = 0;
+    int seen = -1;  // what the last run saw
+    int input = 0;
+  } frame;
+  JobHandle h;
+  for (int i = 0; i < 50; ++i) {
+    // Scheduling again first completes the job in flight, so `input` is never read while
+    // being written.
+    schedule(h, [](void* c) {
+      auto* f = static_cast<Frame*>(c);
+      f->seen = f->input;
+      ++f->runs;
+    }, &frame);
+    ASSERT_TRUE(h.valid());
+    complete(h);
+    EXPECT_FALSE(h.valid());
+    EXPECT_EQ(frame.seen, i);
+    frame.input = i + 1;
+  }
+  EXPECT_EQ(frame.runs, 50);
+}
+
 TEST(Jobs, ParallelForCoversEveryIndexOnceWhateverTheGrain) {
   struct Case {
     size_t count, grain;
