@@ -172,6 +172,9 @@ SceneObject& buildModel(Runtime& r, SceneObject& craft, glm::vec4 colour, bool w
 }
 
 // One V-shaped wake, from both sides of the stern.
+// [Units: m] between a wake's points: a racer's curves stay smooth at a metre, and half the
+// points of the default spacing are half the lines to build and draw each frame.
+constexpr float kWakeSpacing = 1.0f;
 template <class Wake>
 std::vector<Wake> sternWake() {
   Wake wake;
@@ -243,6 +246,7 @@ SceneObject& buildPlayerCraft(Runtime& r, const LevelData& level,
   auto& wake = craft.addComponent<Skerry::WakeGenerator>();
   wake.wakes = sternWake<Skerry::WakeGenerator::Wake>();
   wake.wakePrefab = wakeLineTemplate();
+  wake.genDistance = kWakeSpacing;
   return craft;
 }
 
@@ -297,6 +301,7 @@ SceneObject& buildOpponent(Runtime& r, const LevelData& level, int index,
   auto& wake = craft.addComponent<Skerry::Boat::WakeGenerator>();
   wake._wakes = sternWake<Skerry::Boat::WakeGenerator::Wake>();
   wake._wakePrefab = wakeLineTemplate();
+  wake._genDistance = kWakeSpacing;
   return craft;
 }
 
