@@ -84,8 +84,9 @@ void BM_WaterFeatureFrame(benchmark::State& state) {
   buildScene(runtime);
   const int variant = int(state.range(0));
   const uint8_t shallow = 255 / 40;  // 1 m
-  renderer.setGlobalTexture(propertyId("_WaterDepthMap"),
-                            std::make_shared<Texture>(1, 1, std::vector<uint8_t>{shallow, 0, 0, 255}));
+  renderer.setGlobalTexture(
+      propertyId("_WaterDepthMap"),
+      std::make_shared<Texture>(1, 1, std::vector<uint8_t>{shallow, 0, 0, 255}));
   renderer.setGlobalVector(propertyId("_WaterDepthRect"), {-1000.0f, -1000.0f, 2000.0f, 2000.0f});
   if (variant >= 1) {
     content::registerCausticsShader();

@@ -21,7 +21,7 @@ class Mesh;
 
 // Which renderers a drawRenderers command takes.
 struct RendererFilter {
-  int minQueue = 0;          // render queues [minQueue, maxQueue] of the renderers' materials
+  int minQueue = 0;  // render queues [minQueue, maxQueue] of the renderers' materials
   int maxQueue = 5000;
   uint32_t layerMask = ~0u;  // bit n set: renderers on objects of layer n
 };
@@ -89,11 +89,10 @@ struct SetGlobalTexture {
 };
 }  // namespace cmd
 
-using Command =
-    std::variant<cmd::GetTemporaryTarget, cmd::ReleaseTemporaryTarget, cmd::SetTarget, cmd::Clear,
-                 cmd::DrawMesh, cmd::DrawMeshInstanced, cmd::DrawRenderers, cmd::Blit,
-                 cmd::SetGlobalFloat, cmd::SetGlobalVector, cmd::SetGlobalTexture,
-                 cmd::BeginSample, cmd::EndSample>;
+using Command = std::variant<cmd::GetTemporaryTarget, cmd::ReleaseTemporaryTarget, cmd::SetTarget,
+                             cmd::Clear, cmd::DrawMesh, cmd::DrawMeshInstanced, cmd::DrawRenderers,
+                             cmd::Blit, cmd::SetGlobalFloat, cmd::SetGlobalVector,
+                             cmd::SetGlobalTexture, cmd::BeginSample, cmd::EndSample>;
 
 class CommandBuffer {
  public:

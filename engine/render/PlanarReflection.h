@@ -38,10 +38,10 @@ namespace engine::render {
 
 class PlanarReflection : public Component {
  public:
-  float planeHeight = 0.0f;   // [Units: m] the mirror plane's world height
-  float clipOffset = 0.05f;   // [Units: m] [Limit: >= 0] what lies this little under the
-                              // plane still shows: no gap where a hull meets the water
-  int resolutionDivisor = 2;  // [Limit: >= 1] 2: half the camera's width and height
+  float planeHeight = 0.0f;    // [Units: m] the mirror plane's world height
+  float clipOffset = 0.05f;    // [Units: m] [Limit: >= 0] what lies this little under the
+                               // plane still shows: no gap where a hull meets the water
+  int resolutionDivisor = 2;   // [Limit: >= 1] 2: half the camera's width and height
   uint32_t cullingMask = ~0u;  // bit n set: the view draws layer n (the camera's mask too)
   std::string textureName = "_PlanarReflectionTexture";
 

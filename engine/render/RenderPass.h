@@ -27,7 +27,7 @@ constexpr int BeforeRenderingTransparents = 450;  // transparents, lines, trails
 constexpr int AfterRenderingTransparents = 500;
 constexpr int BeforeRenderingPostProcessing = 550;  // post-processing runs here
 constexpr int AfterRenderingPostProcessing = 600;
-constexpr int AfterRendering = 1000;  // overlays (HUD) run here, last
+constexpr int AfterRendering = 1000;            // overlays (HUD) run here, last
 constexpr int Default = AfterRenderingOpaques;  // a new pass's event unless it names one
 }  // namespace RenderPassEvent
 

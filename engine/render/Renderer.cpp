@@ -152,8 +152,14 @@ void Renderer::drawCamera(Runtime& runtime, Camera& camera, bool isMain, RenderT
     if (listeners_[i].beforeCamera) listeners_[i].beforeCamera(camera);
   ++stats_.cameras;
   const bool reflection = output != kCameraTarget;
-  const CameraContext context{camera,     runtime, camera.pixelWidth, camera.pixelHeight,
-                              camera.view(), camera.projection(), isMain, reflection,
+  const CameraContext context{camera,
+                              runtime,
+                              camera.pixelWidth,
+                              camera.pixelHeight,
+                              camera.view(),
+                              camera.projection(),
+                              isMain,
+                              reflection,
                               output};
   pipeline_.buildSteps(context, steps_);
   Globals& g = *globals_;

@@ -43,8 +43,8 @@ void WaterCausticsPass::execute(const CameraContext& context, CommandBuffer& com
   WaterCausticMaterial->setMatrix(kMainLightDir, light);
   if (!m_mesh) m_mesh = GenerateCausticsMesh(kQuadSize);
   const glm::vec3 eye = context.camera.transform().position();
-  const glm::mat4 at = engine::math::trs(glm::vec3(eye.x, 0.0f, eye.z), glm::quat(1, 0, 0, 0),
-                                         glm::vec3(1.0f));
+  const glm::mat4 at =
+      engine::math::trs(glm::vec3(eye.x, 0.0f, eye.z), glm::quat(1, 0, 0, 0), glm::vec3(1.0f));
   commands.drawMesh(m_mesh, at, WaterCausticMaterial, 0);
   commands.endSample(m_WaterCaustics_Profile);
 }

@@ -189,8 +189,8 @@ GlTarget GlResources::createDepthTexture(int width, int height, bool stencil) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
   glFramebufferTexture2D(GL_FRAMEBUFFER,
-                         stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                         GL_TEXTURE_2D, t.depth, 0);
+                         stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
+                         t.depth, 0);
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
   return t;

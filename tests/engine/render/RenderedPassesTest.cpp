@@ -148,7 +148,8 @@ TEST_F(RenderedPasses, BlendFactorsComeFromTheMaterial) {
   RenderState state;
   state.blendFromMaterial = true;
   state.depthWrite = false;
-  auto pane = std::make_shared<Material>(testShader(kFlatFragment, state, RenderQueue::Transparent));
+  auto pane =
+      std::make_shared<Material>(testShader(kFlatFragment, state, RenderQueue::Transparent));
   pane->setColor(props::Color, {0.5f, 0.5f, 1.0f, 0.5f});
   addBox({0.0f, 3.0f, 4.0f}, {2.0f, 2.0f, 0.2f}, pane);
   const BlendCase cases[] = {
@@ -210,8 +211,8 @@ TEST_F(RenderedPasses, PassesAfterTheOpaquesReadTheCameraDepth) {
 // mirror's own layer do not.
 TEST_F(RenderedPasses, PlanarReflectionMirrorsWhatIsAboveThePlaneOnly) {
   constexpr int kSeaLayer = 4;
-  addBox({0.0f, 2.0f, 12.0f}, glm::vec3(2.0f), flat(hexColor(0xe63946)));          // above
-  addBox({5.0f, -3.0f, 12.0f}, glm::vec3(2.0f), flat(glm::vec4(0, 1, 0, 1)));     // under
+  addBox({0.0f, 2.0f, 12.0f}, glm::vec3(2.0f), flat(hexColor(0xe63946)));      // above
+  addBox({5.0f, -3.0f, 12.0f}, glm::vec3(2.0f), flat(glm::vec4(0, 1, 0, 1)));  // under
   addBox({0.0f, -0.5f, 40.0f}, {400.0f, 1.0f, 400.0f}, flat(glm::vec4(0, 0, 1, 1)))
       .object()
       .setLayer(kSeaLayer);
@@ -220,8 +221,7 @@ TEST_F(RenderedPasses, PlanarReflectionMirrorsWhatIsAboveThePlaneOnly) {
   ShowTexturePass show(propertyId("_PlanarReflectionTexture"));
   renderer_->pipeline().addFeature(std::make_shared<OnePass>(show));
   std::vector<glm::vec3> eyes;
-  renderer_->addBeforeCameraListener(
-      [&](Camera& c) { eyes.push_back(c.transform().position()); });
+  renderer_->addBeforeCameraListener([&](Camera& c) { eyes.push_back(c.transform().position()); });
   renderer_->render(runtime_);
 
   ASSERT_EQ(eyes.size(), 2u) << "the mirrored view first, then the camera";

@@ -234,8 +234,8 @@ TEST(WaterFxPass, RecordsTheMapForOneCamera) {
 
 TEST(WaterCausticsPass, TheQuadIsASquareAtHeightZero) {
   const auto mesh = WaterCausticsPass::GenerateCausticsMesh(10.0f);
-  EXPECT_EQ(mesh->positions(), (std::vector<glm::vec3>{
-                                   {-5, 0, -5}, {5, 0, -5}, {-5, 0, 5}, {5, 0, 5}}));
+  EXPECT_EQ(mesh->positions(),
+            (std::vector<glm::vec3>{{-5, 0, -5}, {5, 0, -5}, {-5, 0, 5}, {5, 0, 5}}));
   EXPECT_EQ(mesh->indices(), (std::vector<uint32_t>{0, 2, 1, 2, 3, 1}));
 }
 
@@ -265,8 +265,7 @@ TEST(WaterCausticsPass, TheQuadFollowsTheCameraInXAndZOnly) {
     EXPECT_EQ(draw->pass, 0);
     EXPECT_EQ(std::get<cmd::BeginSample>(commands.commands().front()).name,
               "Render Water Caustics");
-    EXPECT_EQ(std::get<cmd::EndSample>(commands.commands().back()).name,
-              "Render Water Caustics");
+    EXPECT_EQ(std::get<cmd::EndSample>(commands.commands().back()).name, "Render Water Caustics");
   }
   camera.isPreview = true;
   CommandBuffer preview;

@@ -128,8 +128,8 @@ TEST_F(WaterSystemRendered, TheEffectsMapHoldsTheClearColourWhereNothingDrawsInt
   for (int y = 4; y < shot->height(); y += 37)
     for (int x = 4; x < shot->width(); x += 41) {
       const glm::vec4 c = shot->pixel(x, y);
-      other += std::abs(c.x) > 0.01f || std::abs(c.y - 0.5f) > 0.01f ||
-               std::abs(c.z - 0.5f) > 0.01f;
+      other +=
+          std::abs(c.x) > 0.01f || std::abs(c.y - 0.5f) > 0.01f || std::abs(c.z - 0.5f) > 0.01f;
     }
   EXPECT_EQ(other, 0) << glm::to_string(shot->pixel(640, 360));
 
@@ -147,8 +147,8 @@ TEST_F(WaterSystemRendered, CausticsDarkenTheShallowsBetweenTheirLinesAndNothing
   addBox({0.0f, -1.5f, 20.0f}, {120.0f, 1.0f, 80.0f}, unlit(glm::vec4(0.9f, 0.9f, 0.9f, 1)));
   addBox({-6.0f, 1.0f, 10.0f}, {3.0f, 2.0f, 3.0f}, unlit(glm::vec4(0.9f, 0.9f, 0.9f, 1)));
   const uint8_t shallow = uint8_t(1.0f / 40.0f * 255.0f + 0.5f);
-  auto depthMap = std::make_shared<Texture>(
-      2, 1, std::vector<uint8_t>{shallow, 0, 0, 255, 255, 0, 0, 255});
+  auto depthMap =
+      std::make_shared<Texture>(2, 1, std::vector<uint8_t>{shallow, 0, 0, 255, 255, 0, 0, 255});
   depthMap->filter = TextureFilter::Point;
   renderer_->setGlobalTexture(propertyId("_WaterDepthMap"), depthMap);
   renderer_->setGlobalVector(propertyId("_WaterDepthRect"), {-60.0f, -20.0f, 120.0f, 100.0f});
