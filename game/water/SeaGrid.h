@@ -18,8 +18,8 @@ class Mesh;
 namespace WaterSystem {
 
 struct SeaGridSettings {
-  float spacing = 6.25f / 12.0f;  // [Units: m] [Limit: > 0] cell size of the centre patch
-  int cellsPerRing = 24;          // [Limit: even, 4..128] a ring's half width in its own cells
+  float spacing = 6.25f / 10.0f;  // [Units: m] [Limit: > 0] cell size of the centre patch
+  int cellsPerRing = 20;          // [Limit: even, 4..128] a ring's half width in its own cells
   float extent = 1200.0f;         // [Units: m] [Limit: > spacing * cellsPerRing] centre to edge
 
   bool operator==(const SeaGridSettings&) const = default;

@@ -165,8 +165,8 @@ void Water::buildLook() {
       surfaceData._absorptionRamp.keys().empty() ? defaultAbsorptionRamp() : surfaceData._absorptionRamp;
   const Gradient scatter =
       surfaceData._scatterRamp.keys().empty() ? defaultScatterRamp() : surfaceData._scatterRamp;
-  const Gradient rows[2] = {absorption, scatter};
-  _material->setTexture(WaterShader::AbsorptionScatter, WaterTextures::ramps(rows));
+  _material->setTexture(WaterShader::WaterColour,
+                        WaterTextures::waterColour(absorption, scatter, sandColour));
   resources.defaultFoamRamp = WaterTextures::curve(foamCurve(surfaceData._foamSettings));
   if (!resources.defaultFoamMap) resources.defaultFoamMap = WaterTextures::foamPattern();
   _material->setTexture(WaterShader::FoamRamp, resources.defaultFoamRamp);

@@ -45,6 +45,7 @@ class Water : public engine::Component {
   Data::WaterSurfaceData surfaceData;
   Data::WaterSettingsData settingsData;
   Data::WaterResources resources;
+  glm::vec4 sandColour{0.949f, 0.843f, 0.627f, 1.0f};  // the floor seen through shallow water
   // Off: the level stays as applyQuality() left it (tests, benchmarks); on: the process's
   // quality level decides, and a change of it (Utility::QualityLevelChange) is applied in
   // the frame it is made.

@@ -3,7 +3,6 @@
 #include <mutex>
 #include <string>
 
-#include "engine/render/Color.h"
 #include "engine/render/Shader.h"
 #include "game/water/WaveModel.h"
 
@@ -14,11 +13,10 @@ namespace {
 // The water's own colour changes over metres, the light on it over centimetres: the colour by
 // depth and the foam curve are worked out per vertex, the rest per pixel.
 const char* const kVertex = R"(
-uniform sampler2D _AbsorptionScatter;
+uniform sampler2D _WaterColour;
 uniform sampler2D _WaterDepthMap;
 uniform vec4 _WaterDepthRect;
 uniform vec4 _WaterLook;
-uniform vec4 _SandColor;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec3 v_body;      // the water's colour by the depth under it, unlit
@@ -43,9 +41,7 @@ void main() {
   v_column = max(floorDepth + wp.y, 0.0);
   vec3 v = normalize(wr_CameraPos - wp.xyz);
   float t = clamp(v_column / _WaterLook.x * (1.0 + 0.6 * (1.0 - max(v.y, 0.0))), 0.0, 1.0);
-  vec3 absorption = textureLod(_AbsorptionScatter, vec2(t, 0.25), 0.0).rgb;
-  vec3 scatter = textureLod(_AbsorptionScatter, vec2(t, 0.75), 0.0).rgb;
-  v_body = scatter + _SandColor.rgb * absorption;
+  v_body = textureLod(_WaterColour, vec2(t, 0.5), 0.0).rgb;
   v_rest = wp.xz - offset.xz;
   gl_Position = wr_ViewProj * wp;
 }
@@ -109,11 +105,6 @@ void main() {
   // the effects put some.
   float shore = 1.0 - smoothstep(0.15, 1.2, v_column);
 #ifdef WATER_FOAM_CURVE
-  vec2 drift = vec2(0.11, 0.07) * wr_Time;
-  float pattern = texture(_FoamMap, (p + drift) * 0.19).r;
-#ifdef WATER_FOAM_DENSE
-  pattern = max(pattern, texture(_FoamMap, p * 0.47 - drift * 0.3).r * 0.9);
-#endif
   // Crests break where the waves crowd the water together: how much a patch of the calm sea
   // shrinks (0 flat, 1 at about the sharpest crests this sea makes, _FoamSqueeze) runs the
   // foam curve, which says how much of the pattern turns white.
@@ -121,9 +112,19 @@ void main() {
   float restArea = rx.x * ry.y - rx.y * ry.x;
   float squeeze = abs(restArea) > 1e-9 ? (wx.x * wy.y - wx.y * wy.x) / restArea : 1.0;
   float sharp = clamp((1.0 - squeeze) * _FoamSqueeze, 0.0, 1.0);
-  float crestFoam = texture(_FoamRamp, vec2(sharp, 0.5)).r;
-  float foam = smoothstep(1.0 - 0.7 * crestFoam, 1.15 - 0.7 * crestFoam, pattern) * 0.8;
-  foam = max(foam, shore * smoothstep(0.35, 0.6, pattern + shore * 0.3) * 0.8);
+  float foam = 0.0;
+  // Most of the sea is neither cresting nor at a shore: whole blocks of pixels skip this.
+  if (sharp > 0.0 || shore > 0.0) {
+    vec2 drift = vec2(0.11, 0.07) * wr_Time;
+    // (gradients from outside the branch: only those are defined for every pixel)
+    float pattern = textureGrad(_FoamMap, (p + drift) * 0.19, wx * 0.19, wy * 0.19).r;
+#ifdef WATER_FOAM_DENSE
+    pattern = max(pattern, textureGrad(_FoamMap, p * 0.47 - drift * 0.3, wx * 0.47, wy * 0.47).r * 0.9);
+#endif
+    float crestFoam = texture(_FoamRamp, vec2(sharp, 0.5)).r;
+    foam = smoothstep(1.0 - 0.7 * crestFoam, 1.15 - 0.7 * crestFoam, pattern) * 0.8;
+    foam = max(foam, shore * smoothstep(0.35, 0.6, pattern + shore * 0.3) * 0.8);
+  }
 #else
   body = mix(body, vec3(0.78, 0.92, 0.98), smoothstep(0.72, 1.0, v_crest) * 0.35);
   float foam = shore * 0.6;
@@ -147,7 +148,7 @@ void main() {
   // when it mirrors the sun into the eye. The cells drift with the chop; cells under a few
   // pixels are left out (they would only shimmer), and far away a soft sheen on the waves is
   // the sun's path.
-  vec2 footprint = fwidth(p);
+  vec2 footprint = fwidth(p);  // (outside the loop's branch: derivatives need every pixel)
   float pixel = max(max(footprint.x, footprint.y), 1e-4);
   float glint = 0.0;
   float cell = _Sparkle.y;
@@ -202,7 +203,6 @@ std::shared_ptr<engine::render::Shader> makeShader() {
   shader->setDefault(WaterShader::Sparkle, sparkle);
   // No default for the depth map and its rectangle, nor for the effects map: they are the
   // renderer's globals, and a material's own value would hide them.
-  shader->setDefaultColor(WaterShader::SandColor, hexColor(0xf2d7a0));
   return shader;
 }
 

@@ -6,8 +6,8 @@
 // sparkles, and the distance fog. Opaque, late in the opaque queue, both sides drawn.
 //
 // What it reads (the Water component sets them):
-//   _AbsorptionScatter  64 x 2 ramp: row 0 the absorption ramp, row 1 the scatter ramp, along
-//                       the depth of water over _WaterLook.x
+//   _WaterColour        64 x 1: the water's colour along the depth of water over _WaterLook.x,
+//                       the scatter ramp plus the sand seen through the absorption ramp
 //   _FoamRamp           64 x 1: the foam curve along a crest's sharpness (0 calm .. 1 about
 //                       the sharpest crests of this sea: where the waves crowd the water
 //                       together most); its value is the share of the foam pattern that is white
@@ -18,7 +18,6 @@
 //   _PlanarReflectionTexture  screen space, with WATER_PLANAR_REFLECTION
 //   _WaterLook          visibility [m], reflection strength, glint strength, foam strength
 //   _Sparkle            octaves, cell size [m], sharpness, strength
-//   _SandColor          the floor seen through shallow water
 //   _DebugPosition      with WATER_DEBUG_POSITION: axis (0 x, 1 y, 2 z), range min, range size
 // Keywords: WATER_FOAM_CURVE (else crest colour only), WATER_FOAM_DENSE, WATER_PLANAR_REFLECTION,
 // WATER_DEBUG_POSITION (the displaced world position of each pixel, one axis in 24 bits of
@@ -40,8 +39,8 @@ class WaterShader {
   // The shader, registered under kName on first use.
   static std::shared_ptr<engine::render::Shader> get();
 
-  static constexpr engine::render::PropertyId AbsorptionScatter =
-      engine::render::propertyId("_AbsorptionScatter");
+  static constexpr engine::render::PropertyId WaterColour =
+      engine::render::propertyId("_WaterColour");
   static constexpr engine::render::PropertyId FoamRamp = engine::render::propertyId("_FoamRamp");
   static constexpr engine::render::PropertyId FoamMap = engine::render::propertyId("_FoamMap");
   static constexpr engine::render::PropertyId FoamSqueeze =
@@ -53,7 +52,6 @@ class WaterShader {
       engine::render::propertyId("_WaterDepthRect");
   static constexpr engine::render::PropertyId WaterLook = engine::render::propertyId("_WaterLook");
   static constexpr engine::render::PropertyId Sparkle = engine::render::propertyId("_Sparkle");
-  static constexpr engine::render::PropertyId SandColor = engine::render::propertyId("_SandColor");
   static constexpr engine::render::PropertyId DebugPosition =
       engine::render::propertyId("_DebugPosition");
   static constexpr engine::render::PropertyId WaveCount = engine::render::propertyId("_WaveCount");

@@ -67,6 +67,20 @@ std::shared_ptr<engine::render::Texture> WaterTextures::ramps(
   return t;
 }
 
+std::shared_ptr<engine::render::Texture> WaterTextures::waterColour(
+    const engine::render::Gradient& absorption, const engine::render::Gradient& scatter,
+    const glm::vec4& sand) {
+  std::vector<engine::render::Gradient::Key> keys;
+  for (int i = 0; i < kRampWidth; ++i) {
+    const float t = float(i) / float(kRampWidth - 1);
+    glm::vec4 c = scatter.evaluate(t) + sand * absorption.evaluate(t);
+    c.w = 1.0f;
+    keys.push_back({t, c});
+  }
+  const engine::render::Gradient row(std::move(keys));
+  return ramps({&row, 1});
+}
+
 std::shared_ptr<engine::render::Texture> WaterTextures::curve(const engine::render::Curve& c) {
   std::vector<uint8_t> rgba(size_t(kRampWidth) * 4, 255);
   for (int i = 0; i < kRampWidth; ++i) {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <span>
 
+#include <glm/glm.hpp>
+
 #include "engine/render/Curve.h"
 #include "engine/render/Gradient.h"
 
@@ -21,6 +23,11 @@ class WaterTextures {
   // (texel i at i / (kRampWidth - 1)); clamped, linear.
   static std::shared_ptr<engine::render::Texture> ramps(
       std::span<const engine::render::Gradient> rows);
+  // The water's colour over depth / visibility in one row: the light the water scatters back
+  // plus the sand floor seen through what the water keeps (scatter + sand * absorption).
+  static std::shared_ptr<engine::render::Texture> waterColour(const engine::render::Gradient& absorption,
+                                                              const engine::render::Gradient& scatter,
+                                                              const glm::vec4& sand);
   // A curve's values (clamped to 0..1) in the red channel of one row.
   static std::shared_ptr<engine::render::Texture> curve(const engine::render::Curve& curve);
   // `size` x `size` texels of foam: lacy rims of cells of two sizes, 1 in the foam's cores,

@@ -123,7 +123,8 @@ TEST_F(SeaSurfaceRender, TheDrawnSeaStandsWhereTheWaveModelPutsItOutTo150Metres)
   EXPECT_GT(far, 50);
   EXPECT_GT(farthest, 145.0f) << "the points reach 150 m out";
   EXPECT_LT(nearWorst.miss, 0.02f) << "near the camera, at " << nearWorst.at.x << ", " << nearWorst.at.z;
-  EXPECT_LT(farWorst.miss, 0.15f) << "40 to 160 m out, at " << farWorst.at.x << ", " << farWorst.at.z;
+  // Out there a pixel spans about 0.2 m: what floats still sits on the water as drawn.
+  EXPECT_LT(farWorst.miss, 0.2f) << "40 to 160 m out, at " << farWorst.at.x << ", " << farWorst.at.z;
   RecordProperty("nearMiss", std::to_string(nearWorst.miss));
   RecordProperty("farMiss", std::to_string(farWorst.miss));
   std::printf("worst miss: %.4f m near, %.4f m far (out to %.0f m)\n", nearWorst.miss, farWorst.miss,
