@@ -18,7 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SeaSurface.h"
+#include "game/water/Water.h"
 
 using namespace engine;
 using namespace engine::render;
@@ -30,7 +30,7 @@ void buildScene(Runtime& runtime, bool withSea) {
   cam.addComponent<Camera>();
   cam.transform().setPosition({0.0f, 3.0f, -8.0f});
   cam.transform().setRotation(math::fromEuler(10.0f, 0.0f, 0.0f));
-  if (withSea) runtime.createObject("sea").addComponent<SeaSurface>();
+  if (withSea) runtime.createObject("sea").addComponent<WaterSystem::Water>();
   const uint32_t colors[] = {0xff7a1a, 0xe63946, 0x2a9d8f, 0x8e5cd9, 0xf4c430};
   for (int i = 0; i < 5; ++i) {
     auto& craft = runtime.createObject("craft");

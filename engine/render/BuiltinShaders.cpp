@@ -191,74 +191,6 @@ in vec3 v_dir;
 void main() { fragColor = vec4(wrSkyColor(v_dir), 1.0); }
 )";
 
-// Up to four Gerstner waves, faded out with distance so that the coarse far grid does not
-// alias; the same formula as SeaSurface::heightAt().
-const char* const kSeaVertex = R"(
-uniform vec4 _WaveA;  // direction x, direction z, steepness, wavelength
-uniform vec4 _WaveB;
-uniform vec4 _WaveC;
-uniform vec4 _WaveD;
-uniform vec4 _WaveFade;  // start, end distance from the camera; amplitude scale
-out vec3 v_worldPos;
-out float v_crest;
-const float kGravity = 9.81;
-vec3 gerstner(vec4 w, vec2 p, float t, inout vec3 tangent, inout vec3 binormal) {
-  if (w.w <= 0.0) return vec3(0.0);
-  float k = 2.0 * WR_PI / w.w;
-  float c = sqrt(kGravity / k);
-  vec2 d = normalize(w.xy);
-  float f = k * (dot(d, p) - c * t);
-  float a = w.z / k;
-  tangent += vec3(-d.x * d.x * w.z * sin(f), d.x * w.z * cos(f), -d.x * d.y * w.z * sin(f));
-  binormal += vec3(-d.x * d.y * w.z * sin(f), d.y * w.z * cos(f), -d.y * d.y * w.z * sin(f));
-  return vec3(d.x * a * cos(f), a * sin(f), d.y * a * cos(f));
-}
-void main() {
-  vec4 wp = wrModelMatrix() * vec4(a_position, 1.0);
-  float dist = length(wp.xz - wr_CameraPos.xz);
-  float fade = (1.0 - smoothstep(_WaveFade.x, _WaveFade.y, dist)) * _WaveFade.z;
-  vec3 tangent = vec3(1.0, 0.0, 0.0);
-  vec3 binormal = vec3(0.0, 0.0, 1.0);
-  vec3 offset = gerstner(_WaveA, wp.xz, wr_Time, tangent, binormal) +
-                gerstner(_WaveB, wp.xz, wr_Time, tangent, binormal) +
-                gerstner(_WaveC, wp.xz, wr_Time, tangent, binormal) +
-                gerstner(_WaveD, wp.xz, wr_Time, tangent, binormal);
-  float amp = max(_WaveA.z / (2.0 * WR_PI) * _WaveA.w, 0.001);
-  v_crest = clamp(offset.y / amp * 0.5 + 0.5, 0.0, 1.0) * fade;
-  wp.xyz += offset * fade;
-  v_worldPos = wp.xyz;
-  gl_Position = wr_ViewProj * wp;
-}
-)";
-
-const char* const kSeaFragment = R"(
-in vec3 v_worldPos;
-in float v_crest;
-uniform vec4 _DeepColor;
-uniform vec4 _ShallowColor;
-uniform vec4 _SeaParams;  // reflection strength, sun highlight power, highlight strength, unused
-void main() {
-  // The way to the camera serves the normal's side, the view vector and the fog alike.
-  vec3 toCamera = wr_CameraPos - v_worldPos;
-  float dist = length(toCamera);
-  vec3 v = toCamera / dist;
-  vec3 n = normalize(cross(dFdx(v_worldPos), dFdy(v_worldPos)));
-  if (dot(n, toCamera) < 0.0) n = -n;
-  float g = 1.0 - max(dot(n, v), 0.0);
-  float g2 = g * g;
-  float fresnel = 0.02 + 0.98 * (g2 * g2 * g);
-  vec3 body = mix(_DeepColor.rgb, _ShallowColor.rgb, v_crest * 0.6);
-  body *= 0.75 + 0.25 * max(dot(n, wr_SunDir), 0.0) + 0.15;
-  vec3 r = reflect(-v, n);
-  // The sun mirrored into the eye: a reflection is its own mirror, so dot(r, sun) it is.
-  float highlight = pow(max(dot(r, wr_SunDir), 0.0), _SeaParams.y);
-  r.y = abs(r.y);
-  vec3 c = mix(body, wrSkyColorUnit(r), clamp(fresnel * _SeaParams.x, 0.0, 1.0));
-  c += wr_SunColor * highlight * _SeaParams.z;
-  fragColor = vec4(wrFogAt(c, dist), 1.0);
-}
-)";
-
 std::shared_ptr<Shader> makeShader(std::string name, std::string vertex, std::string fragment,
                                    RenderState state, int queue) {
   ShaderPass pass;
@@ -299,22 +231,6 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
   skyState.cull = CullMode::Off;
   skyState.depthWrite = false;
   out.push_back(makeShader("Sky", kSkyVertex, kSkyFragment, skyState, RenderQueue::Background));
-  RenderState seaState;
-  seaState.cull = CullMode::Off;  // waves may fold a triangle over; never show a hole
-  // Late in the opaque queue: everything standing in the water is drawn first and hides
-  // sea pixels behind it from the (expensive) sea shader.
-  auto sea = makeShader("Sea", kSeaVertex, kSeaFragment, seaState, RenderQueue::AlphaTest + 400);
-  sea->setDefaultColor(propertyId("_DeepColor"), hexColor(0x0b4f7c));
-  sea->setDefaultColor(propertyId("_ShallowColor"), hexColor(0x1fb5c9));
-  MaterialProperty params;
-  params.type = PropertyType::Vector;
-  params.value = glm::vec4(0.7f, 260.0f, 0.7f, 0.0f);
-  sea->setDefault(propertyId("_SeaParams"), params);
-  MaterialProperty fade;
-  fade.type = PropertyType::Vector;
-  fade.value = glm::vec4(150.0f, 400.0f, 1.0f, 0.0f);
-  sea->setDefault(propertyId("_WaveFade"), fade);
-  out.push_back(sea);
   return out;
 }
 

@@ -103,7 +103,7 @@ class Shader {
   void setDefaultFloat(PropertyId id, float value);
   const std::unordered_map<PropertyId, MaterialProperty>& defaults() const { return defaults_; }
 
-  // The built-in shaders ("Lit", "Unlit", "Lines", "Particles", "Sky", "Sea", ...) and any
+  // The built-in shaders ("Lit", "Unlit", "Lines", "Particles", "Sky", ...) and any
   // registered by name; nullptr when unknown.
   static std::shared_ptr<Shader> find(std::string_view name);
   static void registerShader(std::shared_ptr<Shader> shader);

@@ -19,7 +19,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SeaSurface.h"
 
 using namespace engine;
 using namespace engine::render;

@@ -39,11 +39,11 @@ TEST(Material, PropertiesReadBackByTypeAndFallBackOtherwise) {
 TEST(Material, StartsFromTheShaderDefaultsSoUnsetColoursAreNotBlack) {
   Material lit("Lit");
   EXPECT_EQ(lit.getColor(props::Color, glm::vec4(0)), glm::vec4(1.0f));
-  Material sea("Sea");
-  EXPECT_TRUE(sea.hasProperty(propertyId("_DeepColor")));
-  EXPECT_EQ(sea.renderQueue(), Shader::find("Sea")->renderQueue());
-  sea.setRenderQueue(RenderQueue::Transparent + 5);
-  EXPECT_EQ(sea.renderQueue(), RenderQueue::Transparent + 5);
+  EXPECT_TRUE(lit.hasProperty(props::EmissionColor));
+  Material sky("Sky");
+  EXPECT_EQ(sky.renderQueue(), Shader::find("Sky")->renderQueue());
+  sky.setRenderQueue(RenderQueue::Transparent + 5);
+  EXPECT_EQ(sky.renderQueue(), RenderQueue::Transparent + 5);
 }
 
 TEST(Material, UnknownShaderFallsBackToLit) {

@@ -21,7 +21,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SeaSurface.h"
 #include "engine/render/Texture.h"
 
 using namespace engine;
@@ -58,6 +57,15 @@ class RenderedScene : public ::testing::Test {
     return o.addComponent<MeshRenderer>(primitives::box(), material);
   }
 
+  // A flat sea-blue water plane at y = 0 reaching past the fog.
+  void addSea() {
+    auto& o = runtime_.createObject("sea");
+    o.transform().setLocalScale(glm::vec3(4000.0f, 1.0f, 4000.0f));
+    auto material = std::make_shared<Material>("Unlit");
+    material->setColor(props::Color, hexColor(0x1580a8));
+    o.addComponent<MeshRenderer>(primitives::quad(), material);
+  }
+
   std::shared_ptr<Texture> frame() {
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
@@ -82,7 +90,7 @@ bool isSkyColor(const glm::vec4& c) {
 }
 
 TEST_F(RenderedScene, SeaFillsTheLowerPartSkyTheTopAndTheBoxShows) {
-  runtime_.createObject("sea").addComponent<SeaSurface>();
+  addSea();
   addBox({0.0f, 0.5f, 8.0f}, hexColor(0xe63946));
   const std::string path =
       (std::filesystem::temp_directory_path() / "wr_render_scene_test.png").string();
@@ -212,7 +220,7 @@ TEST_F(RenderedScene, CullingMaskLeavesOutTheLayersItDoesNotTake) {
 // A volume faded nearly out costs nothing: below what 8-bit output shows, the stage is a
 // plain copy (no extra full-screen pass) and the picture is the one at weight 0.
 TEST_F(RenderedScene, PostProcessingSkipsAVolumeTooFaintToShow) {
-  runtime_.createObject("sea").addComponent<SeaSurface>();
+  addSea();
   addBox({3.0f, 0.5f, 8.0f}, hexColor(0xe63946));
   auto profile = std::make_shared<PostProcessProfile>();  // every effect, as a boost look
   profile->colorAdjustments = {true, 0.05f, 0.15f, 0.5f, glm::vec4(1.0f)};
@@ -250,7 +258,7 @@ TEST_F(RenderedScene, PostProcessingSkipsAVolumeTooFaintToShow) {
 // (depth-tested sea and box, a blended pane, the overlay on top) is the one the camera's
 // own target and its copy to the screen give, to the last bit.
 TEST_F(RenderedScene, DrawingStraightToTheScreenGivesTheSamePicture) {
-  runtime_.createObject("sea").addComponent<SeaSurface>();
+  addSea();
   addBox({2.0f, 0.3f, 8.0f}, hexColor(0xe63946));
   auto& pane = runtime_.createObject("pane");
   pane.transform().setPosition({-1.0f, 1.5f, 5.0f});
@@ -315,31 +323,6 @@ TEST_F(RenderedScene, RenderersSharingMeshAndMaterialDrawInOneCallWithTheSamePic
   ASSERT_TRUE(p);
   const glm::vec4 c = frame()->pixel(int(p->x), int(p->y));
   EXPECT_GT(c.x, c.z) << glm::to_string(c);  // the buoy's pink, lit
-}
-
-// The sea's cells drawn from the centre outward give the picture the plain row order gives:
-// the depth test settles every pixel, the order only saves shading.
-TEST_F(RenderedScene, SeaDrawnNearFirstLooksAsInRowOrder) {
-  auto& sea = runtime_.createObject("sea").addComponent<SeaSurface>();
-  camera_->transform().setPosition({0.0f, 2.0f, -3.0f});
-  auto picture = [&]() {
-    renderer_->render(runtime_);  // the same moment each time: the waves stand still
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
-    EXPECT_TRUE(renderer_->readFrame(pixels, w, h));
-    return pixels;
-  };
-  const std::vector<uint8_t> nearFirst = picture();
-  const uint32_t n = uint32_t(std::lround(std::sqrt(double(sea.mesh()->vertexCount()))));
-  std::vector<uint32_t> rows;
-  for (uint32_t z = 0; z + 1 < n; ++z)
-    for (uint32_t x = 0; x + 1 < n; ++x) {
-      const uint32_t a = z * n + x;
-      rows.insert(rows.end(), {a, a + n, a + 1, a + 1, a + n, a + n + 1});
-    }
-  ASSERT_EQ(rows.size(), sea.mesh()->indices().size());
-  sea.mesh()->setIndices(std::move(rows));
-  EXPECT_TRUE(picture() == nearFirst);
 }
 
 }  // namespace
