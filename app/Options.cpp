@@ -77,7 +77,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
                   std::ostream& out, std::ostream& err) {
   CLI::App cli{"Wake Rider: a jet-ski race on a sunny sea", "wakerider"};
   std::string levelText, framesText, seedText, widthText, heightText, levelsText;
-  std::vector<std::string> atTexts;
+  std::vector<std::string> atTexts, pauseTexts, restartTexts;
   cli.add_flag("--headless", options.headless,
                "no window and no sound device; 1/60 s of game time per frame, as fast as the "
                "CPU allows");
@@ -107,6 +107,14 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
   cli.add_option("--at", atTexts,
                  "game time of the --screenshot, or of each --ui-dump (may be repeated), in "
                  "seconds")
+      ->type_name("SECONDS");
+  cli.add_option("--pause-at", pauseTexts,
+                 "open the pause panel at game time T for D seconds, then resume (may be "
+                 "repeated; for tests)")
+      ->type_name("T:D");
+  cli.add_option("--restart-at", restartTexts,
+                 "open the pause panel at game time T and press Restart level (may be "
+                 "repeated; for tests)")
       ->type_name("SECONDS");
   auto* width =
       cli.add_option("--width", widthText, "window width in points (default 1280)")->type_name("W");
@@ -196,6 +204,23 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
     if (!at)
       return fail("--at " + shown(text) + ": expected a finite number of seconds, 0 or more");
     options.atTimes.push_back(*at);
+  }
+  for (const std::string& text : pauseTexts) {
+    const size_t colon = text.find(':');
+    const auto at = parseSeconds(text.substr(0, colon));
+    const auto seconds =
+        colon == std::string::npos ? std::nullopt : parseSeconds(text.substr(colon + 1));
+    if (!at || !seconds)
+      return fail("--pause-at " + shown(text) +
+                  ": expected T:D, two finite numbers of seconds, 0 or more");
+    options.pauses.push_back({*at, *seconds, false});
+  }
+  for (const std::string& text : restartTexts) {
+    const auto at = parseSeconds(text);
+    if (!at)
+      return fail("--restart-at " + shown(text) +
+                  ": expected a finite number of seconds, 0 or more");
+    options.pauses.push_back({*at, 0.0, true});
   }
 
   // "--autopilot" alone means the good pilot; "--autopilot=" or '' is a value left out.

@@ -37,6 +37,15 @@ struct Options {
   // The graphics quality level, one of kQualityNames exactly; after parsing never empty (the
   // default is defaultQuality(cores)). It changes the picture only, never the race.
   std::string quality;
+  // Scripted pauses for tests and demos (a run never pauses on its own headless): at game
+  // time `at` the pause panel opens for `seconds` of frame time, then Resume is pressed, or
+  // Restart level for --restart-at (open one frame).
+  struct ScriptedPause {
+    double at = 0.0;       // [Units: s] [Limit: finite, >= 0]
+    double seconds = 0.0;  // [Units: s] [Limit: finite, >= 0]
+    bool restart = false;
+  };
+  std::vector<ScriptedPause> pauses;
 
   // The engine's quality level names, cheapest first.
   static constexpr std::array<std::string_view, 3> kQualityNames{"Low", "Medium", "High"};

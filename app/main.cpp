@@ -11,6 +11,7 @@
 
 #include "app/DisplayCheck.h"
 #include "app/Options.h"
+#include "app/PauseMenu.h"
 #include "app/RunObserver.h"
 #include "app/RunReport.h"
 #include "app/StatsOverlay.h"
@@ -152,6 +153,11 @@ int run(const app::Options& options) {
   runtime.addSystem<ReportFrames>(report);
   runtime.addSystem<StopWhenAsked>(trace.get());
   runtime.addSystem<app::StatsOverlay>(options.stats);
+  {
+    std::vector<app::PauseMenu::ScriptStep> script;
+    for (const auto& p : options.pauses) script.push_back({p.at, p.seconds, p.restart});
+    runtime.addSystem<app::PauseMenu>(!options.headless, std::move(script));
+  }
   app::UiDump* uiDump = nullptr;
   if (!options.uiDumpPath.empty())
     uiDump = &runtime.addSystem<app::UiDump>(options.uiDumpPath, options.atTimes);

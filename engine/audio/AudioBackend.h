@@ -68,6 +68,9 @@ class AudioBackend {
 
   virtual void setListener(const AudioListener&) {}
   virtual void setTime(double /*gameTime*/) {}
+  // The game is paused: a sound card holds every sound where it is until resumed. Backends
+  // that follow game time (loopback, recording) stand still with it and need nothing.
+  virtual void setPaused(bool /*paused*/) {}
   // Loopback only: mixes this much more audio into the capture.
   virtual void renderFrames(float /*seconds*/) {}
   // Loopback only: completes the output file. Later renders are ignored.

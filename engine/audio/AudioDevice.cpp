@@ -197,6 +197,10 @@ void AudioDevice::setListener(const AudioListener& listener) {
   backend_->setListener(listener);
 }
 
+void AudioDevice::setPaused(bool paused) {
+  backend_->setPaused(paused);
+}
+
 void AudioDevice::setTime(double gameTime) {
   backend_->setTime(gameTime);
 }

@@ -84,6 +84,7 @@ class AudioDevice {
   // Game time in seconds, once per frame: stamps the recording log and drives the recording
   // backend's idea of what is still playing.
   void setTime(double gameTime);
+  void setPaused(bool paused);  // holds every sound where it is (see AudioBackend::setPaused)
   // File output: renders `seconds` more of the mix (call once per frame with the frame time).
   void renderFrames(float seconds);
   // File output: completes the file. Also done by the destructor (errors then go to the

@@ -29,6 +29,7 @@ class AudioSystem : public RuntimeSystem {
   ClipId clip(const std::string& name) const;
 
   void onPhase(FramePhase phase, Runtime& runtime) override;
+  void onPauseChanged(bool paused, Runtime&) override { device_.setPaused(paused); }
 
  private:
   AudioDevice device_;

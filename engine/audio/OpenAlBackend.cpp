@@ -50,6 +50,14 @@ class OpenAlBackend final : public AudioBackend {
 
   std::string_view name() const override { return render_ ? "loopback" : "openal"; }
 
+  void setPaused(bool paused) override {
+    // The loopback device only mixes when game time moves, so it is paused already.
+    if (render_ || !alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
+    const char* name = paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+    if (auto call = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, name)))
+      call(device_);
+  }
+
   void addClip(ClipId id, const AudioClip& clip) override {
     makeCurrent();
     alGetError();

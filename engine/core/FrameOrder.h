@@ -25,6 +25,12 @@
 //  15. End of frame: pending destroys, then a requested scene load; FramePhase::EndOfFrame
 //      runs just before them.
 //
+// A paused frame (Runtime::setPaused) keeps game time still and runs only steps 2, 12, 13, 14
+// and 15: the devices are read and the menus answer, the picture is drawn, scene loads
+// happen; no component hook, routine, delayed call, tween, physics step or animation runs.
+// A pause asked for during a frame starts with the next one, so every frame is either wholly
+// paused or wholly running.
+//
 // Each sweep of a hook (onFixedStep, onUpdate, onLateUpdate) goes over the components whose
 // class overrides it, in creation order; the others cost nothing.
 
@@ -51,6 +57,9 @@ class RuntimeSystem {
   virtual void onPhase(FramePhase phase, Runtime& runtime) = 0;
   // Called after the old scene's objects are gone and before the next scene is built.
   virtual void onSceneUnloaded(Runtime&) {}
+  // Called at the start of the first frame that is paused, and of the first one that runs
+  // again (sound stops and goes on here).
+  virtual void onPauseChanged(bool /*paused*/, Runtime&) {}
 };
 
 }  // namespace engine

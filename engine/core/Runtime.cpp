@@ -44,15 +44,25 @@ void Runtime::start(int sceneIndex) {
 // One frame, in the order written down in FrameOrder.h.
 void Runtime::runFrame(float frameSeconds) {
   gCurrent = this;
-  const float dt = std::clamp(frameSeconds, 0.0f, time_.maximumDeltaTime);
+  const float realDt = std::clamp(frameSeconds, 0.0f, time_.maximumDeltaTime);
+  if (pauseRequested_ != time_.paused) {
+    time_.paused = pauseRequested_;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->onPauseChanged(time_.paused, *this);
+  }
+  const float dt = time_.paused ? 0.0f : realDt;
   if (firstFrame_)
     firstFrame_ = false;
   else
     time_.time += dt;
   time_.deltaTime = time_.frameDeltaTime = dt;
+  time_.realDeltaTime = realDt;
   time_.inFrame = true;
 
   runPhase(FramePhase::Input);
+  if (time_.paused) {
+    runPausedFrameEnd();
+    return;
+  }
   runPendingStarts();
 
   while (time_.fixedDeltaTime > 0.0f &&
@@ -77,7 +87,17 @@ void Runtime::runFrame(float frameSeconds) {
   runPhase(FramePhase::Cameras);
   runPhase(FramePhase::ScheduleJobs);
   runPhase(FramePhase::Render);
+  endFrame();
+}
 
+void Runtime::runPausedFrameEnd() {
+  runPhase(FramePhase::Cameras);
+  runPhase(FramePhase::ScheduleJobs);
+  runPhase(FramePhase::Render);
+  endFrame();
+}
+
+void Runtime::endFrame() {
   runPhase(FramePhase::EndOfFrame);
   processDestroys();
   if (auto pending = scenes_.pending_) performLoad(*pending);

@@ -40,6 +40,10 @@ class Runtime {
   // the end of it.
   void start(int sceneIndex);
   void runFrame(float frameSeconds);
+  // Pauses or resumes game time from the next frame on (see FrameOrder.h). Games decide when;
+  // the runtime never pauses on its own.
+  void setPaused(bool paused) { pauseRequested_ = paused; }
+  bool paused() const { return pauseRequested_; }  // as asked; time().paused: this frame
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   // Application quit: quit hooks, then every object is destroyed. Idempotent.
@@ -146,6 +150,8 @@ class Runtime {
   template <class Call>
   void runHook(FrameHook hook, Call call);
   void runPhase(FramePhase phase);
+  void runPausedFrameEnd();  // steps 12 to 15 of a paused frame
+  void endFrame();           // step 15
   void processDestroys();
   void performLoad(int index);
   void closeBuild();
@@ -183,6 +189,7 @@ class Runtime {
   int nextInstanceId_ = 1;
   bool firstFrame_ = true;
   bool quitRequested_ = false;
+  bool pauseRequested_ = false;
   bool shutDown_ = false;
   Runtime* previous_ = nullptr;
 };

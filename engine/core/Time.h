@@ -14,8 +14,12 @@ struct Time {
   float maximumDeltaTime = 1.0f / 3.0f;  // [Units: s] a stall cannot teleport a craft
   int targetFrameRate = 60;              // [Units: 1/s] [Limit: > 0, or -1 for unlimited]
   uint64_t frameCount = 0;  // index of the frame running now (frames completed, between frames)
+  // [Units: s] the frame's own seconds (capped) whether or not game time moves: what a paused
+  // game's menus count time in
+  float realDeltaTime = 0.0f;
   bool inFixedStep = false;
   bool inFrame = false;
+  bool paused = false;  // this frame is paused: game time stands still, see Runtime::setPaused
 
   // The first frame that a wait or delayed call made now may run in: the next one when
   // made during a frame, the coming one when made between frames.

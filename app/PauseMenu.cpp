@@ -1,0 +1,144 @@
+#include "app/PauseMenu.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+
+namespace app {
+namespace {
+
+using engine::input::GamepadButton;
+using engine::input::Key;
+
+// Build index of the start-up screen, which has nothing to pause.
+constexpr int kStartupScene = 0;
+
+}  // namespace
+
+PauseMenu::PauseMenu(bool readDevices, std::vector<ScriptStep> script)
+    : readDevices_(readDevices), script_(std::move(script)) {
+  std::stable_sort(script_.begin(), script_.end(),
+                   [](const ScriptStep& a, const ScriptStep& b) { return a.at < b.at; });
+}
+
+// At the end of the frame the devices hold this frame's presses, and the buttons have been
+// clicked (in the input phase); a pause asked for now starts with the next frame. A scripted
+// pause opens the panel in the input phase, so that the frame at its time shows it.
+void PauseMenu::onPhase(engine::FramePhase phase, engine::Runtime& runtime) {
+  if (phase == engine::FramePhase::Input) openScripted(runtime);
+  if (phase != engine::FramePhase::EndOfFrame) return;
+  if (readDevices_) readDevices(runtime);
+  runScript(runtime);
+}
+
+void PauseMenu::readDevices(engine::Runtime& runtime) {
+  const auto& input = engine::input::Input::of(runtime);
+  const bool lostFocus = focused_ && !input.windowFocused();
+  focused_ = input.windowFocused();
+  if (runtime.scenes().activeSceneIndex() == kStartupScene || runtime.scenes().pendingLoad())
+    return;
+  const bool toggle = input.keyDown(Key::Escape) || input.keyDown(Key::P) ||
+                      input.gamepadButtonDown(GamepadButton::Start);
+  if (lostFocus && !open_) {
+    show(runtime);
+    return;
+  }
+  if (toggle) {
+    open_ ? hide(runtime) : show(runtime);
+    return;
+  }
+  if (!open_) return;
+  if (input.keyDown(Key::Up) || input.keyDown(Key::W) ||
+      input.gamepadButtonDown(GamepadButton::DpadUp))
+    moveFocus(runtime, -1);
+  if (input.keyDown(Key::Down) || input.keyDown(Key::S) ||
+      input.gamepadButtonDown(GamepadButton::DpadDown))
+    moveFocus(runtime, +1);
+  if (input.gamepadButtonDown(GamepadButton::B)) hide(runtime);
+}
+
+void PauseMenu::runScript(engine::Runtime& runtime) {
+  if (scriptedOpenSeconds_ >= 0.0) {
+    if (!open_) {
+      scriptedOpenSeconds_ = -1.0;
+    } else if (runtime.time().paused) {
+      scriptedOpenSeconds_ += runtime.time().realDeltaTime;
+      const ScriptStep& step = script_[nextStep_ - 1];
+      if (scriptedOpenSeconds_ + 1e-6 >= step.seconds) {
+        scriptedOpenSeconds_ = -1.0;
+        const auto choice =
+            step.restart ? content::PausePanel::Restart : content::PausePanel::Resume;
+        panel_.buttons[choice]->click();
+      }
+    }
+  }
+}
+
+void PauseMenu::openScripted(engine::Runtime& runtime) {
+  if (nextStep_ < script_.size() && !open_ && !runtime.scenes().pendingLoad() &&
+      runtime.time().time + 1e-9 >= script_[nextStep_].at) {
+    ++nextStep_;
+    show(runtime);
+    scriptedOpenSeconds_ = 0.0;
+  }
+}
+
+void PauseMenu::show(engine::Runtime& runtime) {
+  if (!panel_.root) {
+    panel_ = content::buildPausePanel(runtime);
+    for (int i = 0; i < content::PausePanel::kChoiceCount; ++i)
+      panel_.buttons[i]->addListener([this, &runtime, i] {
+        choose(runtime, static_cast<content::PausePanel::Choice>(i));
+      });
+  }
+  auto& ui = engine::ui::UiSystem::of(runtime);
+  focusBefore_ = ui.focused();
+  panel_.root->setActive(true);
+  ui.setFocus(panel_.buttons[content::PausePanel::Resume]);
+  open_ = true;
+  runtime.setPaused(true);
+}
+
+void PauseMenu::hide(engine::Runtime& runtime) {
+  if (!open_) return;
+  panel_.root->setActive(false);
+  auto& ui = engine::ui::UiSystem::of(runtime);
+  ui.setFocus(focusBefore_.get());
+  focusBefore_ = {};
+  open_ = false;
+  runtime.setPaused(false);
+}
+
+void PauseMenu::choose(engine::Runtime& runtime, content::PausePanel::Choice choice) {
+  if (!open_) return;
+  switch (choice) {
+    case content::PausePanel::Resume:
+      hide(runtime);
+      break;
+    case content::PausePanel::Restart:
+      hide(runtime);
+      runtime.scenes().loadScene(runtime.scenes().activeSceneIndex());
+      break;
+    case content::PausePanel::Settings:
+      break;  // the settings panel opens here
+    case content::PausePanel::Quit:
+      runtime.requestQuit();
+      break;
+    case content::PausePanel::kChoiceCount:
+      break;
+  }
+}
+
+void PauseMenu::moveFocus(engine::Runtime& runtime, int step) {
+  auto& ui = engine::ui::UiSystem::of(runtime);
+  int at = 0;
+  for (int i = 0; i < content::PausePanel::kChoiceCount; ++i)
+    if (ui.focused() == panel_.buttons[i]) at = i;
+  const int n = content::PausePanel::kChoiceCount;
+  ui.setFocus(panel_.buttons[(at + step + n) % n]);
+}
+
+}  // namespace app

@@ -1,0 +1,53 @@
+#pragma once
+// Pausing the game from inside: Escape, P or a pad's Start pause and resume, losing the
+// window's focus pauses, and the pause panel offers Resume, Restart level, Settings and Quit
+// (mouse, touch, Enter or pad A on the focused button; Up / Down, W / S or the pad's d-pad
+// move the focus). The start-up screen does not pause. A headless run reads no devices and
+// never pauses on its own; a scripted run (--pause-at, --restart-at) drives the same panel.
+#include <cstddef>
+#include <vector>
+
+#include "content/prefabs/PausePanel.h"
+#include "engine/core/FrameOrder.h"
+#include "engine/core/Handle.h"
+
+namespace engine::ui {
+class Button;
+}
+
+namespace app {
+
+class PauseMenu : public engine::RuntimeSystem {
+ public:
+  // What a scripted run does at a game time, through the panel's own buttons.
+  struct ScriptStep {
+    double at = 0.0;        // [Units: s] [Limit: >= 0] game time at which the panel opens
+    double seconds = 0.0;   // [Units: s] [Limit: >= 0] how long it stays open (wall time)
+    bool restart = false;   // then Restart level instead of Resume
+  };
+
+  PauseMenu(bool readDevices, std::vector<ScriptStep> script);
+
+  bool open() const { return open_; }
+  void onPhase(engine::FramePhase phase, engine::Runtime& runtime) override;
+
+ private:
+  void show(engine::Runtime& runtime);
+  void hide(engine::Runtime& runtime);
+  void choose(engine::Runtime& runtime, content::PausePanel::Choice choice);
+  void readDevices(engine::Runtime& runtime);
+  void moveFocus(engine::Runtime& runtime, int step);
+  void runScript(engine::Runtime& runtime);
+  void openScripted(engine::Runtime& runtime);
+
+  bool readDevices_;
+  std::vector<ScriptStep> script_;  // in order of `at`
+  size_t nextStep_ = 0;
+  double scriptedOpenSeconds_ = -1.0;  // [Units: s] open by the script this long; < 0: not
+  bool open_ = false;
+  bool focused_ = true;
+  content::PausePanel panel_;
+  engine::Handle<engine::ui::Button> focusBefore_;  // an end screen's button, given back
+};
+
+}  // namespace app

@@ -1,0 +1,103 @@
+#include "content/prefabs/PausePanel.h"
+
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpritePainter.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+namespace content {
+namespace {
+
+using engine::Runtime;
+using engine::SceneObject;
+using engine::ui::Image;
+using engine::ui::SpritePainter;
+using engine::ui::UiRect;
+using glm::vec2;
+using glm::vec4;
+
+const vec4 kAccent{1.0f, 0.82f, 0.4f, 1.0f};  // #ffd166
+// Over the pause panel only the performance overlay draws.
+constexpr int kPanelSortOrder = 900;
+constexpr float kButtonStep = 96.0f;  // [Units: canvas units] from one button to the next
+
+UiRect& element(Runtime& r, SceneObject& parent, const char* name, vec2 position, vec2 size) {
+  auto& rect = r.createObject(name, &parent).addComponent<UiRect>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.5f};
+  rect.anchoredPosition = position;
+  rect.sizeDelta = size;
+  return rect;
+}
+
+Image& sliced(UiRect& rect, std::shared_ptr<const engine::ui::Sprite> sprite) {
+  auto& image = rect.object().addComponent<Image>();
+  image.sprite = std::move(sprite);
+  image.type = engine::ui::ImageType::Sliced;
+  return image;
+}
+
+engine::ui::Text& label(Runtime& r, SceneObject& parent, const char* text, float size,
+                        vec2 position, vec2 box) {
+  auto& t = element(r, parent, "Label", position, box).object().addComponent<engine::ui::Text>();
+  t.text = text;
+  t.fontSize = size;
+  t.outlineWidth = size * 0.085f;
+  t.pointerTarget = false;
+  return t;
+}
+
+engine::ui::Button& button(Runtime& r, SceneObject& parent, const char* name, const char* text,
+                           float y) {
+  static std::shared_ptr<const engine::ui::Sprite> sprite =
+      SpritePainter::roundedPanel(96, 96, 36.0f, kAccent, SpritePainter::kWhite, 4.0f);
+  auto& rect = element(r, parent, name, {0.0f, y}, {360.0f, 80.0f});
+  sliced(rect, sprite);
+  auto& b = rect.object().addComponent<engine::ui::Button>();
+  b.focusedTint = {1.0f, 0.93f, 0.8f, 1.0f};
+  b.normalTint = {0.86f, 0.86f, 0.86f, 1.0f};  // the focused one stands out brighter
+  label(r, rect.object(), text, 36.0f, {0.0f, 2.0f}, {340.0f, 72.0f});
+  return b;
+}
+
+}  // namespace
+
+PausePanel buildPausePanel(Runtime& r) {
+  PausePanel panel;
+  Runtime::BuildScope scope(r);
+  auto& root = r.createObject("PausePanel");
+  r.keepAcrossScenes(root);
+  auto& canvas = root.addComponent<engine::ui::Canvas>();
+  canvas.referenceResolution = {1280.0f, 720.0f};
+  canvas.sortOrder = kPanelSortOrder;
+  root.addComponent<UiRect>().stretchToParent();
+
+  // The backdrop dims the game and takes every press that misses the buttons.
+  static std::shared_ptr<const engine::ui::Sprite> plain = SpritePainter::roundedPanel(
+      8, 8, 0.0f, vec4(0.043f, 0.114f, 0.227f, 1.0f), vec4(0.043f, 0.114f, 0.227f, 1.0f), 0.0f);
+  auto& dim = r.createObject("Backdrop", &root).addComponent<UiRect>();
+  dim.stretchToParent();
+  sliced(dim, plain).colour = {1.0f, 1.0f, 1.0f, 0.45f};
+
+  static std::shared_ptr<const engine::ui::Sprite> navy = SpritePainter::roundedPanel(
+      96, 96, 28.0f, SpritePainter::kNavyPanel, SpritePainter::kWhite, 3.0f);
+  auto& frame = element(r, root, "Frame", {0.0f, 0.0f}, {460.0f, 540.0f});
+  sliced(frame, navy);
+  label(r, frame.object(), "PAUSED", 64.0f, {0.0f, 196.0f}, {440.0f, 90.0f}).colour = kAccent;
+
+  static constexpr const char* kNames[] = {"ResumeButton", "RestartButton", "SettingsButton",
+                                           "QuitButton"};
+  static constexpr const char* kTexts[] = {"RESUME", "RESTART LEVEL", "SETTINGS", "QUIT"};
+  for (int i = 0; i < PausePanel::kChoiceCount; ++i)
+    panel.buttons[i] = &button(r, frame.object(), kNames[i], kTexts[i], 92.0f - i * kButtonStep);
+  root.setActive(false);
+  panel.root = &root;
+  return panel;
+}
+
+}  // namespace content
