@@ -50,6 +50,12 @@ std::optional<PilotSkill>& autopilotSkill() {
 using engine::Runtime;
 using engine::SceneObject;
 
+// Keyboard steering: full lock 0.6 s into a held key along progress squared, so a 0.3 s tap
+// reaches a quarter of it; let go, it is back at rest within 0.15 s.
+constexpr float kKeyEaseInSeconds = 0.6f;   // [Units: s] [Limit: >= 0]
+constexpr float kKeyEaseOutSeconds = 0.15f;  // [Units: s] [Limit: >= 0]
+constexpr float kKeyEaseCurve = 2.0f;        // [Limit: >= 1]
+
 SceneObject& placeBox(Runtime& r, const std::string& name, const OrientedBox& box,
                       SceneObject* parent = nullptr, bool trigger = true) {
   auto& o = r.createObject(name, parent);
@@ -234,6 +240,10 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
   buildCameraRig(r, player, layout);
   buildEffects(r, player);
 
+  // Keys steer gently at first: a tap nudges the craft, a held key turns it fully.
+  if (hud.joystick)
+    if (auto* stick = hud.joystick->getComponent<engine::input::Joystick>())
+      stick->setKeyEase(kKeyEaseInSeconds, kKeyEaseOutSeconds, kKeyEaseCurve);
   if (autopilotSkill() && hud.joystick) {
     auto& pilot = r.createObject("Autopilot").addComponent<Autopilot>();
     pilot.skill = *autopilotSkill();

@@ -1,6 +1,7 @@
 #include "engine/input/Joystick.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Math.h"
@@ -47,8 +48,10 @@ void Joystick::setFloatingRegion(float fraction) {
   floatingRegion_ = math::clamp01(fraction);
 }
 
-void Joystick::setKeyEaseTime(float seconds) {
-  keyEaseTime_ = std::max(seconds, 0.0f);
+void Joystick::setKeyEase(float inSeconds, float outSeconds, float curve) {
+  keyEaseIn_ = std::max(inSeconds, 0.0f);
+  keyEaseOut_ = std::max(outSeconds, 0.0f);
+  keyEaseCurve_ = std::max(curve, 1.0f);
 }
 
 void Joystick::setReturnTime(float seconds) {
@@ -77,7 +80,7 @@ void Joystick::onDisable() {
   // system<>, not of(): during shutdown nothing should be created again.
   if (auto* input = runtime().system<Input>()) input->removeListener(*this);
   resetDrag();
-  keyboard_ = knob_ = glm::vec2(0.0f);
+  keyboard_ = knob_ = keyProgress_ = glm::vec2(0.0f);
   base_ = centre_;
   direction_ = driven_.value_or(glm::vec2(0.0f));
   source_ = driven_ ? JoystickSource::Driver : JoystickSource::None;
@@ -113,9 +116,17 @@ glm::vec2 Joystick::keyboardTarget(const Input& input) const {
 
 void Joystick::stepKeyboard(const Input& input, float dt) {
   const glm::vec2 target = keyboardTarget(input);
-  const float step = stepFor(1.0f, keyEaseTime_, dt);
-  keyboard_.x = math::moveTowards(keyboard_.x, target.x, step);
-  keyboard_.y = math::moveTowards(keyboard_.y, target.y, step);
+  for (int axis = 0; axis < 2; ++axis) {
+    float& p = keyProgress_[axis];
+    const float t = target[axis];
+    // Towards a held key from rest or from its own side; back to rest first otherwise, so
+    // a reversal goes through the centre.
+    if (t != 0.0f && p * t >= 0.0f)
+      p = math::moveTowards(p, t, stepFor(1.0f, keyEaseIn_, dt));
+    else
+      p = math::moveTowards(p, 0.0f, stepFor(1.0f, keyEaseOut_, dt));
+    keyboard_[axis] = std::copysign(std::pow(std::abs(p), keyEaseCurve_), p);
+  }
 }
 
 void Joystick::onInputLatched(const Input& input, float dt) {

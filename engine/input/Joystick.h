@@ -34,9 +34,14 @@ class Joystick : public Component, public InputListener {
   // [Units: fraction of the window width] [Limit: 0..1]
   void setFloatingRegion(float fraction);
 
-  // Time for the keyboard value to go from 0 to full and back.
+  // Time for the keyboard value to go from 0 to full and back, in a straight line.
   // [Units: s] [Limit: >= 0; 0 snaps]
-  void setKeyEaseTime(float seconds);
+  void setKeyEaseTime(float seconds) { setKeyEase(seconds, seconds, 1.0f); }
+  // Keyboard steering that eases: a held key's value climbs from 0 to full over `inSeconds`
+  // along progress^curve, so a short tap stays a small correction and a held key a full
+  // turn; let go (or reversed), it falls back along the same curve over `outSeconds`.
+  // [Units: s] [Limit: seconds >= 0, 0 snaps; curve >= 1]
+  void setKeyEase(float inSeconds, float outSeconds, float curve);
   // Time for the knob to glide back to the ring's centre when let go.
   // [Units: s] [Limit: >= 0; 0 snaps]
   void setReturnTime(float seconds);
@@ -74,7 +79,10 @@ class Joystick : public Component, public InputListener {
   float deadZone_ = 0.1f;
   bool floating_ = false;
   float floatingRegion_ = 0.5f;
-  float keyEaseTime_ = 0.1f;
+  float keyEaseIn_ = 0.1f;
+  float keyEaseOut_ = 0.1f;
+  float keyEaseCurve_ = 1.0f;
+  glm::vec2 keyProgress_{0.0f};  // -1..1 along the ease, signed like the value
   float returnTime_ = 0.1f;
 
   std::optional<glm::vec2> driven_;

@@ -296,3 +296,41 @@ TEST(Joystick, DisablingDropsTheDragAndTheValue) {
   EXPECT_FALSE(rig.joystick->dragging()) << "the old press does not resume on enable";
   EXPECT_EQ(rig.joystick->direction(), glm::vec2(0.0f));
 }
+
+TEST(Joystick, EasedKeysMakeATapASmallCorrectionAndAHoldAFullTurn) {
+  // How much steering (value x seconds) a key held for `heldFrames` gives, with the race's ease.
+  auto steering = [](int heldFrames, float* peak) {
+    Rig rig;
+    rig.joystick->setKeyEase(0.6f, 0.15f, 2.0f);
+    float total = 0.0f;
+    *peak = 0.0f;
+    for (int i = 0; i < heldFrames + 30; ++i) {
+      if (i == 0) rig.frame({E::keyDown(Key::D)});
+      else if (i == heldFrames) rig.frame({E::keyUp(Key::D)});
+      else rig.frame();
+      total += rig.joystick->horizontal() * kDt;
+      *peak = std::max(*peak, rig.joystick->horizontal());
+    }
+    EXPECT_EQ(rig.joystick->horizontal(), 0.0f) << "back at rest after the release";
+    return total;
+  };
+  float tapPeak = 0.0f, holdPeak = 0.0f, linearPeak = 0.0f;
+  const float tap = steering(18, &tapPeak);  // 0.3 s
+  const float hold = steering(90, &holdPeak);
+  EXPECT_NEAR(tapPeak, 0.25f, 0.03f) << "a 0.3 s tap reaches a quarter of full lock";
+  EXPECT_FLOAT_EQ(holdPeak, 1.0f);
+  EXPECT_LT(tap, 0.05f) << "a tap steers less than 0.05 s of full lock";
+  EXPECT_GT(hold, 1.1f);
+  // The straight 0.1 s ease gives a tap nearly all of its 0.3 s at full lock.
+  Rig linear;
+  float linearTotal = 0.0f;
+  linear.frame({E::keyDown(Key::D)});
+  for (int i = 1; i < 48; ++i) {
+    if (i == 18) linear.frame({E::keyUp(Key::D)});
+    else linear.frame();
+    linearTotal += linear.joystick->horizontal() * kDt;
+    linearPeak = std::max(linearPeak, linear.joystick->horizontal());
+  }
+  EXPECT_GT(linearTotal, 5.0f * tap);
+  EXPECT_FLOAT_EQ(linearPeak, 1.0f);
+}
