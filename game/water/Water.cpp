@@ -182,7 +182,7 @@ void Water::applyLook() {
   const glm::vec4 look = m.getVector(WaterShader::WaterLook, glm::vec4(40.0f, 1.0f, 1.0f, 1.0f));
   m.setVector(WaterShader::WaterLook,
               glm::vec4(std::max(surfaceData._waterMaxVisibility, 0.1f), look.y, look.z, look.w));
-  glm::vec4 sparkle = m.getVector(WaterShader::Sparkle, glm::vec4(2.0f, 0.6f, 400.0f, 4.0f));
+  glm::vec4 sparkle = m.getVector(WaterShader::Sparkle, glm::vec4(2.0f, 0.6f, 3000.0f, 4.0f));
   sparkle.x = float(std::clamp(_quality.sparkleOctaves, 0, 4));
   m.setVector(WaterShader::Sparkle, sparkle);
   // One grid per density, kept: a level changed back and forth builds each once.

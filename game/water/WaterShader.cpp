@@ -121,7 +121,7 @@ void main() {
 #ifdef WATER_FOAM_DENSE
     pattern = max(pattern, textureGrad(_FoamMap, p * 0.47 - drift * 0.3, wx * 0.47, wy * 0.47).r * 0.9);
 #endif
-    float crestFoam = texture(_FoamRamp, vec2(sharp, 0.5)).r;
+    float crestFoam = textureLod(_FoamRamp, vec2(sharp, 0.5), 0.0).r;
     foam = smoothstep(1.0 - 0.7 * crestFoam, 1.15 - 0.7 * crestFoam, pattern) * 0.8;
     foam = max(foam, shore * smoothstep(0.35, 0.6, pattern + shore * 0.3) * 0.8);
   }
@@ -144,37 +144,37 @@ void main() {
 #endif
   vec3 c = mix(body, reflection, clamp(fresnel * _WaterLook.y, 0.0, 1.0));
 
-  // The sun's glint: in each small cell of the chop one tiny facet, turning over time, flashes
-  // when it mirrors the sun into the eye. The cells drift with the chop; cells under a few
-  // pixels are left out (they would only shimmer), and far away a soft sheen on the waves is
-  // the sun's path.
+  // The sun's glint: in each small cell of the chop one tiny facet, wandering in tilt over
+  // time, flashes when it lies square to the half-way vector between the eye and the sun.
+  // The cells drift with the chop; cells under a few pixels are left out (they would only
+  // shimmer), and a soft sheen on the waves is the sun's path far away.
   vec2 footprint = fwidth(p);  // (outside the loop's branch: derivatives need every pixel)
   float pixel = max(max(footprint.x, footprint.y), 1e-4);
+  vec3 halfway = normalize(v + wr_SunDir);
+  float nh = dot(n, halfway);
   float glint = 0.0;
   float cell = _Sparkle.y;
   vec2 q = p;
-  // A facet tilts the normal by at most ~20 degrees: only where the waves mirror the sky
-  // near the sun can one catch it (whole blocks of pixels skip the loop).
-  float nearSun = dot(r, wr_SunDir);
+  // A facet tilts at most ~15 degrees: farther from the sun's mirror angle none can flash
+  // (whole blocks of pixels skip the loop).
   for (int i = 0; i < 4; ++i) {
-    if (float(i) >= _Sparkle.x || nearSun < 0.7) break;
+    if (float(i) >= _Sparkle.x || nh < 0.965) break;
     float shown = clamp(cell / pixel * 0.25 - 1.0, 0.0, 1.0);
-    if (shown > 0.0) {
-      vec2 gp = q / cell + vec2(0.9, 0.6) * (wr_Time / sqrt(cell));
-      vec2 id = floor(gp);
-      vec2 h = seaHash(id + vec2(float(i) * 71.0, 0.0));
-      float spin = wr_Time * (1.2 + 1.6 * h.y) + 6.2832 * h.x;
-      vec2 slope = vec2(cos(spin), sin(spin)) * (0.08 + 0.3 * h.y);
-      vec3 facet = normalize(n + vec3(slope.x, 0.0, slope.y));
-      float s = max(dot(reflect(-v, facet), wr_SunDir), 0.0);
-      float spot = 1.0 - smoothstep(0.1, 0.28, length(gp - id - 0.3 - 0.4 * h.yx));
-      glint += exp2(_Sparkle.z * log2(max(s, 1e-6))) * spot * shown;
-    }
+    vec2 gp = q / cell + vec2(0.9, 0.6) * (wr_Time / sqrt(cell));
+    vec2 id = floor(gp);
+    vec2 h = seaHash(id + vec2(float(i) * 71.0, 0.0));
+    vec2 wander = abs(fract(h + wr_Time * (0.3 + 0.4 * h.yx)) * 2.0 - 1.0) * 2.0 - 1.0;
+    vec3 tilt = vec3(wander.x, 0.0, wander.y) * 0.18;
+    float facing = (nh + dot(tilt, halfway)) * inversesqrt(1.0 + dot(tilt, tilt));
+    float flash = max(1.0 - (1.0 - facing) * _Sparkle.z, 0.0);
+    vec2 d = gp - id - 0.3 - 0.4 * h.yx;
+    glint += flash * flash * max(1.0 - dot(d, d) * 16.0, 0.0) * shown;
     q = vec2(0.8 * q.x - 0.6 * q.y, 0.6 * q.x + 0.8 * q.y);
     cell *= 0.5;
   }
   glint *= _Sparkle.w;
-  glint += exp2(60.0 * log2(max(nearSun, 1e-6))) * 0.12;
+  float sheen = max(1.0 - (1.0 - nh) * 150.0, 0.0);
+  glint += sheen * sheen * 0.12;
   c += wr_SunColor * glint * _WaterLook.z * (1.0 - foam);
 
   c = mix(c, vec3(0.96, 0.98, 1.0) * (0.85 + 0.2 * sun), foam);
@@ -199,7 +199,7 @@ std::shared_ptr<engine::render::Shader> makeShader() {
   shader->setDefault(WaterShader::WaterLook, look);
   MaterialProperty sparkle;
   sparkle.type = PropertyType::Vector;
-  sparkle.value = glm::vec4(2.0f, 0.6f, 400.0f, 4.0f);
+  sparkle.value = glm::vec4(2.0f, 0.6f, 3000.0f, 4.0f);
   shader->setDefault(WaterShader::Sparkle, sparkle);
   // No default for the depth map and its rectangle, nor for the effects map: they are the
   // renderer's globals, and a material's own value would hide them.
