@@ -11,6 +11,9 @@ namespace {
 
 constexpr double kDt = 1.0 / kSampleRate;
 constexpr float kEffectPeak = 0.85f;
+// The engine loop is dense (saturated, always on): a lower peak keeps it some 3 dB over the
+// music at the sources' resting volumes rather than 10 dB, burying it.
+constexpr float kEnginePeak = 0.5f;
 
 // `drive` > 0 saturates before normalising: louder body for the same peak.
 Sound monoOf(Voice v, float peakTarget, float drive = 0.0f) {
@@ -26,6 +29,15 @@ Sound monoOf(Voice v, float peakTarget, float drive = 0.0f) {
   s.samples = std::move(v);
   normalise(s, peakTarget);
   return s;
+}
+
+// Takes a loop's mean off: a constant shift, so the loop still joins without a seam.
+void removeOffset(Voice& v) {
+  if (v.empty()) return;
+  double sum = 0.0;
+  for (float x : v) sum += x;
+  const float mean = float(sum / double(v.size()));
+  for (float& x : v) x -= mean;
 }
 
 Voice silence(double seconds) {
@@ -178,15 +190,19 @@ Sound engineLoop() {
     const double amp = firing[c % kCycles] * (1.0 - blend) + firing[(c + 1) % kCycles] * blend;
     const double phase2 = std::fmod(2.0 * cycles, 1.0);
     // Saw for the buzz, a narrow pulse for the exhaust bark, an octave for body.
-    const double buzz = 0.6 * sawWave(phase, dt) + 0.35 * pulseWave(phase, dt, 0.22) +
-                        0.25 * sawWave(phase2, 2.0 * dt);
+    // The narrow pulse sits mostly low (its mean is 2w - 1): centred, so the loop carries
+    // no offset that would step the mix when the engine starts.
+    constexpr double kBarkWidth = 0.22;
+    const double bark0 = pulseWave(phase, dt, kBarkWidth) - (2.0 * kBarkWidth - 1.0);
+    const double buzz = 0.6 * sawWave(phase, dt) + 0.35 * bark0 + 0.25 * sawWave(phase2, 2.0 * dt);
     const double bark = std::exp(-phase / 0.18);  // noise puffs on each firing
     const double wobble = 1.0 + 0.06 * std::sin(kTwoPi * 3.0 * t);
     v[i] = float(std::tanh(1.6 * buzz * amp) * wobble + 0.22 * exhaust[i] * bark * amp);
   }
   Svf lp1, lp2;
   filterCircular(v, [&](float x) { return lp2.low(lp1.low(x, 3200.0, 0.8), 5000.0, 0.6); });
-  return monoOf(std::move(v), 0.8f);
+  removeOffset(v);  // what the saturation's asymmetry leaves
+  return monoOf(std::move(v), kEnginePeak);
 }
 
 Sound lapChime() {

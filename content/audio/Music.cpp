@@ -291,8 +291,9 @@ Sound musicLevel() {
   song.chords();
   song.melody();
   Sound s = song.mixdown();
-  // Music sits under the effects: the game mixes them at similar source volumes.
-  normalise(s, 0.45f);
+  // Music sits under the effects (the game mixes them at similar source volumes), yet is
+  // still heard under the engine loop, which plays all race long.
+  normalise(s, 0.6f);
   return s;
 }
 

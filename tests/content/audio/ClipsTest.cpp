@@ -133,6 +133,20 @@ TEST(Clips, EveryClipIsAudibleUnclippedAndTheRightShape) {
   }
 }
 
+TEST(Clips, NoClipCarriesAnOffset) {
+  // A mean away from zero steps the mix each time a clip starts or stops.
+  for (const ClipRecipe& c : clipCatalogue()) {
+    SCOPED_TRACE(c.name);
+    const Sound& s = rendered(c.name);
+    for (int ch = 0; ch < s.channels; ++ch) {
+      const std::vector<double> x = channel(s, ch);
+      double sum = 0.0;
+      for (double v : x) sum += v;
+      EXPECT_LT(std::abs(sum / double(x.size())), 0.01) << "channel " << ch;
+    }
+  }
+}
+
 TEST(Clips, OneShotsStartAndEndOnSilence) {
   // A clip that starts or stops mid-wave clicks every time it is played.
   for (const ClipRecipe& c : clipCatalogue()) {
