@@ -77,7 +77,8 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
                   std::ostream& out, std::ostream& err) {
   CLI::App cli{"Wake Rider: a jet-ski race on a sunny sea", "wakerider"};
   std::string levelText, framesText, seedText, widthText, heightText, levelsText;
-  std::vector<std::string> atTexts, pauseTexts, restartTexts;
+  std::vector<std::string> atTexts, pauseTexts, restartTexts, settingsTexts;
+  std::string musicText, effectsText, sensitivityText, hudText, joystickText;
   cli.add_flag("--headless", options.headless,
                "no window and no sound device; 1/60 s of game time per frame, as fast as the "
                "CPU allows");
@@ -108,6 +109,19 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
                  "game time of the --screenshot, or of each --ui-dump (may be repeated), in "
                  "seconds")
       ->type_name("SECONDS");
+  auto* music = cli.add_option("--music-volume", musicText, "music volume, 0 to 1")
+                    ->type_name("V");
+  auto* effects = cli.add_option("--effects-volume", effectsText, "effects volume, 0 to 1")
+                      ->type_name("V");
+  auto* sensitivity =
+      cli.add_option("--steering-sensitivity", sensitivityText,
+                     "how strongly the joystick, pad and keys steer, 0.5 to 2 (default 1)")
+          ->type_name("X");
+  auto* hud = cli.add_option("--hud-scale", hudText, "size of the race HUD, 0.75 to 1.5")
+                  ->type_name("X");
+  auto* joystick = cli.add_option("--joystick", joystickText,
+                                  "the on-screen joystick's side: left or right")
+                       ->type_name("SIDE");
   cli.add_option("--pause-at", pauseTexts,
                  "open the pause panel at game time T for D seconds, then resume (may be "
                  "repeated; for tests)")
@@ -115,6 +129,9 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
   cli.add_option("--restart-at", restartTexts,
                  "open the pause panel at game time T and press Restart level (may be "
                  "repeated; for tests)")
+      ->type_name("SECONDS");
+  cli.add_option("--settings-at", settingsTexts,
+                 "open the pause panel at game time T and its Settings (for pictures and tests)")
       ->type_name("SECONDS");
   auto* width =
       cli.add_option("--width", widthText, "window width in points (default 1280)")->type_name("W");
@@ -205,6 +222,33 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
       return fail("--at " + shown(text) + ": expected a finite number of seconds, 0 or more");
     options.atTimes.push_back(*at);
   }
+  struct Fraction {
+    CLI::Option* option;
+    const std::string& text;
+    float lo, hi;
+    std::optional<float>& value;
+  };
+  const Fraction fractions[] = {{music, musicText, 0.0f, 1.0f, options.musicVolume},
+                                {effects, effectsText, 0.0f, 1.0f, options.effectsVolume},
+                                {sensitivity, sensitivityText, 0.5f, 2.0f,
+                                 options.steeringSensitivity},
+                                {hud, hudText, 0.75f, 1.5f, options.hudScale}};
+  for (const Fraction& f : fractions) {
+    if (f.option->count() == 0) continue;
+    const auto value = parseSeconds(f.text);
+    if (!value || *value < f.lo || *value > f.hi) {
+      std::ostringstream line;
+      line << f.option->get_name() << " " << shown(f.text) << ": expected a number from " << f.lo
+           << " to " << f.hi;
+      return fail(line.str());
+    }
+    f.value = static_cast<float>(*value);
+  }
+  if (joystick->count() > 0) {
+    if (joystickText != "left" && joystickText != "right")
+      return fail("--joystick " + shown(joystickText) + ": expected left or right");
+    options.joystickOnRight = joystickText == "right";
+  }
   for (const std::string& text : pauseTexts) {
     const size_t colon = text.find(':');
     const auto at = parseSeconds(text.substr(0, colon));
@@ -222,6 +266,13 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
                   ": expected a finite number of seconds, 0 or more");
     options.pauses.push_back({*at, 0.0, true});
   }
+  for (const std::string& text : settingsTexts) {
+    const auto at = parseSeconds(text);
+    if (!at)
+      return fail("--settings-at " + shown(text) +
+                  ": expected a finite number of seconds, 0 or more");
+    options.pauses.push_back({*at, 0.0, false, true});
+  }
 
   // "--autopilot" alone means the good pilot; "--autopilot=" or '' is a value left out.
   bool emptyPilot = false;
@@ -233,6 +284,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
       options.autopilot != "random")
     return fail("--autopilot " + shown(options.autopilot) + ": expected good, poor or random");
 
+  options.qualityGiven = quality->count() > 0;
   if (quality->count() > 0) {
     bool known = false;
     for (std::string_view name : Options::kQualityNames) known |= options.quality == name;

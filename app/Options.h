@@ -44,8 +44,16 @@ struct Options {
     double at = 0.0;       // [Units: s] [Limit: finite, >= 0]
     double seconds = 0.0;  // [Units: s] [Limit: finite, >= 0]
     bool restart = false;
+    bool settings = false;  // --settings-at: the settings panel opens and stays
   };
   std::vector<ScriptedPause> pauses;
+  // The player's settings for this run, over those kept in the settings file (not saved).
+  bool qualityGiven = false;  // --quality was on the command line
+  std::optional<float> musicVolume;          // [Limit: 0..1]
+  std::optional<float> effectsVolume;        // [Limit: 0..1]
+  std::optional<float> steeringSensitivity;  // [Limit: 0.5..2]
+  std::optional<float> hudScale;             // [Limit: 0.75..1.5]
+  std::optional<bool> joystickOnRight;       // --joystick left|right
 
   // The engine's quality level names, cheapest first.
   static constexpr std::array<std::string_view, 3> kQualityNames{"Low", "Medium", "High"};

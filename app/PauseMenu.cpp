@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/settings/SettingsService.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -39,6 +40,9 @@ void PauseMenu::readDevices(engine::Runtime& runtime) {
   const bool lostFocus = focused_ && !input.windowFocused();
   focused_ = input.windowFocused();
   if (runtime.scenes().activeSceneIndex() == kStartupScene || runtime.scenes().pendingLoad())
+    return;
+  // The settings panel over the pause panel takes the keys until it closes.
+  if (auto* settings = content::SettingsService::of(runtime); settings && (settings->panelOpen() || settings->closedThisFrame(runtime)))
     return;
   const bool toggle = input.keyDown(Key::Escape) || input.keyDown(Key::P) ||
                       input.gamepadButtonDown(GamepadButton::Start);
@@ -80,8 +84,12 @@ void PauseMenu::runScript(engine::Runtime& runtime) {
 void PauseMenu::openScripted(engine::Runtime& runtime) {
   if (nextStep_ < script_.size() && !open_ && !runtime.scenes().pendingLoad() &&
       runtime.time().time + 1e-9 >= script_[nextStep_].at) {
-    ++nextStep_;
+    const ScriptStep& step = script_[nextStep_++];
     show(runtime);
+    if (step.settings) {
+      choose(runtime, content::PausePanel::Settings);  // left open: for pictures and tests
+      return;
+    }
     scriptedOpenSeconds_ = 0.0;
   }
 }
@@ -123,7 +131,15 @@ void PauseMenu::choose(engine::Runtime& runtime, content::PausePanel::Choice cho
       runtime.scenes().loadScene(runtime.scenes().activeSceneIndex());
       break;
     case content::PausePanel::Settings:
-      break;  // the settings panel opens here
+      if (auto* settings = content::SettingsService::of(runtime)) {
+        panel_.root->setActive(false);
+        settings->openPanel(runtime, [this, &runtime] {
+          if (!open_) return;
+          panel_.root->setActive(true);
+          engine::ui::UiSystem::of(runtime).setFocus(panel_.buttons[content::PausePanel::Settings]);
+        });
+      }
+      break;
     case content::PausePanel::Quit:
       runtime.requestQuit();
       break;

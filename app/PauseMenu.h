@@ -3,7 +3,7 @@
 // window's focus pauses, and the pause panel offers Resume, Restart level, Settings and Quit
 // (mouse, touch, Enter or pad A on the focused button; Up / Down, W / S or the pad's d-pad
 // move the focus). The start-up screen does not pause. A headless run reads no devices and
-// never pauses on its own; a scripted run (--pause-at, --restart-at) drives the same panel.
+// never pauses on its own; a scripted run (--pause-at, --restart-at, --settings-at) drives the same panel.
 #include <cstddef>
 #include <vector>
 
@@ -24,6 +24,7 @@ class PauseMenu : public engine::RuntimeSystem {
     double at = 0.0;        // [Units: s] [Limit: >= 0] game time at which the panel opens
     double seconds = 0.0;   // [Units: s] [Limit: >= 0] how long it stays open (wall time)
     bool restart = false;   // then Restart level instead of Resume
+    bool settings = false;  // then Settings, and the settings panel stays open
   };
 
   PauseMenu(bool readDevices, std::vector<ScriptStep> script);

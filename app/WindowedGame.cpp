@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "content/settings/SettingsService.h"
+#include "engine/app/Window.h"
 #include "engine/app/WindowedRun.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -25,7 +27,9 @@ int runWindowedGame(engine::Runtime& runtime, const Options& options) {
 
   std::unique_ptr<engine::input::SdlInputBridge> bridge;
   auto& ui = engine::ui::UiSystem::of(runtime);
-  run.onReady = [&](engine::app::Window& window, engine::render::Renderer& renderer) {
+  auto* settings = content::SettingsService::of(runtime);
+  run.onReady = [&, settings](engine::app::Window& window, engine::render::Renderer& renderer) {
+    if (settings) settings->setFullscreen = [&window](bool on) { window.setFullscreen(on); };
     bridge = std::make_unique<engine::input::SdlInputBridge>(engine::input::Input::of(runtime));
     bridge->attachWindow(static_cast<SDL_Window*>(window.nativeHandle()));
     window.setEventHandler(
@@ -36,6 +40,7 @@ int runWindowedGame(engine::Runtime& runtime, const Options& options) {
   };
   run.beforeContextLost = [&ui] { ui.releaseGl(); };
   const int code = engine::app::runWindowed(runtime, run);
+  if (settings) settings->setFullscreen = nullptr;  // the window is gone
   bridge.reset();
   return code;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "content/BuildList.h"
 #include "content/scenes/Playground.h"
 #include "content/scenes/RaceLevel.h"
+#include "content/settings/SettingsService.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Format.h"
@@ -108,7 +110,25 @@ int fail(const std::string& line) {
   return 1;
 }
 
-int run(const app::Options& options) {
+// The settings kept from earlier runs, with this run's flags over them.
+content::GameSettings runSettings(const app::Options& options) {
+  std::string warning;
+  content::GameSettings s = content::loadSettings(content::settingsFile(), &warning);
+  if (!warning.empty()) engine::log::warning(warning);
+  if (options.qualityGiven) s.quality = options.quality;
+  if (options.fullscreen) s.fullscreen = true;
+  if (options.musicVolume) s.musicVolume = *options.musicVolume;
+  if (options.effectsVolume) s.effectsVolume = *options.effectsVolume;
+  if (options.steeringSensitivity) s.steeringSensitivity = *options.steeringSensitivity;
+  if (options.hudScale) s.hudScale = *options.hudScale;
+  if (options.joystickOnRight) s.joystickOnRight = *options.joystickOnRight;
+  return s;
+}
+
+int run(app::Options options) {
+  const content::GameSettings settings = runSettings(options);
+  if (!options.headless) options.fullscreen = settings.fullscreen;
+  if (!settings.quality.empty()) options.quality = settings.quality;
   engine::Runtime runtime;
   content::registerBuildList(runtime.scenes());
   if (options.level >= runtime.scenes().sceneCount()) {
@@ -153,9 +173,12 @@ int run(const app::Options& options) {
   runtime.addSystem<ReportFrames>(report);
   runtime.addSystem<StopWhenAsked>(trace.get());
   runtime.addSystem<app::StatsOverlay>(options.stats);
+  // Headless runs read the settings but never write them.
+  runtime.addSystem<content::SettingsService>(
+      settings, options.headless ? std::filesystem::path() : content::settingsFile());
   {
     std::vector<app::PauseMenu::ScriptStep> script;
-    for (const auto& p : options.pauses) script.push_back({p.at, p.seconds, p.restart});
+    for (const auto& p : options.pauses) script.push_back({p.at, p.seconds, p.restart, p.settings});
     runtime.addSystem<app::PauseMenu>(!options.headless, std::move(script));
   }
   app::UiDump* uiDump = nullptr;

@@ -18,6 +18,7 @@ engine::SceneObject& buildAudioManager(engine::Runtime& runtime) {
   auto& m = root.addComponent<Managers::AudioManager>();
   // Music sits under the effects (the art direction's mix); the loops rest at 0.6.
   m.musicSource = source("Music", 0.55f);
+  m.musicSource->setGroup(engine::audio::AudioGroup::Music);  // the music volume setting
   m.sfxSource = source("Sfx", Managers::AudioManager::kRaceSfxVolume);
   m.extraSfxSource = source("ExtraSfx", Managers::AudioManager::kRaceSfxVolume);
   m.anotherSfxSource = source("AnotherSfx", 0.9f);

@@ -137,7 +137,7 @@ void AudioDevice::setVolume(SourceId source, float volume) {
   SourceState* s = find(source);
   if (!s || !std::isfinite(volume)) return;
   s->volume = std::max(volume, 0.0f);
-  backend_->setVolume(source, s->volume);
+  sendVolume(source, *s);
 }
 
 void AudioDevice::setPitch(SourceId source, float pitch) {
@@ -195,6 +195,29 @@ float AudioDevice::pitch(SourceId source) const {
 void AudioDevice::setListener(const AudioListener& listener) {
   listener_ = listener;
   backend_->setListener(listener);
+}
+
+void AudioDevice::sendVolume(SourceId id, const SourceState& s) {
+  const float gain = groupVolumes_[static_cast<int>(s.group)];
+  backend_->setVolume(id, gain == 1.0f ? s.volume : s.volume * gain);
+}
+
+void AudioDevice::setGroup(SourceId source, AudioGroup group) {
+  SourceState* s = find(source);
+  if (!s || s->group == group) return;
+  s->group = group;
+  if (groupVolumes_[static_cast<int>(group)] != groupVolumes_[1 - static_cast<int>(group)])
+    sendVolume(source, *s);
+}
+
+void AudioDevice::setGroupVolume(AudioGroup group, float volume) {
+  if (!std::isfinite(volume)) return;
+  float& gain = groupVolumes_[static_cast<int>(group)];
+  const float clamped = std::clamp(volume, 0.0f, 1.0f);
+  if (clamped == gain) return;
+  gain = clamped;
+  for (const auto& [id, s] : sources_)
+    if (s.group == group) sendVolume(id, s);
 }
 
 void AudioDevice::setPaused(bool paused) {

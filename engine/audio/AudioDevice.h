@@ -2,6 +2,7 @@
 // overlays, and a choice of backend (sound card, file capture, recording, mute).
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 #include <string>
@@ -14,6 +15,8 @@
 #include "engine/audio/AudioClip.h"
 
 namespace engine::audio {
+
+enum class AudioGroup { Effects, Music };
 
 enum class AudioOutput {
   Speakers,   // the default sound card; falls back to silence with one warning
@@ -62,6 +65,11 @@ class AudioDevice {
   void setClip(SourceId source, ClipId clip);
   void setLoop(SourceId source, bool loop);
   void setVolume(SourceId source, float volume);  // [Limit: >= 0]
+  // The player's two volume controls: every source belongs to one group (Effects unless
+  // told), and sounds at its own volume times its group's.
+  void setGroup(SourceId source, AudioGroup group);
+  void setGroupVolume(AudioGroup group, float volume);  // [Limit: 0..1]
+  float groupVolume(AudioGroup group) const { return groupVolumes_[static_cast<int>(group)]; }
   void setPitch(SourceId source, float pitch);    // [Limit: > 0] 1 = as recorded
   void play(SourceId source);                     // from the start, even if playing
   void stop(SourceId source);                     // also silences its one-shots
@@ -104,7 +112,9 @@ class AudioDevice {
     bool loop = false;
     float volume = 1.0f;
     float pitch = 1.0f;
+    AudioGroup group = AudioGroup::Effects;
   };
+  void sendVolume(SourceId id, const SourceState& s);
   const SourceState* find(SourceId source) const;
   SourceState* find(SourceId source);
 
@@ -115,6 +125,7 @@ class AudioDevice {
   ClipId nextClip_ = 1;
   SourceId nextSource_ = 1;
   bool finished_ = false;
+  std::array<float, 2> groupVolumes_{1.0f, 1.0f};
 };
 
 }  // namespace engine::audio

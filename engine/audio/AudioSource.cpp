@@ -16,6 +16,7 @@ void AudioSource::onCreate() {
   id_ = d.createSource();
   d.setClip(id_, clip_);
   d.setLoop(id_, loop_);
+  d.setGroup(id_, group_);
   d.setVolume(id_, volume_);
   d.setPitch(id_, pitch_);
 }
@@ -43,6 +44,11 @@ void AudioSource::setLoop(bool loop) {
 void AudioSource::setVolume(float volume) {
   volume_ = std::max(0.0f, volume);
   if (auto* d = device()) d->setVolume(id_, volume_);
+}
+
+void AudioSource::setGroup(AudioGroup group) {
+  group_ = group;
+  if (auto* d = device()) d->setGroup(id_, group);
 }
 
 void AudioSource::setPitch(float pitch) {

@@ -14,6 +14,7 @@ class AudioSource : public Component {
   bool loop() const { return loop_; }
   void setVolume(float volume);  // [Limit: >= 0]
   float volume() const { return volume_; }
+  void setGroup(AudioGroup group);  // whose volume control it follows (Effects by default)
   void setPitch(float pitch);  // [Limit: > 0]
   float pitch() const { return pitch_; }
 
@@ -36,6 +37,7 @@ class AudioSource : public Component {
   bool loop_ = false;
   float volume_ = 1.0f;
   float pitch_ = 1.0f;
+  AudioGroup group_ = AudioGroup::Effects;
 };
 
 }  // namespace engine::audio

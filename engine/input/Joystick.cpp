@@ -48,6 +48,10 @@ void Joystick::setFloatingRegion(float fraction) {
   floatingRegion_ = math::clamp01(fraction);
 }
 
+void Joystick::setSensitivity(float sensitivity) {
+  if (sensitivity > 0.0f) sensitivity_ = sensitivity;
+}
+
 void Joystick::setKeyEase(float inSeconds, float outSeconds, float curve) {
   keyEaseIn_ = std::max(inSeconds, 0.0f);
   keyEaseOut_ = std::max(outSeconds, 0.0f);
@@ -163,7 +167,9 @@ void Joystick::onInputLatched(const Input& input, float dt) {
   } else {
     source_ = JoystickSource::None;
   }
-  direction_ = value;
+  direction_ = source_ == JoystickSource::Driver || sensitivity_ == 1.0f
+                   ? value
+                   : clampToRing(value * sensitivity_);
 
   if (released) {
     baseReturnSpan_ = glm::length(base_ - centre_);

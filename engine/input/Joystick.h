@@ -46,6 +46,11 @@ class Joystick : public Component, public InputListener {
   // [Units: s] [Limit: >= 0; 0 snaps]
   void setReturnTime(float seconds);
 
+  // The player's devices (drag, stick, keys) read this many times stronger, up to full; a
+  // driver's value is taken as it is. [Limit: > 0] 1 = as the device gives it
+  void setSensitivity(float sensitivity);
+  float sensitivity() const { return sensitivity_; }
+
   // A set value wins over every device until cleared; it takes effect at once.
   void setDriven(std::optional<glm::vec2> value);
   bool driven() const { return driven_.has_value(); }
@@ -79,6 +84,7 @@ class Joystick : public Component, public InputListener {
   float deadZone_ = 0.1f;
   bool floating_ = false;
   float floatingRegion_ = 0.5f;
+  float sensitivity_ = 1.0f;
   float keyEaseIn_ = 0.1f;
   float keyEaseOut_ = 0.1f;
   float keyEaseCurve_ = 1.0f;

@@ -1,0 +1,113 @@
+#include "content/prefabs/SettingsPanel.h"
+
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpritePainter.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+namespace content {
+namespace {
+
+using engine::Runtime;
+using engine::SceneObject;
+using engine::ui::Image;
+using engine::ui::SpritePainter;
+using engine::ui::UiRect;
+using glm::vec2;
+using glm::vec4;
+
+const vec4 kAccent{1.0f, 0.82f, 0.4f, 1.0f};  // #ffd166
+const vec4 kNavy{0.043f, 0.114f, 0.227f, 1.0f};
+constexpr int kPanelSortOrder = 950;  // over the pause panel
+constexpr float kRowStep = 62.0f;     // [Units: canvas units]
+
+UiRect& element(Runtime& r, SceneObject& parent, const char* name, vec2 position, vec2 size) {
+  auto& rect = r.createObject(name, &parent).addComponent<UiRect>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.5f};
+  rect.anchoredPosition = position;
+  rect.sizeDelta = size;
+  return rect;
+}
+
+Image& sliced(UiRect& rect, std::shared_ptr<const engine::ui::Sprite> sprite) {
+  auto& image = rect.object().addComponent<Image>();
+  image.sprite = std::move(sprite);
+  image.type = engine::ui::ImageType::Sliced;
+  return image;
+}
+
+engine::ui::Text& text(Runtime& r, SceneObject& parent, const char* value, float size,
+                       vec2 position, vec2 box, engine::ui::TextAlign align) {
+  auto& t = element(r, parent, "Label", position, box).object().addComponent<engine::ui::Text>();
+  t.text = value;
+  t.fontSize = size;
+  t.outlineWidth = size * 0.085f;
+  t.alignment = align;
+  t.pointerTarget = false;
+  return t;
+}
+
+engine::ui::Button& button(Runtime& r, SceneObject& parent, const char* name, vec2 position,
+                           vec2 size) {
+  static std::shared_ptr<const engine::ui::Sprite> sprite =
+      SpritePainter::roundedPanel(96, 96, 30.0f, kAccent, SpritePainter::kWhite, 4.0f);
+  auto& rect = element(r, parent, name, position, size);
+  sliced(rect, sprite);
+  auto& b = rect.object().addComponent<engine::ui::Button>();
+  b.focusedTint = {1.0f, 0.93f, 0.8f, 1.0f};
+  b.normalTint = {0.86f, 0.86f, 0.86f, 1.0f};
+  return b;
+}
+
+}  // namespace
+
+SettingsPanel buildSettingsPanel(Runtime& r) {
+  SettingsPanel panel;
+  Runtime::BuildScope scope(r);
+  auto& root = r.createObject("SettingsPanel");
+  r.keepAcrossScenes(root);
+  auto& canvas = root.addComponent<engine::ui::Canvas>();
+  canvas.referenceResolution = {1280.0f, 720.0f};
+  canvas.sortOrder = kPanelSortOrder;
+  root.addComponent<UiRect>().stretchToParent();
+
+  static std::shared_ptr<const engine::ui::Sprite> plain =
+      SpritePainter::roundedPanel(8, 8, 0.0f, kNavy, kNavy, 0.0f);
+  auto& dim = r.createObject("Backdrop", &root).addComponent<UiRect>();
+  dim.stretchToParent();
+  sliced(dim, plain).colour = {1.0f, 1.0f, 1.0f, 0.35f};
+
+  static std::shared_ptr<const engine::ui::Sprite> navy = SpritePainter::roundedPanel(
+      96, 96, 28.0f, vec4(kNavy.x, kNavy.y, kNavy.z, 0.9f), SpritePainter::kWhite, 3.0f);
+  auto& frame = element(r, root, "Frame", {0.0f, 0.0f}, {640.0f, 680.0f});
+  sliced(frame, navy);
+  text(r, frame.object(), "SETTINGS", 52.0f, {0.0f, 290.0f}, {600.0f, 70.0f},
+       engine::ui::TextAlign::Centre)
+      .colour = kAccent;
+
+  static constexpr const char* kNames[] = {"MUSIC",    "EFFECTS",     "QUALITY",  "FULLSCREEN",
+                                           "JOYSTICK", "STEERING",    "HUD SIZE"};
+  for (int i = 0; i < SettingsPanel::kRowCount; ++i) {
+    const float y = 215.0f - i * kRowStep;
+    text(r, frame.object(), kNames[i], 32.0f, {-130.0f, y}, {300.0f, 54.0f},
+         engine::ui::TextAlign::Left);
+    auto& value = button(r, frame.object(), "Value", {165.0f, y}, {230.0f, 54.0f});
+    panel.values[i] = &value;
+    panel.valueTexts[i] = &text(r, value.object(), "", 30.0f, {0.0f, 2.0f}, {220.0f, 50.0f},
+                                engine::ui::TextAlign::Centre);
+  }
+  panel.back = &button(r, frame.object(), "BackButton", {0.0f, -285.0f}, {300.0f, 70.0f});
+  text(r, panel.back->object(), "BACK", 36.0f, {0.0f, 2.0f}, {280.0f, 64.0f},
+       engine::ui::TextAlign::Centre);
+  root.setActive(false);
+  panel.root = &root;
+  return panel;
+}
+
+}  // namespace content

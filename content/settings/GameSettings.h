@@ -1,0 +1,55 @@
+#pragma once
+// The player's settings and best times, kept between runs in the user's configuration folder
+// ($XDG_CONFIG_HOME/wakerider/, else ~/.config/wakerider/) as two small JSON files. A file is
+// written whole or not at all: a new file next to it, then renamed over it. A missing file is
+// the defaults; a broken or foreign one gives one warning naming it, and the defaults.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace content {
+
+struct GameSettings {
+  float musicVolume = 0.8f;    // [Limit: 0..1]
+  float effectsVolume = 1.0f;  // [Limit: 0..1]
+  std::string quality;         // "Low", "Medium" or "High"; empty: the machine's default
+  bool fullscreen = false;
+  bool joystickOnRight = false;      // for left-handed play
+  float steeringSensitivity = 1.0f;  // [Limit: kMinSensitivity..kMaxSensitivity] x the input
+  float hudScale = 1.0f;             // [Limit: kMinHudScale..kMaxHudScale] x the HUD's size
+
+  static constexpr float kMinSensitivity = 0.5f;
+  static constexpr float kMaxSensitivity = 2.0f;
+  static constexpr float kMinHudScale = 0.75f;
+  static constexpr float kMaxHudScale = 1.5f;
+
+  bool operator==(const GameSettings&) const = default;
+};
+
+// The folder, or empty when neither XDG_CONFIG_HOME nor HOME is set (nothing is kept then).
+std::filesystem::path configFolder();
+std::filesystem::path settingsFile();   // configFolder() / "settings.json", or empty
+std::filesystem::path bestTimesFile();  // configFolder() / "best-times.json", or empty
+
+// Reads the settings; `warning` gets one line for a file that is there but cannot be used.
+GameSettings loadSettings(const std::filesystem::path& file, std::string* warning);
+// False with one line in `error` when the file cannot be written in full.
+bool saveSettings(const GameSettings& settings, const std::filesystem::path& file,
+                  std::string* error);
+
+// Best race times per course, in seconds, keyed by the course's name.
+class BestTimes {
+ public:
+  static BestTimes load(const std::filesystem::path& file, std::string* warning);
+  bool save(const std::filesystem::path& file, std::string* error) const;
+
+  std::optional<double> best(const std::string& course) const;
+  // Keeps `seconds` if it beats the course's best (or is the first); true when it did.
+  bool record(const std::string& course, double seconds);
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace content

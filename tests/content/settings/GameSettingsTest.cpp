@@ -1,0 +1,150 @@
+// The settings and best-time files: what is saved comes back, a broken or foreign file is one
+// warning and the defaults, and a write goes through a new file renamed over the old.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "content/settings/GameSettings.h"
+
+namespace fs = std::filesystem;
+using content::BestTimes;
+using content::GameSettings;
+
+namespace {
+
+// XDG_CONFIG_HOME pointed at a fresh folder for the test's life.
+class ConfigFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("wakerider_settings_" + std::to_string(getpid()) + "_" +
+                                         testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) old_ = old;
+    setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (old_) setenv("XDG_CONFIG_HOME", old_->c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(root_);
+  }
+  void write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+  }
+  fs::path root_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST_F(ConfigFolder, FilesLiveInTheConfigFolderAndFallBackToHome) {
+  EXPECT_EQ(content::settingsFile(), root_ / "wakerider" / "settings.json");
+  EXPECT_EQ(content::bestTimesFile(), root_ / "wakerider" / "best-times.json");
+  unsetenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  if (home && *home) {
+    EXPECT_EQ(content::configFolder(), fs::path(home) / ".config" / "wakerider");
+  }
+}
+
+TEST_F(ConfigFolder, SavedSettingsComeBackAndTheWriteLeavesNoTemporaryFile) {
+  GameSettings s;
+  s.musicVolume = 0.25f;
+  s.effectsVolume = 0.0f;
+  s.quality = "Low";
+  s.fullscreen = true;
+  s.joystickOnRight = true;
+  s.steeringSensitivity = 1.5f;
+  s.hudScale = 1.25f;
+  std::string error, warning;
+  ASSERT_TRUE(content::saveSettings(s, content::settingsFile(), &error)) << error;
+  EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning), s);
+  EXPECT_EQ(warning, "");
+  EXPECT_FALSE(fs::exists(root_ / "wakerider" / "settings.json.new"));
+  // Saved again over the first: the new values replace the old.
+  s.musicVolume = 1.0f;
+  ASSERT_TRUE(content::saveSettings(s, content::settingsFile(), &error)) << error;
+  EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning).musicVolume, 1.0f);
+}
+
+TEST_F(ConfigFolder, NoFileIsTheDefaultsWithoutAWarning) {
+  std::string warning;
+  EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning), GameSettings{});
+  EXPECT_EQ(warning, "");
+  EXPECT_FALSE(BestTimes::load(content::bestTimesFile(), &warning).best("Lagoon"));
+  EXPECT_EQ(warning, "");
+}
+
+TEST_F(ConfigFolder, BrokenOrForeignSettingsGiveOneWarningAndTheDefaults) {
+  const std::string good =
+      R"("format": "wakerider-settings", "version": 1, "musicVolume": 0.5, "effectsVolume": 0.5,
+         "quality": "High", "fullscreen": false, "joystick": "left", "steeringSensitivity": 1,
+         "hudScale": 1)";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"cut short", "{" + good.substr(0, 60), "not JSON"},
+      {"binary junk", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "not JSON"},
+      {"another program's", R"({"theme": "dark", "fontSize": 12})", "not a Wake Rider file"},
+      {"a list", "[1, 2, 3]", "not a Wake Rider file"},
+      {"a later version", R"({"format": "wakerider-settings", "version": 2})", "/version"},
+      {"volume too loud", "{" + good + R"(, "musicVolume": 3})", "/musicVolume"},
+      {"unknown quality", R"({"format": "wakerider-settings", "version": 1, "musicVolume": 0.5,
+         "effectsVolume": 0.5, "quality": "Ultra"})", "/quality"},
+      {"missing field", R"({"format": "wakerider-settings", "version": 1})", "/musicVolume"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(content::settingsFile(), c.text);
+    std::string warning;
+    EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning), GameSettings{});
+    EXPECT_NE(warning.find(content::settingsFile().string()), std::string::npos) << warning;
+    EXPECT_NE(warning.find(c.mentions), std::string::npos) << warning;
+    EXPECT_EQ(warning.find('\n'), std::string::npos) << "one line";
+  }
+  // Duplicate keys: the last wins, as JSON readers do; the good file reads whole.
+  write(content::settingsFile(), "{" + good + "}");
+  std::string warning;
+  EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning).quality, "High");
+  EXPECT_EQ(warning, "");
+}
+
+TEST_F(ConfigFolder, AFolderInTheWayIsAnErrorNotACrash) {
+  write(root_ / "wakerider", "a file where the folder should be");
+  std::string error;
+  EXPECT_FALSE(content::saveSettings(GameSettings{}, content::settingsFile(), &error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+TEST_F(ConfigFolder, BestTimesKeepTheFastestPerCourse) {
+  BestTimes times;
+  EXPECT_TRUE(times.record("Lagoon", 90.5)) << "the first time is a best";
+  EXPECT_FALSE(times.record("Lagoon", 91.0));
+  EXPECT_FALSE(times.record("Lagoon", 90.5)) << "a tie is no new best";
+  EXPECT_TRUE(times.record("Lagoon", 88.25));
+  EXPECT_TRUE(times.record("Reef", 120.0)) << "each course on its own";
+  EXPECT_FALSE(times.record("Reef", 0.0));
+  EXPECT_FALSE(times.record("Reef", -1.0));
+  std::string error, warning;
+  ASSERT_TRUE(times.save(content::bestTimesFile(), &error)) << error;
+  const BestTimes back = BestTimes::load(content::bestTimesFile(), &warning);
+  EXPECT_EQ(warning, "");
+  EXPECT_EQ(back.best("Lagoon"), 88.25);
+  EXPECT_EQ(back.best("Reef"), 120.0);
+  EXPECT_FALSE(back.best("Harbour"));
+
+  write(content::bestTimesFile(),
+        R"({"format": "wakerider-best-times", "version": 1, "courses": {"Lagoon": "fast"}})");
+  EXPECT_FALSE(BestTimes::load(content::bestTimesFile(), &warning).best("Lagoon"));
+  EXPECT_NE(warning.find("/courses/Lagoon"), std::string::npos) << warning;
+}

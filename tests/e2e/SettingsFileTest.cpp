@@ -1,0 +1,77 @@
+// The settings file as a run sees it: read at the start and applied to the race's HUD, the
+// same again on the next run, and a broken file is one warning line and the defaults. Each
+// run's XDG_CONFIG_HOME is a fresh folder, never the user's own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/e2e/RunGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class SettingsFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = e2e::tempFile(std::string("config_") +
+                            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(fs::path(folder_) / "wakerider");
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  void writeSettings(const std::string& text) {
+    std::ofstream(fs::path(folder_) / "wakerider" / "settings.json") << text;
+  }
+  // The HUD joystick's anchored position one second into a headless race.
+  std::pair<json, e2e::Run> joystickAtOneSecond(const std::string& flags = "") {
+    const std::string dump = e2e::tempFile("settings_dump.json");
+    e2e::Run run = e2e::runGame("--headless --level 2 --frames 90 --ui-dump " + dump +
+                                    " --at 1 " + flags,
+                                "XDG_CONFIG_HOME=" + folder_);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    json position;
+    const json doc = e2e::readJson(dump);
+    for (const json& e : doc[0]["elements"])
+      if (e["path"] == "HUD/Joystick") position = e["position"];
+    fs::remove(dump);
+    return {position, run};
+  }
+  std::string folder_;
+};
+
+const char* kRightHanded =
+    R"({"format": "wakerider-settings", "version": 1, "musicVolume": 0.4, "effectsVolume": 1,
+        "quality": "Low", "fullscreen": false, "joystick": "right", "steeringSensitivity": 1.25,
+        "hudScale": 1})";
+
+TEST_F(SettingsFile, KeptSettingsApplyOnEveryRunAndFlagsWinForOneRun) {
+  writeSettings(kRightHanded);
+  for (int run = 0; run < 2; ++run) {
+    const auto [position, output] = joystickAtOneSecond();
+    EXPECT_EQ(position, json::parse("[-150.0, 150.0]")) << "run " << run << ": on the right";
+    EXPECT_EQ(output.output.find("warning"), std::string::npos) << output.output;
+  }
+  EXPECT_EQ(joystickAtOneSecond("--joystick left").first, json::parse("[150.0, 150.0]"));
+  // A headless run never writes the file.
+  std::ifstream in(fs::path(folder_) / "wakerider" / "settings.json");
+  EXPECT_EQ(json::parse(in), json::parse(kRightHanded));
+}
+
+TEST_F(SettingsFile, BrokenFileIsOneWarningAndTheDefaults) {
+  for (const char* broken : {"{\"format\": \"wakerider-settings\", \"vers", "<html></html>",
+                             R"({"format": "someone-else", "version": 1})"}) {
+    SCOPED_TRACE(broken);
+    writeSettings(broken);
+    const auto [position, run] = joystickAtOneSecond();
+    EXPECT_EQ(position, json::parse("[150.0, 150.0]")) << "the default side";
+    const auto warnings = e2e::linesStartingWith(run.output, "warning: ");
+    ASSERT_EQ(warnings.size(), 1u) << run.output;
+    EXPECT_NE(warnings[0].find("settings.json"), std::string::npos) << warnings[0];
+  }
+}
+
+}  // namespace
