@@ -20,6 +20,7 @@ uniform vec4 _WaterLook;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec3 v_body;      // the water's colour by the depth under it, unlit
+out vec3 v_sky;       // the sky the surface mirrors into the eye
 out float v_crest;    // 0 trough .. 1 top of the summed waves
 out vec2 v_rest;      // [Units: m] the undisplaced x, z: the waves' squeeze is foam
 out float v_column;   // [Units: m] water between the surface and the floor
@@ -40,6 +41,10 @@ void main() {
                                               : kDepthScale;  // no map: open sea
   v_column = max(floorDepth + wp.y, 0.0);
   vec3 v = normalize(wr_CameraPos - wp.xyz);
+  // The sky changes slowly across the waves: mirrored per vertex, it costs the pixels nothing.
+  vec3 mirrored = reflect(-v, normal);
+  mirrored.y = abs(mirrored.y);
+  v_sky = wrSkyColorUnit(normalize(mirrored));
   float t = clamp(v_column / _WaterLook.x * (1.0 + 0.6 * (1.0 - max(v.y, 0.0))), 0.0, 1.0);
   v_body = textureLod(_WaterColour, vec2(t, 0.5), 0.0).rgb;
   v_rest = wp.xz - offset.xz;
@@ -51,6 +56,7 @@ const char* const kFragment = R"(
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec3 v_body;
+in vec3 v_sky;
 in float v_crest;
 in vec2 v_rest;
 in float v_column;
@@ -135,12 +141,10 @@ void main() {
   float g = 1.0 - max(dot(n, v), 0.0);
   float g2 = g * g;
   float fresnel = 0.02 + 0.98 * (g2 * g2 * g);
-  vec3 r = reflect(-v, n);
-  r.y = abs(r.y);
 #ifdef WATER_PLANAR_REFLECTION
   vec3 reflection = texture(_PlanarReflectionTexture, screenUv + n.xz * 0.04).rgb;
 #else
-  vec3 reflection = wrSkyColorUnit(r);
+  vec3 reflection = v_sky;
 #endif
   vec3 c = mix(body, reflection, clamp(fresnel * _WaterLook.y, 0.0, 1.0));
 
