@@ -174,8 +174,16 @@ int run(app::Options options) {
   runtime.addSystem<StopWhenAsked>(trace.get());
   runtime.addSystem<app::StatsOverlay>(options.stats);
   // Headless runs read the settings but never write them.
-  runtime.addSystem<content::SettingsService>(
-      settings, options.headless ? std::filesystem::path() : content::settingsFile());
+  {
+    std::string warning;
+    content::BestTimes best = content::BestTimes::load(content::bestTimesFile(), &warning);
+    if (!warning.empty()) engine::log::warning(warning);
+    const bool keep = !options.headless;
+    auto& service = runtime.addSystem<content::SettingsService>(
+        settings, keep ? content::settingsFile() : std::filesystem::path(), std::move(best),
+        keep ? content::bestTimesFile() : std::filesystem::path());
+    service.saveBestTimes = options.autopilot.empty();
+  }
   {
     std::vector<app::PauseMenu::ScriptStep> script;
     for (const auto& p : options.pauses) script.push_back({p.at, p.seconds, p.restart, p.settings});

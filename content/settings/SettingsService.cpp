@@ -47,8 +47,25 @@ std::string times(float value) {
 
 }  // namespace
 
-SettingsService::SettingsService(GameSettings settings, std::filesystem::path saveTo)
-    : settings_(std::move(settings)), saveTo_(std::move(saveTo)) {}
+SettingsService::SettingsService(GameSettings settings, std::filesystem::path saveTo,
+                                 BestTimes bestTimes, std::filesystem::path bestTimesTo)
+    : settings_(std::move(settings)),
+      saveTo_(std::move(saveTo)),
+      bestTimes_(std::move(bestTimes)),
+      bestTimesTo_(std::move(bestTimesTo)) {}
+
+SettingsService::BestOutcome SettingsService::recordRace(const std::string& course,
+                                                         std::optional<double> raceSeconds) {
+  BestOutcome outcome;
+  if (raceSeconds && bestTimes_.record(course, *raceSeconds)) {
+    outcome.newBest = true;
+    std::string error;
+    if (saveBestTimes && !bestTimesTo_.empty() && !bestTimes_.save(bestTimesTo_, &error))
+      engine::log::warning(error);
+  }
+  outcome.best = bestTimes_.best(course);
+  return outcome;
+}
 
 SettingsService* SettingsService::of(engine::Runtime& runtime) {
   return runtime.system<SettingsService>();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "content/prefabs/SettingsPanel.h"
 #include "content/settings/GameSettings.h"
@@ -14,14 +16,24 @@ namespace content {
 
 class SettingsService : public engine::RuntimeSystem {
  public:
-  // `saveTo` empty: changes last for the run only.
-  SettingsService(GameSettings settings, std::filesystem::path saveTo);
+  // `saveTo` and `bestTimesTo` empty: changes and new best times last for the run only.
+  SettingsService(GameSettings settings, std::filesystem::path saveTo, BestTimes bestTimes = {},
+                  std::filesystem::path bestTimesTo = {});
 
   // The run's service, or nullptr when the run has none (tests).
   static SettingsService* of(engine::Runtime& runtime);
 
   const GameSettings& settings() const { return settings_; }
   void change(engine::Runtime& runtime, const GameSettings& settings);
+  // The course's best race time after this one; a race time that beats it is kept, and saved
+  // unless `saveBestTimes` is off (a pilot's demo races count for their own run only).
+  struct BestOutcome {
+    std::optional<double> best;  // [Units: s]
+    bool newBest = false;
+  };
+  BestOutcome recordRace(const std::string& course, std::optional<double> raceSeconds);
+  bool saveBestTimes = true;
+
   // Set by a windowed run: switches the window to or from fullscreen.
   std::function<void(bool)> setFullscreen;
 
@@ -44,6 +56,8 @@ class SettingsService : public engine::RuntimeSystem {
 
   GameSettings settings_;
   std::filesystem::path saveTo_;
+  BestTimes bestTimes_;
+  std::filesystem::path bestTimesTo_;
   SettingsPanel panel_;
   std::function<void()> onClose_;
   bool open_ = false;

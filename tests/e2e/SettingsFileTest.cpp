@@ -75,3 +75,26 @@ TEST_F(SettingsFile, BrokenFileIsOneWarningAndTheDefaults) {
 }
 
 }  // namespace
+
+TEST_F(SettingsFile, EndScreenShowsTheBestTimeAndADemoNeverSavesIt) {
+  const std::string kept =
+      R"({"format": "wakerider-best-times", "version": 1, "courses": {"Coral Bay": 600.0}})";
+  std::ofstream(fs::path(folder_) / "wakerider" / "best-times.json") << kept;
+  const std::string dump = e2e::tempFile("best_dump.json");
+  // The success screen is in by 92.5 s (the race ends near 90 s).
+  const e2e::Run run = e2e::runGame("--headless --level 2 --seed 3 --autopilot --frames 5600 "
+                                    "--ui-dump " + dump + " --at 92.5",
+                                    "XDG_CONFIG_HOME=" + folder_);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const json doc = e2e::readJson(dump);
+  fs::remove(dump);
+  std::string best, newBest;
+  for (const json& e : doc[0]["elements"]) {
+    if (e["path"] == "HUD/SuccessScreen/Frame/BestTime") best = e.value("text", "");
+    if (e["path"] == "HUD/SuccessScreen/Frame/NewBest") newBest = e.value("text", "");
+  }
+  EXPECT_EQ(best.rfind("BEST 01:", 0), 0u) << best;
+  EXPECT_EQ(newBest, "New best!");
+  std::ifstream in(fs::path(folder_) / "wakerider" / "best-times.json");
+  EXPECT_EQ(json::parse(in), json::parse(kept)) << "the pilot's race is not the player's";
+}

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "content/settings/GameSettings.h"
+#include "content/settings/SettingsService.h"
 
 namespace fs = std::filesystem;
 using content::BestTimes;
@@ -147,4 +148,24 @@ TEST_F(ConfigFolder, BestTimesKeepTheFastestPerCourse) {
         R"({"format": "wakerider-best-times", "version": 1, "courses": {"Lagoon": "fast"}})");
   EXPECT_FALSE(BestTimes::load(content::bestTimesFile(), &warning).best("Lagoon"));
   EXPECT_NE(warning.find("/courses/Lagoon"), std::string::npos) << warning;
+}
+
+TEST_F(ConfigFolder, RaceTimesBecomeBestTimesAndOnlyThePlayersAreSaved) {
+  content::SettingsService service(GameSettings{}, {}, {}, content::bestTimesFile());
+  EXPECT_FALSE(service.recordRace("Lagoon", std::nullopt).best) << "no finish, no best yet";
+  auto first = service.recordRace("Lagoon", 95.0);
+  EXPECT_TRUE(first.newBest);
+  EXPECT_EQ(first.best, 95.0);
+  auto slower = service.recordRace("Lagoon", 99.0);
+  EXPECT_FALSE(slower.newBest);
+  EXPECT_EQ(slower.best, 95.0) << "the end screen shows the best, not this race";
+  std::string warning;
+  EXPECT_EQ(BestTimes::load(content::bestTimesFile(), &warning).best("Lagoon"), 95.0);
+
+  // A pilot's demo: its new best shows for the run but the file keeps the player's.
+  service.saveBestTimes = false;
+  auto demo = service.recordRace("Lagoon", 80.0);
+  EXPECT_TRUE(demo.newBest);
+  EXPECT_EQ(demo.best, 80.0);
+  EXPECT_EQ(BestTimes::load(content::bestTimesFile(), &warning).best("Lagoon"), 95.0);
 }
