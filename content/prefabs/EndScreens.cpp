@@ -164,10 +164,10 @@ SceneObject& panel(Runtime& r, SceneObject& canvas, const char* name) {
 }
 
 // The course's best time (and "New best!" when this race set it) on a screen's element, at
-// `y` from the element's bottom edge; kept by the screen itself, which is active all race
-// (the element is hidden until the screen comes in).
+// `y` and `newBestY` from the element's bottom edge; kept by the screen itself, which is
+// active all race (the element is hidden until the screen comes in).
 void addBestTime(Runtime& r, SceneObject& screen, SceneObject& parent, const LevelData& level,
-                 float y) {
+                 float y, float newBestY) {
   auto line = [&](const char* name, float at, float size, vec4 colour) -> engine::ui::Text& {
     auto& text = element(r, parent, name, {0.5f, 0.0f}, {0.5f, 0.5f}, {0, at}, {520, 60})
                      .object()
@@ -180,7 +180,7 @@ void addBestTime(Runtime& r, SceneObject& screen, SceneObject& parent, const Lev
   };
   auto& display = screen.addComponent<UI::BestTimeDisplay>();
   display.bestText = &line("BestTime", y, 40.0f, vec4(1.0f));
-  display.newBestText = &line("NewBest", y - 46.0f, 36.0f, kAccent);
+  display.newBestText = &line("NewBest", newBestY, 34.0f, kAccent);
   display.record = [&r, course = level.name](std::optional<float> seconds) {
     UI::BestTimeDisplay::Outcome outcome;
     if (auto* settings = SettingsService::of(r)) {
@@ -224,7 +224,7 @@ void buildSuccessScreen(Runtime& r, SceneObject& canvas, const LevelData& level)
           .addComponent<engine::ui::Text>();
   name.text = level.name;
   name.fontSize = 38.0f;
-  addBestTime(r, screen, frame.object(), level, -34.0f);
+  addBestTime(r, screen, frame.object(), level, 326.0f, 280.0f);  // over the frame
   // 3: the title, popping up over the top band.
   auto& complete =
       title(r, screen, "LevelComplete", "LEVEL COMPLETE!", {0.5f, 1.0f}, {0, -75}, kAccent);
@@ -245,7 +245,7 @@ void buildFailScreen(Runtime& r, SceneObject& canvas, const LevelData& level) {
   // 1: the top frame, dropping from above the screen.
   auto& topFrame = element(r, screen, "TopFrame", {0.5f, 1.0f}, {0.5f, 0.5f}, {0, 200}, {640, 150});
   sliced(topFrame, navyPanel(), vec4(1.0f));
-  addBestTime(r, screen, topFrame.object(), level, -34.0f);
+  addBestTime(r, screen, topFrame.object(), level, -34.0f, -80.0f);  // under it
   // 2: the title, popping up on the top frame.
   auto& failed = title(r, screen, "FailedText", "LEVEL FAILED", {0.5f, 1.0f}, {0, -170},
                        {1.0f, 0.45f, 0.5f, 1.0f});

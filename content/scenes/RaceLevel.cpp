@@ -9,6 +9,7 @@
 #include "content/prefabs/AudioManagerPrefab.h"
 #include "content/prefabs/EffectsPrefab.h"
 #include "content/prefabs/EndScreens.h"
+#include "content/prefabs/RaceHints.h"
 #include "content/prefabs/RacePrefabs.h"
 #include "content/scenes/CourseVisuals.h"
 #include "content/scenes/SeaLife.h"
@@ -240,6 +241,10 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
   buildCameraRig(r, player, layout);
   buildEffects(r, player);
 
+  if (hud.canvas) {
+    buildWrongWaySign(r, *hud.canvas, player, layout.centreLine);
+    buildSteerHint(r, *hud.canvas);
+  }
   // Keys steer gently at first: a tap nudges the craft, a held key turns it fully.
   if (hud.joystick)
     if (auto* stick = hud.joystick->getComponent<engine::input::Joystick>())

@@ -45,6 +45,7 @@ class BestTimes {
   bool save(const std::filesystem::path& file, std::string* error) const;
 
   std::optional<double> best(const std::string& course) const;
+  bool empty() const { return times_.empty(); }
   // Keeps `seconds` if it beats the course's best (or is the first); true when it did.
   bool record(const std::string& course, double seconds);
 

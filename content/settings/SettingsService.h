@@ -33,6 +33,7 @@ class SettingsService : public engine::RuntimeSystem {
   };
   BestOutcome recordRace(const std::string& course, std::optional<double> raceSeconds);
   bool saveBestTimes = true;
+  bool anyBestTime() const { return !bestTimes_.empty(); }
 
   // Set by a windowed run: switches the window to or from fullscreen.
   std::function<void(bool)> setFullscreen;

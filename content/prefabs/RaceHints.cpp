@@ -1,0 +1,83 @@
+#include "content/prefabs/RaceHints.h"
+
+#include <memory>
+
+#include "content/course/CentreLine.h"
+#include "content/settings/SettingsService.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpritePainter.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/ui/CountDownHint.h"
+#include "game/ui/WrongWaySign.h"
+
+namespace content {
+namespace {
+
+using engine::ui::SpritePainter;
+using engine::ui::UiRect;
+
+const glm::vec4 kAccent{1.0f, 0.82f, 0.4f, 1.0f};  // #ffd166
+// Every few stations of the centre line are enough to tell the course's direction.
+constexpr size_t kStationStride = 4;
+
+// A navy rounded panel at the top centre, `y` below the top edge, with one line of text.
+engine::SceneObject& panelWithText(engine::Runtime& r, engine::SceneObject& canvas,
+                                   const char* name, const char* text, float y, glm::vec2 size,
+                                   float fontSize, glm::vec4 colour) {
+  auto& rect = r.createObject(name, &canvas).addComponent<UiRect>();
+  rect.anchorMin = rect.anchorMax = {0.5f, 1.0f};
+  rect.pivot = {0.5f, 0.5f};
+  rect.anchoredPosition = {0.0f, y};
+  rect.sizeDelta = size;
+  static std::shared_ptr<const engine::ui::Sprite> navy = SpritePainter::roundedPanel(
+      96, 96, 28.0f, SpritePainter::kNavyPanel, SpritePainter::kWhite, 3.0f);
+  auto& back = rect.object().addComponent<engine::ui::Image>();
+  back.sprite = navy;
+  back.type = engine::ui::ImageType::Sliced;
+  back.pointerTarget = false;
+  auto& label = r.createObject("Label", &rect.object()).addComponent<UiRect>();
+  label.stretchToParent();
+  auto& t = label.object().addComponent<engine::ui::Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.colour = colour;
+  t.outlineWidth = fontSize * 0.085f;
+  t.pointerTarget = false;
+  return rect.object();
+}
+
+}  // namespace
+
+void buildWrongWaySign(engine::Runtime& r, engine::SceneObject& canvas,
+                       engine::SceneObject& player, const CentreLine& course) {
+  auto& sign = panelWithText(r, canvas, "WrongWay", "WRONG WAY", 250.0f - 720.0f * 0.5f - 60.0f,
+                             {420.0f, 96.0f}, 60.0f, kAccent);
+  auto& group = sign.addComponent<engine::ui::CanvasGroup>();
+  group.alpha = 0.0f;
+  auto& watch = sign.addComponent<UI::WrongWaySign>();
+  watch.group = &group;
+  watch.craft = &player.transform();
+  const auto& stations = course.stations();
+  for (size_t i = 0; i < stations.size(); i += kStationStride)
+    watch.course.push_back({stations[i].position, stations[i].tangent});
+}
+
+void buildSteerHint(engine::Runtime& r, engine::SceneObject& canvas) {
+  static bool shownOnce = false;  // the run's first race only
+  if (shownOnce) return;
+  if (auto* settings = SettingsService::of(r); settings && settings->anyBestTime()) return;
+  shownOnce = true;
+  const bool pad = engine::input::Input::of(r).gamepadCount() > 0;
+  auto& hint = panelWithText(r, canvas, "SteerHint",
+                             pad ? "Left stick or drag to steer" : "A / D or drag to steer",
+                             -330.0f, {520.0f, 70.0f}, 40.0f, glm::vec4(1.0f));
+  auto& group = hint.addComponent<engine::ui::CanvasGroup>();
+  hint.addComponent<UI::CountDownHint>().group = &group;
+}
+
+}  // namespace content

@@ -1,0 +1,92 @@
+// The wrong-way sign: it comes up only after a second of heading against the course during
+// the race, and goes as soon as the craft turns back.
+#include <gtest/gtest.h>
+
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/EventManager.h"
+#include "game/ui/WrongWaySign.h"
+
+using Managers::EventManager;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Rig {
+  engine::Runtime r;
+  engine::SceneObject& craft = r.createObject("Craft");
+  UI::WrongWaySign* sign = nullptr;
+  engine::ui::CanvasGroup* group = nullptr;
+
+  Rig() {
+    r.createObject("EventManager").addComponent<EventManager>();
+    auto& o = r.createObject("WrongWay");
+    group = &o.addComponent<engine::ui::CanvasGroup>();
+    sign = &o.addComponent<UI::WrongWaySign>();
+    sign->group = group;
+    sign->craft = &craft.transform();
+    // A straight course north along +z, then a bend east at z = 100.
+    for (int z = 0; z <= 100; z += 5) sign->course.push_back({{0, 0, float(z)}, {0, 0, 1}});
+    for (int x = 5; x <= 100; x += 5) sign->course.push_back({{float(x), 0, 100}, {1, 0, 0}});
+    r.runFrame(kDt);
+  }
+  void heading(float yawDegrees, glm::vec3 at = {0, 0, 50}) {
+    craft.transform().setPosition(at);
+    craft.transform().setRotation(engine::math::fromEuler(0.0f, yawDegrees, 0.0f));
+  }
+  void seconds(float s) {
+    for (int i = 0; i < int(s / kDt + 0.5f); ++i) r.runFrame(kDt);
+  }
+};
+
+}  // namespace
+
+TEST(WrongWaySign, HeadingAgainstTheCourseByPlace) {
+  Rig rig;
+  struct Case {
+    glm::vec3 at;
+    glm::vec3 forward;
+    bool against;
+  };
+  const Case cases[] = {
+      {{0, 0, 50}, {0, 0, 1}, false},      // along the straight
+      {{0, 0, 50}, {0, 0, -1}, true},      // back down it
+      {{2, 0, 50}, {1, 0, 0}, false},      // across it: not the wrong way yet
+      {{0, 0, 50}, {0.2f, 0, -1}, true},   // nearly back
+      {{60, 0, 101}, {-1, 0, 0}, true},    // back along the bend's leg, west
+      {{60, 0, 101}, {0, 0, -1}, false},   // across the leg
+      {{60, 0, 101}, {0, 0, 0}, false},    // no heading
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(rig.sign->headsAgainst(c.at, c.forward), c.against)
+        << c.at.x << "," << c.at.z << " heading " << c.forward.x << "," << c.forward.z;
+}
+
+TEST(WrongWaySign, ShowsAfterASecondOfTheWrongWayAndGoesWhenTurnedBack) {
+  Rig rig;
+  rig.heading(180.0f);
+  rig.seconds(2.0f);
+  EXPECT_FALSE(rig.sign->shown()) << "not before the race starts";
+  EventManager::Instance()->OnONLevelStart();
+  rig.seconds(0.9f);
+  EXPECT_FALSE(rig.sign->shown()) << "a moment turned round is no wrong way";
+  EXPECT_EQ(rig.group->alpha, 0.0f);
+  rig.seconds(0.2f);
+  EXPECT_TRUE(rig.sign->shown());
+  rig.seconds(0.5f);
+  EXPECT_EQ(rig.group->alpha, 1.0f) << "faded in";
+  rig.heading(0.0f);
+  rig.seconds(kDt);
+  EXPECT_FALSE(rig.sign->shown());
+  rig.seconds(0.5f);
+  EXPECT_EQ(rig.group->alpha, 0.0f) << "faded out";
+  // Turned round again, the second starts over; the race's end takes the sign away.
+  rig.heading(180.0f);
+  rig.seconds(1.5f);
+  EXPECT_TRUE(rig.sign->shown());
+  EventManager::Instance()->OnONRaceEnded();
+  rig.seconds(kDt);
+  EXPECT_FALSE(rig.sign->shown());
+}
