@@ -1,8 +1,13 @@
 #include "content/prefabs/RaceHints.h"
 
 #include <memory>
+#include <vector>
 
 #include "content/course/CentreLine.h"
+#include "content/course/CourseLayout.h"
+#include "engine/core/Math.h"
+#include "game/race/PositionTrackerSO.h"
+#include "game/ui/WayBack.h"
 #include "content/settings/SettingsService.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -22,6 +27,11 @@ using engine::ui::SpritePainter;
 using engine::ui::UiRect;
 
 const glm::vec4 kAccent{1.0f, 0.82f, 0.4f, 1.0f};  // #ffd166
+// Where the way back puts the craft: this far past the last checkpoint passed (clear of its
+// trigger, so it is not counted twice), or this far behind the start line before the first.
+constexpr float kPastCheckpoint = 4.0f;   // [Units: m]
+constexpr float kBehindStart = 8.0f;      // [Units: m]
+
 // Every few stations of the centre line are enough to tell the course's direction.
 constexpr size_t kStationStride = 4;
 
@@ -57,6 +67,15 @@ void buildWrongWaySign(engine::Runtime& r, engine::SceneObject& canvas,
                        engine::SceneObject& player, const CentreLine& course) {
   auto& sign = panelWithText(r, canvas, "WrongWay", "WRONG WAY", 250.0f - 720.0f * 0.5f - 60.0f,
                              {420.0f, 96.0f}, 60.0f, kAccent);
+  auto& how = r.createObject("HowBack", &sign).addComponent<UiRect>();
+  how.anchorMin = how.anchorMax = how.pivot = {0.5f, 0.0f};
+  how.anchoredPosition = {0.0f, -44.0f};
+  how.sizeDelta = {520.0f, 40.0f};
+  auto& howText = how.object().addComponent<engine::ui::Text>();
+  howText.text = "Hold R or Y to go back";
+  howText.fontSize = 30.0f;
+  howText.outlineWidth = 2.5f;
+  howText.pointerTarget = false;
   auto& group = sign.addComponent<engine::ui::CanvasGroup>();
   group.alpha = 0.0f;
   auto& watch = sign.addComponent<UI::WrongWaySign>();
@@ -78,6 +97,37 @@ void buildSteerHint(engine::Runtime& r, engine::SceneObject& canvas) {
                              -330.0f, {520.0f, 70.0f}, 40.0f, glm::vec4(1.0f));
   auto& group = hint.addComponent<engine::ui::CanvasGroup>();
   hint.addComponent<UI::CountDownHint>().group = &group;
+}
+
+}  // namespace content
+
+namespace content {
+
+void buildWayBack(engine::Runtime& r, engine::SceneObject& canvas, engine::SceneObject& player,
+                  const CourseLayout& layout, const Positioning::PositionTrackerSO& record) {
+  auto& cover = r.createObject("WayBackCurtain", &canvas).addComponent<UiRect>();
+  cover.stretchToParent();
+  auto& image = cover.object().addComponent<engine::ui::Image>();
+  image.colour = {0.043f, 0.114f, 0.227f, 1.0f};  // #0b1d3a
+  image.pointerTarget = false;
+  auto& group = cover.object().addComponent<engine::ui::CanvasGroup>();
+  group.alpha = 0.0f;
+  auto& way = cover.object().addComponent<UI::WayBack>();
+  way.curtain = &group;
+  // The layout is the scene build's: what the way back needs of it is copied.
+  std::vector<float> checkpoints;
+  for (const Checkpoint& c : layout.checkpoints) checkpoints.push_back(c.distance);
+  way.placeBack = [&player, line = layout.centreLine, checkpoints, &record] {
+    const int n = static_cast<int>(checkpoints.size());
+    float distance = -kBehindStart;
+    if (n > 0 && record.checkPointCount > 0)
+      distance = checkpoints[(record.checkPointCount - 1) % n] + kPastCheckpoint;
+    distance = line.wrap(distance);
+    glm::vec3 at = line.pointAt(distance);
+    at.y = player.transform().position().y;
+    player.transform().setPosition(at);
+    player.transform().setRotation(engine::math::fromEuler(0.0f, line.headingAt(distance), 0.0f));
+  };
 }
 
 }  // namespace content

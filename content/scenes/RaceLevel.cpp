@@ -243,6 +243,7 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
 
   if (hud.canvas) {
     buildWrongWaySign(r, *hud.canvas, player, layout.centreLine);
+    buildWayBack(r, *hud.canvas, player, layout, playerRecord);
     buildSteerHint(r, *hud.canvas);
   }
   // Keys steer gently at first: a tap nudges the craft, a held key turns it fully.
