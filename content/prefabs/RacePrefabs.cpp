@@ -48,6 +48,7 @@
 #include "game/ui/CountDownController.h"
 #include "game/ui/HitEffectController.h"
 #include "game/ui/JoystickView.h"
+#include "game/ui/ShownWithText.h"
 #include "game/ui/LapCounter.h"
 #include "game/ui/PlacementCounter.h"
 #include "game/ui/PortraitPlacement.h"
@@ -241,6 +242,8 @@ SceneObject& buildPlayerCraft(Runtime& r, const LevelData& level,
   p.opponentLayer = layers::mask(layers::kOpponent);
   p.sideLayer = layers::mask(layers::kSide);
   p.joystick = joystick ? joystick->getComponent<engine::input::Joystick>() : nullptr;
+  if (auto* view = joystick ? joystick->getComponent<UI::JoystickView>() : nullptr)
+    view->player = &p;  // shown only while this craft can steer
   p.positionTracker = &record;
   // After the movement, so that its frame's update sees where the craft went.
   auto& wake = craft.addComponent<Skerry::WakeGenerator>();
@@ -439,9 +442,14 @@ Hud buildHud(Runtime& r, const LevelData& level,
   auto& suffix = label(r, placement, "Suffix", "", 40.0f, {1, 1}, {0, 1}, {-104, -26}, {54, 44},
                        TextAlign::Left);
   suffix.outlineWidth = 3.0f;
-  label(r, placement, "Total", "/" + std::to_string(racers), 32.0f, {1, 1}, {0, 1}, {-104, -70},
-        {60, 40}, TextAlign::Left)
-      .colour = accent;
+  auto& total = label(r, placement, "Total", "/" + std::to_string(racers), 32.0f, {1, 1}, {0, 1},
+                      {-104, -70}, {60, 40}, TextAlign::Left);
+  total.colour = accent;
+  // A place or nothing: the field's size waits for the first place.
+  total.object().setActive(false);
+  auto& totalView = placement.addComponent<UI::ShownWithText>();
+  totalView.label = &place;
+  totalView.shown = &total.object();
   placement.addComponent<UI::PlacementCounter>().playerPositionTracker = &playerRecord;
   quiet(placement);
 
@@ -552,6 +560,7 @@ Hud buildHud(Runtime& r, const LevelData& level,
                    .object()
                    .addComponent<engine::ui::Image>();
   knob.sprite = engine::ui::SpritePainter::joystickKnob(128);
+  stick.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;  // until the player can steer
   stick.addComponent<engine::input::Joystick>();
   stick.addComponent<UI::JoystickView>();
   hud.joystick = &stick;

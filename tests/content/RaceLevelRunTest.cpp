@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Joystick.h"
 #include "engine/nav/NavObstacle.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/player/PlayerMovementAlt.h"
 #include "game/race/Ramp.h"
@@ -127,6 +128,50 @@ TEST(RaceLevelRun, TheStartShowsNoPlaceMessage) {
     EXPECT_TRUE(shown.empty()) << "first: " << (shown.empty() ? "" : shown.front());
     EXPECT_EQ(counter->previousPosition(), 5) << "the player starts from the back row";
   }
+}
+
+// What the HUD shows a player who cannot steer yet, can, and can no more: the joystick only
+// while the craft answers it (not during the hand-over and count-down, nor at the finish),
+// and the place box a place or nothing, never the field's "/5" alone.
+TEST(RaceLevelRun, TheJoystickShowsWhileThePlayerCanSteerAndThePlaceBoxNeverShowsOnlyTheField) {
+  ASSERT_TRUE(kAssets);
+  RaceRun run(2, 1);
+  ASSERT_TRUE(run.ready());
+  engine::SceneObject* stick = run.r.findObject("Joystick");
+  ASSERT_NE(stick, nullptr);
+  auto* stickGroup = stick->getComponent<engine::ui::CanvasGroup>();
+  ASSERT_NE(stickGroup, nullptr);
+  auto* counter = run.r.findComponent<UI::PlacementCounter>();
+  ASSERT_NE(counter, nullptr);
+  auto* number = counter->object().componentOnChild<engine::ui::Text>(1);
+  engine::SceneObject* total = counter->object().child(4);
+  ASSERT_TRUE(number && total);
+  auto fieldAlone = [&] { return total->activeInHierarchy() && number->text.empty(); };
+
+  float shownBeforeGo = 0.0f;
+  bool aloneEver = false;
+  while (!run.player->canMove()) {
+    run.frame();
+    if (!run.player->canMove()) shownBeforeGo = std::max(shownBeforeGo, stickGroup->alpha);
+    aloneEver = aloneEver || fieldAlone();
+  }
+  EXPECT_EQ(shownBeforeGo, 0.0f) << "hidden through the hand-over and the count-down";
+  const double go = run.r.time().time;
+  while (run.r.time().time < go + 1.0) {
+    run.frame();
+    aloneEver = aloneEver || fieldAlone();
+  }
+  EXPECT_EQ(stickGroup->alpha, 1.0f) << "shown from GO";
+  EXPECT_TRUE(total->activeInHierarchy()) << "the field shows with the place";
+  EXPECT_FALSE(aloneEver);
+
+  run.takeOver();
+  while (!run.player->raceEnded() && run.r.time().time < go + 400.0) run.frame();
+  ASSERT_TRUE(run.player->raceEnded());
+  const double end = run.r.time().time;
+  EXPECT_GT(end - go, 30.0) << "a whole race";
+  while (run.r.time().time < end + 1.0) run.frame();
+  EXPECT_EQ(stickGroup->alpha, 0.0f) << "gone at the finish";
 }
 
 // A ramp's cut-out in the navigation mesh is wider than the craft is, seen from the side: a
