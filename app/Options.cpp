@@ -77,7 +77,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
                   std::ostream& out, std::ostream& err) {
   CLI::App cli{"Wake Rider: a jet-ski race on a sunny sea", "wakerider"};
   std::string levelText, framesText, seedText, widthText, heightText, levelsText;
-  std::vector<std::string> atTexts, pauseTexts, restartTexts, settingsTexts;
+  std::vector<std::string> atTexts, pauseTexts, restartTexts, settingsTexts, holdTexts;
   std::string musicText, effectsText, sensitivityText, hudText, joystickText;
   cli.add_flag("--headless", options.headless,
                "no window and no sound device; 1/60 s of game time per frame, as fast as the "
@@ -130,6 +130,10 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
                  "open the pause panel at game time T and press Restart level (may be "
                  "repeated; for tests)")
       ->type_name("SECONDS");
+  cli.add_option("--hold-key", holdTexts,
+                 "hold KEY (A, D, R, Left...) from game time T for D seconds, as the player "
+                 "would (may be repeated; for tests and pictures)")
+      ->type_name("KEY:T:D");
   cli.add_option("--settings-at", settingsTexts,
                  "open the pause panel at game time T and its Settings (for pictures and tests)")
       ->type_name("SECONDS");
@@ -265,6 +269,16 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
       return fail("--restart-at " + shown(text) +
                   ": expected a finite number of seconds, 0 or more");
     options.pauses.push_back({*at, 0.0, true});
+  }
+  for (const std::string& text : holdTexts) {
+    const size_t a = text.find(':');
+    const size_t b = a == std::string::npos ? a : text.find(':', a + 1);
+    const auto from = b == std::string::npos ? std::nullopt : parseSeconds(text.substr(a + 1, b - a - 1));
+    const auto seconds = b == std::string::npos ? std::nullopt : parseSeconds(text.substr(b + 1));
+    if (!from || !seconds || a == 0)
+      return fail("--hold-key " + shown(text) +
+                  ": expected KEY:T:D, a key's name and two numbers of seconds, 0 or more");
+    options.holds.push_back({text.substr(0, a), *from, *seconds});
   }
   for (const std::string& text : settingsTexts) {
     const auto at = parseSeconds(text);

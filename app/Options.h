@@ -47,6 +47,13 @@ struct Options {
     bool settings = false;  // --settings-at: the settings panel opens and stays
   };
   std::vector<ScriptedPause> pauses;
+  // --hold-key KEY:T:D: the key (by its name, "R", "D", "Left"...) held from game time T for D s.
+  struct ScriptedHold {
+    std::string key;
+    double from = 0.0;     // [Units: s] [Limit: finite, >= 0]
+    double seconds = 0.0;  // [Units: s] [Limit: finite, >= 0]
+  };
+  std::vector<ScriptedHold> holds;
   // The player's settings for this run, over those kept in the settings file (not saved).
   bool qualityGiven = false;  // --quality was on the command line
   std::optional<float> musicVolume;          // [Limit: 0..1]

@@ -15,6 +15,7 @@
 #include "app/PauseMenu.h"
 #include "app/RunObserver.h"
 #include "app/RunReport.h"
+#include "app/ScriptedKeys.h"
 #include "app/StatsOverlay.h"
 #include "app/StopSignal.h"
 #include "app/TraceWriter.h"
@@ -31,6 +32,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Key.h"
 #include "engine/render/QualitySettings.h"
 #include "game/diagnostics/QualityLevelWatch.h"
 
@@ -188,6 +190,21 @@ int run(app::Options options) {
     std::vector<app::PauseMenu::ScriptStep> script;
     for (const auto& p : options.pauses) script.push_back({p.at, p.seconds, p.restart, p.settings});
     runtime.addSystem<app::PauseMenu>(!options.headless, std::move(script));
+  }
+  if (!options.holds.empty()) {
+    std::vector<app::ScriptedKeys::Hold> holds;
+    for (const auto& h : options.holds) {
+      engine::input::Key key = engine::input::Key::Unknown;
+      for (size_t k = 1; k < engine::input::kKeyCount; ++k)
+        if (engine::input::keyName(static_cast<engine::input::Key>(k)) == h.key)
+          key = static_cast<engine::input::Key>(k);
+      if (key == engine::input::Key::Unknown) {
+        std::cerr << "wakerider: --hold-key: no key is named '" << h.key << "' (see --help)\n";
+        return 2;
+      }
+      holds.push_back({key, h.from, h.seconds});
+    }
+    runtime.addSystem<app::ScriptedKeys>(std::move(holds));
   }
   app::UiDump* uiDump = nullptr;
   if (!options.uiDumpPath.empty())

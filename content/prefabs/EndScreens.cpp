@@ -179,7 +179,7 @@ void addBestTime(Runtime& r, SceneObject& screen, SceneObject& parent, const Lev
     return text;
   };
   auto& display = screen.addComponent<UI::BestTimeDisplay>();
-  display.bestText = &line("BestTime", y, 40.0f, vec4(1.0f));
+  display.bestText = &line("BestTime", y, 34.0f, vec4(1.0f));
   display.newBestText = &line("NewBest", newBestY, 34.0f, kAccent);
   display.record = [&r, course = level.name](std::optional<float> seconds) {
     UI::BestTimeDisplay::Outcome outcome;
@@ -224,7 +224,7 @@ void buildSuccessScreen(Runtime& r, SceneObject& canvas, const LevelData& level)
           .addComponent<engine::ui::Text>();
   name.text = level.name;
   name.fontSize = 38.0f;
-  addBestTime(r, screen, frame.object(), level, 326.0f, 280.0f);  // over the frame
+  addBestTime(r, screen, frame.object(), level, 74.0f, 280.0f);  // over the name, the top
   // 3: the title, popping up over the top band.
   auto& complete =
       title(r, screen, "LevelComplete", "LEVEL COMPLETE!", {0.5f, 1.0f}, {0, -75}, kAccent);

@@ -65,7 +65,7 @@ engine::SceneObject& panelWithText(engine::Runtime& r, engine::SceneObject& canv
 
 void buildWrongWaySign(engine::Runtime& r, engine::SceneObject& canvas,
                        engine::SceneObject& player, const CentreLine& course) {
-  auto& sign = panelWithText(r, canvas, "WrongWay", "WRONG WAY", 250.0f - 720.0f * 0.5f - 60.0f,
+  auto& sign = panelWithText(r, canvas, "WrongWay", "WRONG WAY", -140.0f,
                              {420.0f, 96.0f}, 60.0f, kAccent);
   auto& how = r.createObject("HowBack", &sign).addComponent<UiRect>();
   how.anchorMin = how.anchorMax = how.pivot = {0.5f, 0.0f};
@@ -94,7 +94,7 @@ void buildSteerHint(engine::Runtime& r, engine::SceneObject& canvas) {
   const bool pad = engine::input::Input::of(r).gamepadCount() > 0;
   auto& hint = panelWithText(r, canvas, "SteerHint",
                              pad ? "Left stick or drag to steer" : "A / D or drag to steer",
-                             -330.0f, {520.0f, 70.0f}, 40.0f, glm::vec4(1.0f));
+                             -525.0f, {520.0f, 70.0f}, 40.0f, glm::vec4(1.0f));
   auto& group = hint.addComponent<engine::ui::CanvasGroup>();
   hint.addComponent<UI::CountDownHint>().group = &group;
 }
