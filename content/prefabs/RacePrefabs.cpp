@@ -43,6 +43,7 @@
 #include "game/race/StartOnStart.h"
 #include "game/scenery/BoatWakeGenerator.h"
 #include "game/scenery/ModelBob.h"
+#include "game/scenery/NamePlateScale.h"
 #include "game/scenery/WakeGenerator.h"
 #include "game/ui/AlphaFade.h"
 #include "game/ui/CountDownController.h"
@@ -278,6 +279,7 @@ SceneObject& buildOpponent(Runtime& r, const LevelData& level, int index,
   canvas.minScale = 0.45f;
   canvas.maxScale = 1.0f;
   canvas.maxDistance = 160.0f;
+  plate.addComponent<Utilities::NamePlateScale>();  // readable in a small window too
   plate.addComponent<engine::ui::UiRect>().sizeDelta = {150.0f, 34.0f};
   auto& back = element(r, plate, "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 34})
                    .object()
