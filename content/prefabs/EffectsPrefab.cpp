@@ -117,27 +117,28 @@ void buildSplash(Runtime& r, SceneObject& player) {
   splash.object().addComponent<Utilities::WaterLensSplash>();
 }
 
-// The boost look: a hotter, more saturated picture pulled toward the centre, the edges
-// washed cyan, so a boost reads at a glance.
+// The boost look: a hotter, more saturated picture pulled toward the centre and a thin teal
+// rim, so a boost reads at a glance; measured so that at full weight the course ahead (the
+// buoys, the guide line, the opponents) stays sharp and keeps its colours.
 std::shared_ptr<engine::render::PostProcessProfile> nitroLook() {
   auto look = std::make_shared<engine::render::PostProcessProfile>();
   look->colorAdjustments.active = true;
-  look->colorAdjustments.saturation = 0.5f;
-  look->colorAdjustments.contrast = 0.15f;
+  look->colorAdjustments.saturation = 0.25f;
+  look->colorAdjustments.contrast = 0.1f;
   look->colorAdjustments.postExposure = 0.05f;
   look->vignette.active = true;
-  look->vignette.intensity = 0.4f;
-  look->vignette.smoothness = 0.55f;
-  look->vignette.color = engine::render::hexColor(0x19d3e6);
+  look->vignette.intensity = 0.3f;
+  look->vignette.smoothness = 0.35f;  // the rim only, not the picture
+  look->vignette.color = engine::render::hexColor(0x0f8fa8);
   look->radialBlur.active = true;
-  look->radialBlur.intensity = 0.4f;
+  look->radialBlur.intensity = 0.2f;  // the edges streak; the middle, where the course is, not
   look->radialBlur.center = {0.5f, 0.5f};
   look->radialBlur.samples = 12;
   look->chromaticAberration.active = true;
-  look->chromaticAberration.intensity = 0.35f;
+  look->chromaticAberration.intensity = 0.15f;
   look->bloom.active = true;
-  look->bloom.intensity = 0.4f;
-  look->bloom.threshold = 0.75f;
+  look->bloom.intensity = 0.3f;
+  look->bloom.threshold = 0.85f;
   return look;
 }
 
