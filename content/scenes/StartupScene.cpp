@@ -5,6 +5,7 @@
 
 #include "content/scenes/HorseLogoImage.h"
 #include "content/scenes/PlaygroundKey.h"
+#include "content/scenes/SettingsKey.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -92,6 +93,11 @@ void buildStartupScene(Runtime& r) {
   hintLabel.text = "P: playground";
   hintLabel.fontSize = 24.0f;
   hint.object().addComponent<PlaygroundKey>();
+  auto& settingsHint = rect(r, canvas, "SettingsHint", {1.0f, 0.0f}, {-170, 64}, {320, 36});
+  auto& settingsLabel = settingsHint.object().addComponent<engine::ui::Text>();
+  settingsLabel.text = "S: settings";
+  settingsLabel.fontSize = 24.0f;
+  settingsHint.object().addComponent<SettingsKey>();
 
   auto& boot = r.createObject("Boot");
   boot.addComponent<Managers::LoadingManager>();

@@ -12,6 +12,8 @@
 
 #include "content/settings/GameSettings.h"
 #include "content/settings/SettingsService.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Runtime.h"
 
 namespace fs = std::filesystem;
 using content::BestTimes;
@@ -168,4 +170,27 @@ TEST_F(ConfigFolder, RaceTimesBecomeBestTimesAndOnlyThePlayersAreSaved) {
   EXPECT_TRUE(demo.newBest);
   EXPECT_EQ(demo.best, 80.0);
   EXPECT_EQ(BestTimes::load(content::bestTimesFile(), &warning).best("Lagoon"), 95.0);
+}
+
+TEST_F(ConfigFolder, AChangeIsAppliedAndSavedForTheNextRun) {
+  engine::Runtime r;
+  GameSettings changed;
+  changed.musicVolume = 0.2f;
+  changed.effectsVolume = 0.6f;
+  changed.joystickOnRight = true;
+  {
+    content::SettingsService service(GameSettings{}, content::settingsFile());
+    service.change(r, changed);
+    auto& device = engine::audio::AudioSystem::of(r).device();
+    EXPECT_FLOAT_EQ(device.groupVolume(engine::audio::AudioGroup::Music), 0.2f);
+    EXPECT_FLOAT_EQ(device.groupVolume(engine::audio::AudioGroup::Effects), 0.6f);
+  }
+  std::string warning;
+  EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning), changed) << "the next run";
+  EXPECT_EQ(warning, "");
+  // Without a place to save, a change lasts for the run only.
+  fs::remove(content::settingsFile());
+  content::SettingsService headless(GameSettings{}, {});
+  headless.change(r, changed);
+  EXPECT_FALSE(fs::exists(content::settingsFile()));
 }
