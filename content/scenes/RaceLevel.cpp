@@ -171,7 +171,7 @@ void buildGuideLine(Runtime& r, const CourseLayout& layout) {
 }
 
 // The sea's render feature (the water effects map and the caustics) for as long as the level
-// lives; caustics where the quality level asks for them (not at Low: the feature checks).
+// lives; caustics where the quality level asks for them (High only: the feature checks).
 void buildWaterSystem(Runtime& r) {
   registerCausticsShader();
   auto feature = std::make_shared<WaterSystem::WaterSystemFeature>();

@@ -31,6 +31,7 @@ WaterQuality WaterQuality::forLevel(int trueLevel) {
       q.planarReflection = true;
       q.foam = FoamDetail::DenseFoam;
       q.sparkleOctaves = 3;
+      q.caustics = true;
       q.grid = {6.25f / 14.0f, 28, 1200.0f};
       break;
   }

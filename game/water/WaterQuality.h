@@ -1,6 +1,6 @@
 #pragma once
 // What the sea draws at each quality level: how many waves its vertex shader sums, which
-// reflection it shows, how much foam and sun glint it works out per pixel, and how dense its
+// reflection it shows, whether caustics ripple over the shallows, how much foam and sun glint it works out per pixel, and how dense its
 // grid is. The picture only: the wave sampler sums every wave at every level, so what floats
 // and what the race does stay the same whatever the level.
 #include "game/water/SeaGrid.h"
@@ -20,6 +20,8 @@ struct WaterQuality {
   bool planarReflection = false;   // false: the sky's colour is reflected
   FoamDetail foam = FoamDetail::CrestFoam;
   int sparkleOctaves = 2;          // [Limit: 0..4] layers of the sun's small glints
+  bool caustics = false;           // the caustics pass over the shallows (a depth copy and a
+                                   // full-screen pass: too dear for a middling machine)
   SeaGridSettings grid;
 
   // The project's levels: 0 "Low", 1 "Medium", 2 "High"; others are clamped into them.

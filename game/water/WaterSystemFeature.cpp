@@ -1,10 +1,11 @@
 #include "game/water/WaterSystemFeature.h"
 
+#include "game/water/WaterQuality.h"
+
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/Shader.h"
-#include "game/diagnostics/Utility.h"
 #include "game/water/WaterCausticsPass.h"
 #include "game/water/WaterFxPass.h"
 
@@ -16,7 +17,6 @@ namespace {
 constexpr PropertyId kBlendDistance = propertyId("_BlendDistance");
 constexpr const char* kCausticShaderName = "Hidden/Skerry/Caustics";
 constexpr const char* kDebugKeyword = "_DEBUG";
-constexpr int kLowQuality = 0;  // "Low" in Utility::QualityLevels
 }  // namespace
 
 WaterSystemFeature::WaterSystemFeature() : RenderFeature("WaterSystemFeature") {}
@@ -61,7 +61,7 @@ void WaterSystemFeature::create() {
 void WaterSystemFeature::addPasses(const CameraContext&, PassQueue& queue) {
   if (!m_WaterFxPass) return;  // before the creation step
   queue.enqueue(*m_WaterFxPass);
-  if (caustics && Utilities::Utility::GetTrueQualityLevel() != kLowQuality)
+  if (caustics && WaterQuality::forLevel(WaterQuality::currentLevel()).caustics)
     queue.enqueue(*m_CausticsPass);
 }
 

@@ -179,7 +179,7 @@ TEST_F(WaterFeature, TheEffectsMapIsHalfTheCameraAndTheCausticsFollowTheSky) {
   }
 }
 
-TEST_F(WaterFeature, LowQualityLeavesTheCausticsOutButNotTheMap) {
+TEST_F(WaterFeature, OnlyHighQualityDrawsTheCausticsButEveryLevelTheMap) {
   Runtime runtime;
   auto& renderer = runtime.addSystem<Renderer>();
   runtime.createObject("camera").addComponent<Camera>();
@@ -188,9 +188,11 @@ TEST_F(WaterFeature, LowQualityLeavesTheCausticsOutButNotTheMap) {
   const std::vector<std::string> without{"WaterFxPass",  "Opaques",        "Sky",
                                          "Transparents", "PostProcessing", "Overlays"};
   QualitySettings& quality = QualitySettings::current();
-  quality.setLevel(QualitySettings::kLow);
-  runtime.runFrame(1.0f / 60.0f);
-  EXPECT_EQ(renderer.lastFrameSteps(), without);
+  for (int level : {QualitySettings::kLow, QualitySettings::kMedium}) {
+    quality.setLevel(level);
+    runtime.runFrame(1.0f / 60.0f);
+    EXPECT_EQ(renderer.lastFrameSteps(), without) << level;
+  }
   quality.setLevel(QualitySettings::kHigh);  // the next frame has them again
   runtime.runFrame(1.0f / 60.0f);
   EXPECT_EQ(renderer.lastFrameSteps().size(), without.size() + 1);
