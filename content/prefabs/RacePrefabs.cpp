@@ -359,7 +359,10 @@ SceneObject& buildCameraRig(Runtime& r, SceneObject& player, const CourseLayout&
   main.transform().setPosition(layout.grid[0].position + glm::vec3(0, 10, -20));
   auto& camera = main.addComponent<engine::Camera>();
   camera.farClip = 2500.0f;
-  main.addComponent<engine::cameras::CameraDirector>();
+  // The idle camera faces the rider from ahead, the follow camera sits behind: a blend
+  // between them sweeps through the rider (at "GO!" and at the finish), so they cut.
+  main.addComponent<engine::cameras::CameraDirector>().blends = {
+      {"IdleCamera", "FollowCamera", 0.0f}, {"FollowCamera", "IdleCamera", 0.0f}};
   main.addComponent<engine::cameras::ImpulseListener>();
   return rig;
 }
