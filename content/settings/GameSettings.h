@@ -11,7 +11,7 @@
 namespace content {
 
 struct GameSettings {
-  float musicVolume = 0.8f;    // [Limit: 0..1]
+  float musicVolume = 1.0f;    // [Limit: 0..1] 1: the mix as made
   float effectsVolume = 1.0f;  // [Limit: 0..1]
   std::string quality;         // "Low", "Medium" or "High"; empty: the machine's default
   bool fullscreen = false;
