@@ -131,7 +131,7 @@ std::shared_ptr<engine::render::PostProcessProfile> nitroLook() {
   look->vignette.smoothness = 0.35f;  // the rim only, not the picture
   look->vignette.color = engine::render::hexColor(0x0f8fa8);
   look->radialBlur.active = true;
-  look->radialBlur.intensity = 0.2f;  // the edges streak; the middle, where the course is, not
+  look->radialBlur.intensity = 0.25f;  // the edges streak; the middle, where the course is, not
   look->radialBlur.center = {0.5f, 0.5f};
   look->radialBlur.samples = 12;
   look->chromaticAberration.active = true;
