@@ -11,8 +11,8 @@
 namespace Utilities {
 namespace {
 
-constexpr float kEdge = 0.03f;          // [Units: m] a dash's sharp end: opaque to clear over this
-constexpr int kDashSegments = 3;         // a dash bends with the path and the waves
+constexpr float kEdge = 0.03f;    // [Units: m] a dash's sharp end: opaque to clear over this
+constexpr int kDashSegments = 3;  // a dash bends with the path and the waves
 const glm::vec4 kWhite(1.0f, 1.0f, 1.0f, 0.8f);
 const glm::vec4 kLitGreen(0.486f, 0.988f, 0.0f, 0.95f);
 

@@ -44,8 +44,8 @@ class GuideLineLook : public engine::Component {
   float WaterAt(float along) const;
 
   engine::render::LineRenderer* _line = nullptr;
-  std::vector<glm::vec3> _path;     // the start points, flat
-  std::vector<float> _pathAlong;    // [Units: m] arc length at each
+  std::vector<glm::vec3> _path;   // the start points, flat
+  std::vector<float> _pathAlong;  // [Units: m] arc length at each
   std::vector<glm::vec3> _stations, _surface, _normals;
   std::vector<DashPoint> _dashes;
   bool _lit = false;

@@ -75,8 +75,8 @@ TEST_F(GuideLook, TheDrawnLineLiesOnTheWaves) {
 }
 
 struct Dash {
-  float length;     // [Units: m] opaque run
-  float tipWidth;   // its front end's width over its widest
+  float length;    // [Units: m] opaque run
+  float tipWidth;  // its front end's width over its widest
 };
 
 // The opaque runs of the ribbon, measured along its points.

@@ -23,11 +23,9 @@ TEST(NamePlateScale, APlateStaysReadableInASmallWindowAndUnchangedInALargeOne) {
     glm::ivec2 window;
     float minScale, maxScale;  // as the plate is built
   } cases[] = {
-      {{1280, 720}, 0.45f, 1.0f},
-      {{1920, 1080}, 0.45f, 1.0f},
-      {{400, 300}, 0.0f, 0.0f},  // raised: see below
-      {{640, 360}, 0.0f, 0.0f},
-      {{1280, 720}, 0.45f, 1.0f},  // and back
+      {{1280, 720}, 0.45f, 1.0f}, {{1920, 1080}, 0.45f, 1.0f},
+      {{400, 300}, 0.0f, 0.0f},                                // raised: see below
+      {{640, 360}, 0.0f, 0.0f},   {{1280, 720}, 0.45f, 1.0f},  // and back
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y);
