@@ -41,6 +41,11 @@ function(wr_register_test name label timeout)
   add_test(NAME ${name} COMMAND ${ARGN})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} LABELS ${label}
                                           SKIP_RETURN_CODE ${WR_SKIPPED_EXIT_CODE})
+  # Tests that open windows take turns on the display: a window another test's window covers
+  # may read back pixels that are not its own.
+  if(label STREQUAL "render" OR label STREQUAL "e2e")
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
+  endif()
 endfunction()
 
 # One GoogleTest executable per module, registered with CTest with a timeout.
