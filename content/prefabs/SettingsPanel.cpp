@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/prefabs/PanelParts.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -27,20 +28,8 @@ const vec4 kNavy{0.043f, 0.114f, 0.227f, 1.0f};
 constexpr int kPanelSortOrder = 950;  // over the pause panel
 constexpr float kRowStep = 62.0f;     // [Units: canvas units]
 
-UiRect& element(Runtime& r, SceneObject& parent, const char* name, vec2 position, vec2 size) {
-  auto& rect = r.createObject(name, &parent).addComponent<UiRect>();
-  rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.5f};
-  rect.anchoredPosition = position;
-  rect.sizeDelta = size;
-  return rect;
-}
-
-Image& sliced(UiRect& rect, std::shared_ptr<const engine::ui::Sprite> sprite) {
-  auto& image = rect.object().addComponent<Image>();
-  image.sprite = std::move(sprite);
-  image.type = engine::ui::ImageType::Sliced;
-  return image;
-}
+using panel::element;
+using panel::sliced;
 
 engine::ui::Text& text(Runtime& r, SceneObject& parent, const char* value, float size,
                        vec2 position, vec2 box, engine::ui::TextAlign align) {
