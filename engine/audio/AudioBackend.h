@@ -51,6 +51,9 @@ class AudioBackend {
   virtual std::string_view name() const = 0;
   // False for backends that play nothing: they are given described clips, without samples.
   virtual bool needsSamples() const { return true; }
+  // [Units: linear] the loudest sample the output can carry (its limiter's ceiling); 0 for
+  // an output that is not limited or plays nothing.
+  virtual float outputCeiling() const { return 0.0f; }
 
   virtual void addClip(ClipId id, const AudioClip& clip) = 0;
   virtual void createSource(SourceId id) = 0;

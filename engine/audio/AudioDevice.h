@@ -51,6 +51,9 @@ class AudioDevice {
   std::string_view backendName() const { return backend_->name(); }
   // Whether clips must carry their samples; a device that plays nothing only needs lengths.
   bool needsSamples() const { return backend_->needsSamples(); }
+  // [Units: linear] the ceiling that keeps the output from clipping, 0 where there is none
+  // (see AudioBackend::outputCeiling).
+  float outputCeiling() const { return backend_->outputCeiling(); }
 
   // Uploads the clip once; returns kNoClip for an empty clip, or a described one (no samples)
   // on a device that plays sound. The clip's name (file stem) is what the recording log shows.
@@ -70,9 +73,9 @@ class AudioDevice {
   void setGroup(SourceId source, AudioGroup group);
   void setGroupVolume(AudioGroup group, float volume);  // [Limit: 0..1]
   float groupVolume(AudioGroup group) const { return groupVolumes_[static_cast<int>(group)]; }
-  void setPitch(SourceId source, float pitch);    // [Limit: > 0] 1 = as recorded
-  void play(SourceId source);                     // from the start, even if playing
-  void stop(SourceId source);                     // also silences its one-shots
+  void setPitch(SourceId source, float pitch);  // [Limit: > 0] 1 = as recorded
+  void play(SourceId source);                   // from the start, even if playing
+  void stop(SourceId source);                   // also silences its one-shots
   // Plays `clip` once over whatever the source plays, at the source's current volume (times
   // volumeScale) and pitch; later volume and pitch changes apply to it too. One-shots overlap
   // freely and leave the source's clip, loop flag and playback alone.

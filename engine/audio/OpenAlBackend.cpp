@@ -3,6 +3,11 @@
 // Each logical source is one AL source for its own clip plus a small pool of AL sources for
 // one-shots: alSourcePlay on a playing source restarts it, so overlapping one-shots need
 // voices of their own. The pool follows the source's gain and pitch.
+//
+// Nothing clips: the loopback mix is float and unclamped, and goes through our MixLimiter
+// (ceiling -1.5 dBFS) before it is captured; the sound card gets OpenAL Soft's own output
+// limiter, asked for explicitly, which holds its peaks at full scale. Below the limiters'
+// knees both outputs carry the same mix, gain for gain.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -17,6 +22,7 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/MixLimiter.h"
 #include "engine/audio/SoundFile.h"
 
 namespace engine::audio {
@@ -27,7 +33,7 @@ constexpr std::size_t kMaxOneShotVoices = 8;
 class OpenAlBackend final : public AudioBackend {
  public:
   OpenAlBackend(ALCdevice* device, ALCcontext* context, LPALCRENDERSAMPLESSOFT render)
-      : device_(device), context_(context), render_(render) {
+      : device_(device), context_(context), render_(render), limiter_(2, kLoopbackRate) {
     makeCurrent();
     float32_ = alIsExtensionPresent("AL_EXT_FLOAT32") == AL_TRUE;
     directChannels_ = alIsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE;
@@ -49,6 +55,14 @@ class OpenAlBackend final : public AudioBackend {
   }
 
   std::string_view name() const override { return render_ ? "loopback" : "openal"; }
+
+  float outputCeiling() const override {
+    if (render_) return limiter_.ceiling();
+    ALCint limited = ALC_FALSE;
+    if (alcIsExtensionPresent(device_, "ALC_SOFT_output_limiter"))
+      alcGetIntegerv(device_, ALC_OUTPUT_LIMITER_SOFT, 1, &limited);
+    return limited == ALC_TRUE ? 1.0f : 0.0f;
+  }
 
   void setPaused(bool paused) override {
     // The loopback device only mixes when game time moves, so it is paused already.
@@ -216,6 +230,7 @@ class OpenAlBackend final : public AudioBackend {
       const std::uint64_t n = std::min(kChunk, target - framesRendered_);
       chunk.resize(n * 2);
       render_(device_, chunk.data(), ALCsizei(n));
+      limiter_.process(chunk);
       if (out_.isOpen()) {
         out_.write(chunk);
       } else {
@@ -291,6 +306,7 @@ class OpenAlBackend final : public AudioBackend {
   ALCdevice* device_;
   ALCcontext* context_;
   LPALCRENDERSAMPLESSOFT render_;
+  MixLimiter limiter_;  // loopback only: the captured mix
   bool float32_ = false;
   bool directChannels_ = false;
   std::unordered_map<ClipId, ALuint> buffers_;
@@ -341,7 +357,11 @@ std::unique_ptr<AudioBackend> makeOpenAlBackend(const std::string& deviceName, s
     }
     return nullptr;
   }
-  ALCcontext* context = alcCreateContext(device, nullptr);
+  // OpenAL Soft limits integer outputs by itself but not float ones: ask for it whatever the
+  // card takes, so loud moments are held at full scale rather than clipped.
+  const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+  ALCcontext* context = alcCreateContext(
+      device, alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") ? attributes : nullptr);
   if (!context) {
     if (error) *error = "cannot create an OpenAL context";
     alcCloseDevice(device);
@@ -371,15 +391,11 @@ std::unique_ptr<AudioBackend> makeLoopbackBackend(const std::string& wavPath, st
     alcCloseDevice(device);
     return fail("OpenAL loopback cannot render 48 kHz stereo float");
   }
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                               ALC_STEREO_SOFT,
-                               ALC_FORMAT_TYPE_SOFT,
-                               ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY,
-                               kLoopbackRate,
-                               ALC_HRTF_SOFT,
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT, ALC_FREQUENCY, kLoopbackRate, ALC_HRTF_SOFT,
                                ALC_FALSE,
-                               0};
+                               // The capture's own limiter sees the mix unclamped.
+                               ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
   ALCcontext* context = alcCreateContext(device, attributes);
   if (!context) {
     alcCloseDevice(device);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/MixLimiter.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathConstants.h"
 
@@ -147,6 +148,50 @@ TEST(Loopback, OneShotsOverlapFollowTheSourceAndStopWithIt) {
   EXPECT_LT(rms(left(audio.captured(), 0.72, 0.9)), 1e-4);
 }
 
+// Interleaved stereo tone, the same on both sides.
+AudioClip stereoSine(const char* name, double hz, double seconds, float amplitude) {
+  std::vector<float> s(2 * std::size_t(seconds * kRate));
+  for (std::size_t f = 0; f < s.size() / 2; ++f) {
+    s[2 * f] = s[2 * f + 1] =
+        amplitude * float(std::sin(2.0 * math::kPiD * hz * double(f) / kRate));
+  }
+  return AudioClip::fromSamples(std::move(s), 2, kRate, name);
+}
+
+TEST(Loopback, LoudSoundsTogetherStayUnderTheCeilingAndQuietOnesPassAsTheyAre) {
+  AudioDevice audio = loopback();
+  EXPECT_LT(audio.outputCeiling(), std::pow(10.0f, -1.0f / 20.0f));
+  const AudioClip quietClip = stereoSine("quiet", 330.0, 1.0, 0.5f);
+  const ClipId quiet = audio.addClip(quietClip);
+  const ClipId loud = audio.addClip(stereoSine("loud", 110.0, 0.4, 0.85f));
+  const SourceId music = audio.createSource(), sfx = audio.createSource();
+  audio.setClip(music, quiet);
+  audio.setVolume(music, 0.4f);
+  audio.play(music);
+  for (int frame = 0; frame < 30; ++frame) audio.renderFrames(1.0f / 60.0f);  // 0.5 s
+  // Two loud one-shots at once over the music: 0.85 + 0.85 + 0.2 mixed straight.
+  audio.playOneShot(sfx, loud);
+  audio.playOneShot(sfx, loud);
+  for (int frame = 0; frame < 30; ++frame) audio.renderFrames(1.0f / 60.0f);
+
+  const std::span<const float> out = audio.captured();
+  ASSERT_EQ(out.size(), std::size_t(2 * kRate));
+  float loudPeak = 0.0f;
+  for (std::size_t i = std::size_t(2 * 0.5 * kRate); i < out.size(); ++i)
+    loudPeak = std::max(loudPeak, std::abs(out[i]));
+  EXPECT_LT(loudPeak, std::pow(10.0f, -1.0f / 20.0f));
+  EXPECT_GT(loudPeak, std::pow(10.0f, -3.0f / 20.0f));
+  // Before the look-ahead reaches the one-shots, the music is the clip at its volume, only
+  // the limiter's few milliseconds later.
+  const std::size_t lag = MixLimiter(2, kRate).latencyFrames();
+  double worst = 0.0;
+  for (std::size_t f = 0; f + lag < std::size_t(0.5 * kRate); ++f) {
+    worst =
+        std::max(worst, double(std::abs(out[2 * (f + lag)] - 0.4f * quietClip.samples()[2 * f])));
+  }
+  EXPECT_LT(worst, 1e-5);
+}
+
 TEST(Loopback, WritesTheMixToAWavFile) {
   const auto path = std::filesystem::temp_directory_path() / "wr_loopback_test.wav";
   {
@@ -207,6 +252,10 @@ TEST(Speakers, OpenWithoutASoundCard) {
   EXPECT_NE(missingWarning.find("no such sound card"), std::string::npos);
   EXPECT_EQ(missingWarning.find('\n'), std::string::npos);
   EXPECT_EQ(missing.backendName(), "mute");
+  // The sound card holds loud moments at full scale (OpenAL Soft's limiter, asked for).
+  if (real.backendName() == "openal") {
+    EXPECT_EQ(real.outputCeiling(), 1.0f);
+  }
 
   for (AudioDevice* audio : {&real, &missing}) {
     const ClipId clip = audio->addClip(sine("a440", 440.0, 0.2, 0.5f));
