@@ -1,5 +1,6 @@
 #include "content/art/JetSkiArt.h"
 
+#include <iterator>
 #include <vector>
 
 #include "content/art/MeshBuilder.h"
@@ -134,6 +135,34 @@ void addStern(MeshBuilder& b) {
 }
 
 }  // namespace
+
+std::vector<glm::vec3> jetSkiWaterline() {
+  std::vector<glm::vec3> out;
+  // The bow: where the keel line rises through the water, between two sections.
+  for (size_t i = 0; i + 1 < std::size(kHull); ++i) {
+    const HullSection &a = kHull[i], &b = kHull[i + 1];
+    if (a.keelY < 0.0f && b.keelY >= 0.0f) {
+      out.push_back({0.0f, 0.0f, glm::mix(a.z, b.z, -a.keelY / (b.keelY - a.keelY))});
+      break;
+    }
+  }
+  // Each section's sides, where its outline (keel, chine, deck edge) crosses the water.
+  for (const HullSection& s : kHull) {
+    float x;
+    if (s.keelY >= 0.0f) {
+      continue;  // the section is all above the water
+    } else if (s.chineY >= 0.0f) {
+      x = s.chine * -s.keelY / (s.chineY - s.keelY);
+    } else if (s.gunwaleY > 0.0f) {
+      x = glm::mix(s.chine, s.gunwale, -s.chineY / (s.gunwaleY - s.chineY));
+    } else {
+      x = s.gunwale;
+    }
+    out.push_back({-x, 0.0f, s.z});
+    out.push_back({x, 0.0f, s.z});
+  }
+  return out;
+}
 
 std::shared_ptr<engine::render::Mesh> jetSkiHull(const glm::vec4& bodyColour) {
   const glm::vec4 bottom = shade(bodyColour, 0.35f);

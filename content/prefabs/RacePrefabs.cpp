@@ -154,6 +154,7 @@ engine::render::ParticleSystem& bowSplash(Runtime& r, SceneObject& model) {
 SceneObject& buildModel(Runtime& r, SceneObject& craft, glm::vec4 colour, bool withEffects) {
   auto& model = r.createObject("JetSki", &craft);
   auto& bob = model.addComponent<Skerry::ModelBob>();
+  bob.waterline = art::jetSkiWaterline();
   r.createObject("Hull", &model);
   r.createObject("Handlebar", &model);
   auto& surfer = rider::buildRider(r, model);

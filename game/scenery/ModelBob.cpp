@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include <glm/gtx/quaternion.hpp>
 
@@ -10,6 +11,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/water/GerstnerWavesJobs.h"
+#include "game/water/Water.h"
+#include "game/water/WaveModel.h"
 
 namespace Skerry {
 
@@ -113,15 +116,43 @@ void ModelBob::onLateUpdate() {
 }
 
 void ModelBob::Apply() {
-  if (_applied || !_settled) return;
+  if (_applied || !object().parent() || !runtime().findComponent<WaterSystem::Water>()) return;
   engine::Transform& model = transform();
   _savedPosition = model.localPosition();
   _savedRotation = model.localRotation();
   const float weight = std::clamp(1.0f - _savedPosition.y / fadeHeight, 0.0f, 1.0f);
   const glm::quat tilt = glm::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), _tilt, weight);
-  model.setLocalPositionAndRotation(_savedPosition + glm::vec3(0.0f, _height * weight, 0.0f),
-                                    tilt * _savedRotation);
+  const glm::quat rotation = tilt * _savedRotation;
+  // On the water the model sits on it; rising for a jump it leaves it, never sinking into it.
+  const float lift = LiftOntoDrawnSea(rotation);
+  const float up = std::max(weight * (lift + _savedPosition.y), lift);
+  model.setLocalPositionAndRotation(_savedPosition + glm::vec3(0.0f, up, 0.0f), rotation);
   _applied = true;
+}
+
+float ModelBob::LiftOntoDrawnSea(const glm::quat& rotation) const {
+  const auto* sea = runtime().findComponent<WaterSystem::Water>();
+  const engine::Transform& craft = object().parent()->transform();
+  // The waves as this frame's picture sums them, around the same view origin, at its time.
+  const std::span<const WaterSystem::GerstnerWave> waves(
+      sea->waves().data(), size_t(std::max(sea->shaderWaveCount(), 0)));
+  const glm::vec2 view = WaterSystem::GerstnerWavesJobs::ViewOrigin(runtime());
+  const float t = float(time().time);
+  const float seaLevel = sea->transform().position().y;
+  const glm::vec3 outline[] = {{0.0f, 0.0f, halfLength},
+                               {0.0f, 0.0f, -halfLength},
+                               {-halfWidth, 0.0f, 0.0f},
+                               {halfWidth, 0.0f, 0.0f}};
+  const std::span<const glm::vec3> points =
+      waterline.empty() ? std::span<const glm::vec3>(outline) : std::span<const glm::vec3>(waterline);
+  float lift = -INFINITY;
+  for (const glm::vec3& p : points) {
+    const glm::vec3 at = craft.transformPoint(_savedPosition + rotation * p);
+    const float water =
+        seaLevel + WaterSystem::WaveModel::surfaceAt(waves, {at.x, at.z}, t, view).position.y;
+    lift = std::max(lift, water - draft - at.y);
+  }
+  return points.empty() ? 0.0f : lift;
 }
 
 void ModelBob::Restore() {
