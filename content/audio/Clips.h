@@ -12,6 +12,8 @@ namespace content::audio {
 Sound musicLevel();
 Sound musicWin();
 Sound musicFail();
+// Under the fail screen once its jingle has played: quiet, A minor, loops without a seam.
+Sound musicFailLoop();
 
 // Effects (mono).
 Sound click();
@@ -29,6 +31,7 @@ Sound splash();
 // Tempo and size of the level loop, shared with the tests.
 inline constexpr double kMusicBpm = 124.0;
 inline constexpr int kMusicBars = 32;
+inline constexpr int kFailLoopBars = 8;  // the fail screen's loop, at the same tempo
 // The engine loop's firing frequency at pitch 1.
 inline constexpr double kEngineHz = 90.0;
 // The count-down note (A5) and the "GO!" note (E6).

@@ -313,6 +313,7 @@ std::span<const ClipRecipe> clipCatalogue() {
       {"music_level", &musicLevel, true},
       {"music_win", &musicWin, false},
       {"music_fail", &musicFail, false},
+      {"music_fail_loop", &musicFailLoop, true},
       {"click", &click, false},
       {"logo", &logoShimmer, false},
       {"water_loop", &waterLoop, true},

@@ -335,4 +335,44 @@ Sound musicFail() {
   });
 }
 
+Sound musicFailLoop() {
+  // Calm, in the fail jingle's A minor: i-VI-III-VII then i-VI-iv-V, one chord a bar, soft
+  // pads, a low held root and a slow bell figure; no drums. Mixed with wrap-around like the
+  // level loop, so it runs on under the fail screen without a seam.
+  struct Bar {
+    int root;                    // MIDI, octave 2
+    std::array<int, 3> voicing;  // MIDI, around middle C
+  };
+  constexpr Bar kBars[kFailLoopBars] = {
+      {45, {57, 60, 64}}, {41, {57, 60, 65}}, {48, {55, 60, 64}}, {43, {55, 59, 62}},
+      {45, {57, 60, 64}}, {41, {57, 60, 65}}, {38, {57, 62, 65}}, {40, {56, 59, 64}},
+  };
+  const double barSeconds = 4.0 * kBeat;
+  const std::size_t frames = std::size_t(std::lround(kFailLoopBars * barSeconds * kSampleRate));
+  std::vector<float> l(frames), r(frames);
+  auto add = [&](double t, const Voice& v, float gain, float pan) {
+    mixInto(l, r, frameAt(t), v, gain, pan, true);
+  };
+  for (int bar = 0; bar < kFailLoopBars; ++bar) {
+    const Bar& b = kBars[bar];
+    const double t = bar * barSeconds;
+    for (int k = 0; k < 3; ++k) {
+      add(t, pad(noteHz(b.voicing[k]), barSeconds - 0.1, 9.0, 90 + bar * 3 + k), 0.16f,
+          float(k - 1) * 0.6f);
+    }
+    add(t, bass(noteHz(b.root), barSeconds - 0.2), 0.22f, 0.0f);
+    // Two bell notes a bar, high chord tones, answering each other left and right.
+    add(t + kBeat, bell(noteHz(b.voicing[2] + 12), 1.4), 0.1f, -0.4f);
+    add(t + 2.5 * kBeat, bell(noteHz(b.voicing[1] + 12), 1.4), 0.08f, 0.4f);
+  }
+  Sound s = makeSound(2, frames);
+  for (std::size_t i = 0; i < frames; ++i) {
+    s.samples[2 * i] = softClip(l[i]);
+    s.samples[2 * i + 1] = softClip(r[i]);
+  }
+  // The clip is made like the others; the fail screen's source plays it quietly.
+  normalise(s, 0.5f);
+  return s;
+}
+
 }  // namespace content::audio

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/FailScreenLoop.h"
 
 namespace content {
 
@@ -35,6 +36,16 @@ engine::SceneObject& buildAudioManager(engine::Runtime& runtime) {
   m.splashSound = audio.clip("splash");
   m.countDown = {audio.clip("countdown_3"), audio.clip("countdown_2"), audio.clip("countdown_1"),
                  audio.clip("countdown_go")};
+
+  // Beside the manager, not under it: the manager outlives the level, the loop goes with it.
+  auto& loop = runtime.createObject("FailScreenLoop").addComponent<Managers::FailScreenLoop>();
+  loop.loopSource = &loop.object().addComponent<AudioSource>();
+  loop.loopSource->setGroup(engine::audio::AudioGroup::Music);
+  loop.loopClip = audio.clip("music_fail_loop");
+  loop.jingle = m.failMusic;
+  // Well under the level music (about 7 dB): the screen is quiet, not silent.
+  loop.volume = 0.3f;
+  loop.fadeInSeconds = 1.0f;
   return root;
 }
 

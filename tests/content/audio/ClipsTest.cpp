@@ -101,11 +101,14 @@ struct ClipExpectation {
 
 // What the game and the art direction ask of each clip.
 const ClipExpectation kExpected[] = {
-    {"music_level", 2, 60.0, 64.0}, {"music_win", 2, 1.5, 2.8},   {"music_fail", 2, 1.5, 2.8},
-    {"click", 1, 0.02, 0.2},        {"logo", 1, 0.4, 2.0},        {"water_loop", 1, 3.0, 12.0},
-    {"engine_loop", 1, 0.5, 4.0},   {"lap", 1, 0.3, 2.0},         {"nitro", 1, 0.5, 2.5},
-    {"countdown_3", 1, 0.1, 0.5},   {"countdown_2", 1, 0.1, 0.5}, {"countdown_1", 1, 0.1, 0.5},
-    {"countdown_go", 1, 0.4, 1.5},  {"kick", 1, 0.1, 0.8},        {"splash", 1, 0.3, 1.5},
+    {"music_level", 2, 60.0, 64.0}, {"music_win", 2, 1.5, 2.8},
+    {"music_fail", 2, 1.5, 2.8},    {"music_fail_loop", 2, 8.0, 32.0},
+    {"click", 1, 0.02, 0.2},        {"logo", 1, 0.4, 2.0},
+    {"water_loop", 1, 3.0, 12.0},   {"engine_loop", 1, 0.5, 4.0},
+    {"lap", 1, 0.3, 2.0},           {"nitro", 1, 0.5, 2.5},
+    {"countdown_3", 1, 0.1, 0.5},   {"countdown_2", 1, 0.1, 0.5},
+    {"countdown_1", 1, 0.1, 0.5},   {"countdown_go", 1, 0.4, 1.5},
+    {"kick", 1, 0.1, 0.8},          {"splash", 1, 0.3, 1.5},
 };
 
 TEST(Clips, CatalogueHoldsExactlyTheClipsTheGameLoads) {
@@ -267,6 +270,28 @@ TEST(Clips, JinglesMoveInTheirDirection) {
   EXPECT_GT(pitchAt(win, 0.4, 0.6), pitchAt(win, 0.0, 0.2));
   const Sound& fail = rendered("music_fail");
   EXPECT_LT(pitchAt(fail, 0.78, 1.0), pitchAt(fail, 0.0, 0.22));
+}
+
+TEST(Clips, FailLoopIsCalmMinorAndUnderTheLevelMusic) {
+  const Sound& loop = rendered("music_fail_loop");
+  const std::vector<double> x = channel(loop, 0);
+  // The same tempo, a whole number of bars: it keeps the game's pulse and loops on a bar.
+  EXPECT_NEAR(loop.seconds(), kFailLoopBars * 4.0 * 60.0 / kMusicBpm, 1.0 / kSampleRate);
+  // Minor, like the jingle before it: C (A minor's third) rings, C# (A major's) does not.
+  EXPECT_GT(magnitudeAt(x, noteHz(72)) + magnitudeAt(x, noteHz(60)),
+            4.0 * (magnitudeAt(x, noteHz(73)) + magnitudeAt(x, noteHz(61))));
+  // No beat: the level from one eighth note to the next moves far less than the music's.
+  auto pulse = [](const std::vector<double>& v) {
+    const std::size_t eighth = std::size_t(30.0 / kMusicBpm * kSampleRate);
+    double change = 0.0, level = 0.0;
+    for (std::size_t i = eighth; i + eighth <= v.size(); i += eighth) {
+      change += std::abs(rms(v, i, i + eighth) - rms(v, i - eighth, i));
+      level += rms(v, i, i + eighth);
+    }
+    return change / level;
+  };
+  EXPECT_LT(pulse(x), 0.5 * pulse(channel(rendered("music_level"), 0)));
+  EXPECT_LT(rms(x), rms(channel(rendered("music_level"), 0)));
 }
 
 TEST(Clips, RenderingIsDeterministic) {
