@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/app/FullscreenSupport.h"
+
 namespace engine::app {
 
 struct Window::Impl {
@@ -13,6 +15,9 @@ struct Window::Impl {
   bool closeRequested = false;
   bool vsync = false;
   std::function<void(const void*)> handler;
+  // Fullscreen where the desktop does not do it: the borderless window covers its display.
+  bool covering = false;
+  SDL_Rect windowed{};  // [Units: window points] where it was before, to go back to
 
   ~Impl() {
     if (context) SDL_GL_DeleteContext(context);
@@ -39,7 +44,6 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   impl->window =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -59,7 +63,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
   // Some drivers (Xvfb's) refuse to change the swap interval: not an error.
   impl->vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
-  return std::unique_ptr<Window>(new Window(std::move(impl)));
+  // Opened as a window first: whether the desktop does fullscreen is asked of the window.
+  std::unique_ptr<Window> window(new Window(std::move(impl)));
+  if (options.fullscreen) window->setFullscreen(true);
+  return window;
 }
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -108,11 +115,38 @@ bool Window::vsyncActive() const {
 }
 
 void Window::setFullscreen(bool on) {
-  SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (on == isFullscreen()) return;
+  SDL_Window* window = impl_->window;
+  if (!on && impl_->covering) {
+    const SDL_Rect& r = impl_->windowed;
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, r.w, r.h);
+    SDL_SetWindowPosition(window, r.x, r.y);
+    impl_->covering = false;
+    return;
+  }
+  SDL_Rect bounds{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (!on || desktopSupportsFullscreen(window) || display < 0 ||
+      SDL_GetDisplayBounds(display, &bounds) != 0) {
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return;
+  }
+  // The window's real size changes, so the drawable size, the viewport and the UI's canvas
+  // all follow it as after any resize.
+  SDL_Rect& r = impl_->windowed;
+  SDL_GetWindowPosition(window, &r.x, &r.y);
+  SDL_GetWindowSize(window, &r.w, &r.h);
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  SDL_SetWindowPosition(window, bounds.x, bounds.y);
+  SDL_SetWindowSize(window, bounds.w, bounds.h);
+  SDL_RaiseWindow(window);
+  impl_->covering = true;
 }
 
 bool Window::isFullscreen() const {
-  return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return impl_->covering ||
+         (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void Window::setEventHandler(std::function<void(const void*)> handler) {

@@ -1,7 +1,9 @@
 #pragma once
 // The game window with its OpenGL 3.3 core context (SDL2 underneath, hidden behind a pimpl
 // so that no SDL type reaches the headers game code sees). Resizable, high-DPI aware;
-// F11 and Alt+Enter toggle fullscreen; every SDL event is also handed to the event handler.
+// F11 and Alt+Enter toggle fullscreen, which fills the window's display also where no window
+// manager does fullscreen (a plain X server); every SDL event is also handed to the event
+// handler.
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +41,9 @@ class Window {
   glm::ivec2 windowSize() const;    // [Units: window points]
   bool vsyncActive() const;
 
+  // The desktop's own fullscreen where it has one; else the window loses its border and
+  // covers its display, and going back restores its size and place. Either way the window
+  // really is the size it reports, so the picture and the HUD follow it.
   void setFullscreen(bool on);
   void toggleFullscreen() { setFullscreen(!isFullscreen()); }
   bool isFullscreen() const;
