@@ -155,8 +155,8 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
                                 "standings) to FILE at the end of the run");
   auto* levels = cli.add_option("--levels", levelsText,
                                 "with --autopilot, play on through the end screens until N "
-                                "levels have been played (headless runs stop 2 s after the last "
-                                "result)")
+                                "levels have been played, then stop 2 s after the last result "
+                                "(also in a window)")
                      ->type_name("N");
   auto* quality = cli.add_option("--quality", options.quality,
                                  "graphics quality: Low, Medium or High, the case as written "
@@ -220,6 +220,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
   if (width->count()) options.width = static_cast<int>(values[3]);
   if (height->count()) options.height = static_cast<int>(values[4]);
   if (levels->count()) options.levels = static_cast<int>(values[5]);
+  options.levelsGiven = levels->count() > 0;
   for (const std::string& text : atTexts) {
     const auto at = parseSeconds(text);
     if (!at)

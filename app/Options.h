@@ -33,7 +33,10 @@ struct Options {
   bool fullscreen = false;
   std::string autopilot;   // empty: off; "good", "poor" or "random"
   std::string reportPath;  // the run's JSON summary, written at its end
-  int levels = 1;  // [Limit: 1..kMaxLevels] levels a headless run plays through its end screens
+  // [Limit: 1..kMaxLevels] levels a run plays through its end screens. A headless run always
+  // stops after them; a windowed one only when --levels is given (else it plays on).
+  int levels = 1;
+  bool levelsGiven = false;  // --levels was on the command line
   // The graphics quality level, one of kQualityNames exactly; after parsing never empty (the
   // default is defaultQuality(cores)). It changes the picture only, never the race.
   std::string quality;

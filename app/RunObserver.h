@@ -1,6 +1,6 @@
 #pragma once
 // Watches the hub for the whole run: forwards every event to the trace and the report (if
-// any) and tells a headless loop when the run is over.
+// any) and tells the run when it is over: a headless run always, a windowed one with --levels.
 #include <optional>
 
 #include "app/RunReport.h"
@@ -12,7 +12,7 @@ namespace app {
 
 class RunObserver : public Managers::EventObserver {
  public:
-  // [Units: s] a headless run goes on this long after the last result: the end screen's entry
+  // [Units: s] a run goes on this long after the last result: the end screen's entry
   static constexpr double kEndScreenSeconds = 2.0;
   // [Units: s] standings shown but no result this long after: no result screen to wait for
   static constexpr double kNoResultSeconds = 3.0;
@@ -58,8 +58,8 @@ class RunObserver : public Managers::EventObserver {
   // Whether nothing has moved the run on for kNoProgressSeconds (a craft stuck for good).
   bool stalled() const { return runtime_.time().time >= progressAt_ + kNoProgressSeconds; }
 
-  // Whether a headless run that is to play `levels` levels has nothing more to show.
-  bool headlessRunOver(int levels) const {
+  // Whether a run that is to play `levels` levels has nothing more to show.
+  bool runOver(int levels) const {
     const double now = runtime_.time().time;
     if (finished_) return true;  // enough levels played; the next one is not wanted
     if (shownAt_ && now >= *shownAt_ + kNoResultSeconds) return true;

@@ -1,25 +1,50 @@
 #include "app/TraceWriter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <nlohmann/json.hpp>
 
 namespace app {
 
-TraceWriter::TraceWriter(engine::Runtime& runtime, const std::string& path)
-    : runtime_(runtime), path_(path), out_(path, std::ios::trunc) {
-  ok_ = static_cast<bool>(out_);
+TraceWriter::TraceWriter(engine::Runtime& runtime, const std::string& path, Clock clock)
+    : runtime_(runtime), path_(path), clock_(std::move(clock)) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ok_ = fd_ >= 0;
 }
 
 TraceWriter::~TraceWriter() {
   close();
 }
 
-bool TraceWriter::close() {
-  if (out_.is_open()) {
-    out_.flush();
-    if (!out_) ok_ = false;
-    out_.close();
-    if (out_.fail()) ok_ = false;
+void TraceWriter::onFrameEnd() {
+  if (pending_.empty()) return;
+  const double now = clock_();
+  if (now - flushedAt_ < kFlushSeconds && pending_.size() < kFlushBytes) return;
+  flush();
+  flushedAt_ = now;
+}
+
+void TraceWriter::flush() {
+  size_t done = 0;
+  while (ok_ && done < pending_.size()) {
+    const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0)
+      ok_ = false;
+    else
+      done += static_cast<size_t>(n);
   }
+  pending_.clear();
+}
+
+bool TraceWriter::close() {
+  if (fd_ < 0) return ok_;
+  flush();
+  if (::close(fd_) != 0) ok_ = false;
+  fd_ = -1;
   return ok_;
 }
 
@@ -32,7 +57,7 @@ void TraceWriter::onSceneLoaded(int buildIndex) {
 }
 
 void TraceWriter::write(std::string_view event, int scene, const Managers::EventPayload& payload) {
-  if (!ok_ || !out_.is_open()) return;
+  if (!ok_ || fd_ < 0) return;
   nlohmann::ordered_json line;
   line["t"] = runtime_.time().time;
   line["frame"] = runtime_.time().frameCount;
@@ -53,8 +78,8 @@ void TraceWriter::write(std::string_view event, int scene, const Managers::Event
           line["payload"] = v;
       },
       payload);
-  out_ << line.dump() << '\n';
-  if (!out_) ok_ = false;
+  pending_ += line.dump();
+  pending_ += '\n';
 }
 
 }  // namespace app

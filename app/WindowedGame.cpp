@@ -16,7 +16,8 @@
 
 namespace app {
 
-int runWindowedGame(engine::Runtime& runtime, const Options& options) {
+int runWindowedGame(engine::Runtime& runtime, const Options& options,
+                    std::function<bool()> runOver) {
   engine::app::WindowedRunOptions run;
   run.window.width = options.width;
   run.window.height = options.height;
@@ -24,6 +25,7 @@ int runWindowedGame(engine::Runtime& runtime, const Options& options) {
   run.screenshotPath = options.screenshotPath;
   run.screenshotAt = options.screenshotAt;
   if (options.frames) run.maxFrames = *options.frames;
+  run.runOver = std::move(runOver);
 
   std::unique_ptr<engine::input::SdlInputBridge> bridge;
   auto& ui = engine::ui::UiSystem::of(runtime);

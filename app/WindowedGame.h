@@ -1,5 +1,7 @@
 #pragma once
 // Windowed play: the window, the renderer with the HUD drawn over it, and input from SDL.
+#include <functional>
+
 #include "app/Options.h"
 
 namespace engine {
@@ -8,7 +10,9 @@ class Runtime;
 
 namespace app {
 
-// Runs until the window closes (or the screenshot is taken). Returns the exit code.
-int runWindowedGame(engine::Runtime& runtime, const Options& options);
+// Runs until the window closes, the screenshot is taken or `runOver` (asked after every
+// frame, if set) says so. Returns the exit code.
+int runWindowedGame(engine::Runtime& runtime, const Options& options,
+                    std::function<bool()> runOver = {});
 
 }  // namespace app

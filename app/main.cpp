@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -50,6 +51,19 @@ class ReportFrames : public engine::RuntimeSystem {
   app::RunReport& report_;
 };
 
+// Hands the trace's lines to its file at the end of a frame, so that a running game can be
+// followed.
+class FlushTrace : public engine::RuntimeSystem {
+ public:
+  explicit FlushTrace(app::TraceWriter& trace) : trace_(trace) {}
+  void onPhase(engine::FramePhase phase, engine::Runtime&) override {
+    if (phase == engine::FramePhase::EndOfFrame) trace_.onFrameEnd();
+  }
+
+ private:
+  app::TraceWriter& trace_;
+};
+
 // Ends the run after the current frame on a stop signal or a failed trace write, windowed or
 // headless.
 class StopWhenAsked : public engine::RuntimeSystem {
@@ -76,8 +90,8 @@ const app::StandingEntry* playerOf(const app::LevelReport& level) {
   return nullptr;
 }
 
-// After a headless run: one line per earlier level played, then the standings of the last
-// one, all from the report's records of the levels themselves.
+// After a headless run (or a windowed one with --levels): one line per earlier level played,
+// then the standings of the last one, all from the report's records of the levels themselves.
 void printSummary(const app::RunReport& report) {
   const auto played = report.played();
   if (played.empty()) return;
@@ -173,6 +187,7 @@ int run(app::Options options) {
   // Kept also without --report: the summary printed after a headless run reads it.
   app::RunReport report(runtime);
   runtime.addSystem<ReportFrames>(report);
+  if (trace) runtime.addSystem<FlushTrace>(*trace);
   runtime.addSystem<StopWhenAsked>(trace.get());
   runtime.addSystem<app::StatsOverlay>(options.stats);
   // Headless runs read the settings but never write them.
@@ -226,7 +241,12 @@ int run(app::Options options) {
   if (options.headless) engine::anim::AnimationSystem::of(runtime).setPosing(false);
   runtime.start(options.level);
   if (!options.headless) {
-    code = app::runWindowedGame(runtime, options);
+    // With --levels a window stops as a headless run does, and says how it went the same way.
+    std::function<bool()> runOver;
+    if (options.levelsGiven)
+      runOver = [&observer, levels = options.levels] { return observer.runOver(levels); };
+    code = app::runWindowedGame(runtime, options, std::move(runOver));
+    if (options.levelsGiven) printSummary(report);
   } else {
     const float frameTime = 1.0f / 60.0f;
     // A headless run stops once the last level's end screen has come in (or after --frames),
@@ -235,7 +255,7 @@ int run(app::Options options) {
       runtime.runFrame(frameTime);
       if (runtime.quitRequested()) break;
       if (options.frames) continue;
-      if (observer.headlessRunOver(options.levels)) break;
+      if (observer.runOver(options.levels)) break;
       if (observer.stalled()) {
         std::cerr << "wakerider: no lap completed in " << app::RunObserver::kNoProgressSeconds
                   << " s of game time: the run stops without a result\n";

@@ -2,7 +2,10 @@
 // A windowed run: events (closing the window asks the runtime to quit), the drawable size
 // for the renderer, frame pacing to runtime.time().targetFrameRate, and presenting the frame.
 // With a fixed step set, game time advances by it every frame and nothing sleeps (rendered
-// checks and screenshots at a game time).
+// checks and screenshots at a game time). A run-over check, if set, can end the run after
+// any frame.
+#include <functional>
+
 #include "engine/app/AppBackend.h"
 #include "engine/app/FramePacer.h"
 
@@ -21,12 +24,15 @@ class WindowBackend : public AppBackend {
   bool beginFrame(Runtime& runtime, float& frameSeconds) override;
   void endFrame(Runtime& runtime) override;
   FramePacer& pacer() { return pacer_; }
+  // Asked after every frame: true asks the runtime to quit.
+  void setRunOver(std::function<bool()> runOver) { runOver_ = std::move(runOver); }
 
  private:
   Window& window_;
   render::Renderer* renderer_;
   float fixed_;
   FramePacer pacer_;
+  std::function<bool()> runOver_;
 };
 
 }  // namespace engine::app

@@ -28,6 +28,7 @@ int runWindowed(Runtime& runtime, const WindowedRunOptions& options) {
   if (options.onReady) options.onReady(*window, *renderer);
 
   WindowBackend backend(*window, renderer, screenshot ? 1.0f / 60.0f : 0.0f);
+  backend.setRunOver(options.runOver);
   AppLoop::run(runtime, backend, options.maxFrames);
 
   if (options.beforeContextLost) options.beforeContextLost();

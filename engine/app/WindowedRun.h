@@ -29,6 +29,9 @@ struct WindowedRunOptions {
   // (the UI frees its GL objects there).
   std::function<void(Window&, render::Renderer&)> onReady;
   std::function<void()> beforeContextLost;
+  // Asked after every frame, as a headless loop asks: true ends the run as closing the window
+  // would (a run told to play a number of levels has played them).
+  std::function<bool()> runOver;
 };
 
 // Exit code: 0, or 1 with a one-line error logged when no OpenGL 3.3 context can be had or

@@ -1,0 +1,139 @@
+// Whole windowed runs of the game binary (they need a display: scripts/test starts Xvfb). A
+// window plays in real time, so these take as long as the race does.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/RunGame.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Starts the game with `args` (its output into `output`), the player's own settings kept out.
+pid_t startGame(const std::vector<std::string>& args, const std::string& output,
+                const std::string& configHome) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(fd, 1);
+  dup2(fd, 2);
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+  std::vector<char*> argv{const_cast<char*>(WAKERIDER_BIN)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(WAKERIDER_BIN, argv.data());
+  _exit(127);
+}
+
+// A windowed race with --levels 1 and the autopilot ends by itself, 2 s after its result, and
+// prints the standings as a headless run does (it once played on through every course). The
+// trace can be followed while the game runs: every look at the file finds whole lines only,
+// each look extends the one before, and the result is in the file before the run ends (it
+// was once written only at exit, and cut mid-line when a buffer filled).
+TEST(WindowedRun, LevelsOneStopsAfterTheRaceAndTheTraceCanBeFollowedMeanwhile) {
+  const char* display = std::getenv("DISPLAY");
+  if (!(display && *display)) GTEST_SKIP() << "a windowed run needs a display";
+  const std::string trace = e2e::tempFile("windowed.jsonl");
+  const std::string report = e2e::tempFile("windowed.json");
+  const std::string output = e2e::tempFile("windowed.out");
+  const std::string config = e2e::tempFile("windowed_config");
+  std::filesystem::remove(trace);
+  std::filesystem::remove(report);
+  // Small and plain: the picture is not what is checked, and software rendering is slow.
+  const pid_t pid = startGame(
+      {"--level", "2", "--autopilot", "--levels", "1", "--seed", "3", "--mute", "--quality", "Low",
+       "--width", "320", "--height", "180", "--trace", trace, "--report", report},
+      output, config);
+  ASSERT_GT(pid, 0);
+
+  using Clock = std::chrono::steady_clock;
+  const auto started = Clock::now();
+  std::string seen;  // the trace as last looked at
+  int looks = 0, cutLooks = 0;
+  bool resultSeenRunning = false;
+  int status = 0;
+  pid_t done = 0;
+  while ((done = waitpid(pid, &status, WNOHANG)) == 0) {
+    if (Clock::now() - started > std::chrono::minutes(5)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "the windowed run with --levels 1 was still going after 5 minutes\n"
+             << readAll(output);
+    }
+    const std::string now = readAll(trace);
+    if (!now.empty()) {
+      ++looks;
+      if (now.back() != '\n') ++cutLooks;
+      EXPECT_EQ(now.compare(0, seen.size(), seen), 0) << "a later look extends an earlier one";
+      if (now.find("\"event\":\"ONLevelEnd\"") != std::string::npos) resultSeenRunning = true;
+      seen = now;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(done, pid);
+  const std::string printed = readAll(output);
+  ASSERT_TRUE(WIFEXITED(status)) << printed;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << printed;
+
+  EXPECT_GT(looks, 100) << "the trace had lines in it through the race";
+  EXPECT_EQ(cutLooks, 0) << "the file never ended in half a line";
+  EXPECT_TRUE(resultSeenRunning) << "the result reached the file while the game still ran";
+  for (const json& line : e2e::readTrace(trace)) EXPECT_TRUE(line.contains("event"));
+  const std::string final = readAll(trace);
+  EXPECT_EQ(final.compare(0, seen.size(), seen), 0) << "the file at exit extends the last look";
+
+  // Headless's summary: the standings, five rows, and the result with the player's place.
+  const json doc = e2e::readJson(report);
+  ASSERT_EQ(doc["levels"].size(), 1u) << "one level, not the next course too\n" << printed;
+  const json& level = doc["levels"][0];
+  ASSERT_TRUE(level["result"].is_string()) << printed;
+  EXPECT_EQ(e2e::linesStartingWith(printed, "Standings").size(), 1u) << printed;
+  const auto rows = e2e::linesStartingWith(printed, "  ");
+  ASSERT_EQ(rows.size(), 5u) << printed;
+  const auto results = e2e::linesStartingWith(printed, "Result: ");
+  ASSERT_EQ(results.size(), 1u) << printed;
+  const bool won = level["result"] == "success";
+  EXPECT_TRUE(
+      std::regex_match(results[0], std::regex(won ? "Result: won \\([1-5](st|nd|rd|th) of 5\\)"
+                                                  : "Result: lost \\([1-5](st|nd|rd|th) of 5\\)")))
+      << results[0];
+  for (const json& s : level["standings"]) {
+    const int position = s["position"].get<int>();
+    ASSERT_GE(position, 1);
+    ASSERT_LE(position, 5);
+    EXPECT_NE(rows[position - 1].find(s["name"].get<std::string>()), std::string::npos)
+        << rows[position - 1];
+  }
+  // The run stopped at the end screen's entry, as a headless one does.
+  double endAt = -1.0, lastAt = -1.0;
+  for (const json& line : e2e::readTrace(trace)) {
+    if (line["event"] == "ONLevelEnd") endAt = line["t"].get<double>();
+    lastAt = line["t"].get<double>();
+  }
+  EXPECT_GE(endAt, 0.0);
+  EXPECT_LT(lastAt, endAt + 2.5) << "nothing of a next course in the trace";
+  for (const auto& path : {trace, report, output}) std::filesystem::remove(path);
+  std::filesystem::remove_all(config);
+}
+
+}  // namespace
