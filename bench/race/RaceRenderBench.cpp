@@ -7,6 +7,8 @@
 //   pipeline  the stages around the scene: clear, sky, post-processing as the volumes stand,
 //             the copy to the screen; nothing of the scene, no HUD
 //   hud       the HUD overlay alone over a cleared frame
+// Besides the wall time, `cpu_ms` is the CPU time the frame took on every thread of the
+// process (the software rasteriser's workers too): steadier than wall time on a busy machine.
 // The full frame and the pipeline also run with `boost` 1: the nitro look at full weight
 // (otherwise as the race stands at that moment).
 //   bench_race --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -19,9 +21,11 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,6 +177,12 @@ class RaceMoment {
   bool drawHud_ = true;
 };
 
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
 std::unique_ptr<RaceMoment>& currentMoment() {
   static std::unique_ptr<RaceMoment> moment;
   return moment;
@@ -205,12 +215,16 @@ void RaceFrame(benchmark::State& state) {
                  engine::render::QualitySettings::current().levelName());
   moment->select(part, state.range(3) != 0);
   for (int i = 0; i < 5; ++i) moment->frame();  // uploads, shader builds, target sizes
+  double cpuSeconds = 0.0;
   for (auto _ : state) {
+    const double cpuStart = processCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     moment->frame();
     state.SetIterationTime(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    cpuSeconds += processCpuSeconds() - cpuStart;
   }
+  state.counters["cpu_ms"] = 1000.0 * cpuSeconds / double(std::max<int64_t>(state.iterations(), 1));
   const engine::render::FrameStats& stats = moment->renderer().lastFrameStats();
   state.counters["drawCalls"] = stats.drawCalls;
   state.counters["triangles"] = double(stats.triangles);

@@ -179,6 +179,8 @@ void Water::applyLook() {
   engine::render::Material& m = *_material;
   m.setKeyword(WaterShader::kFoamCurve, _quality.foam != FoamDetail::CrestColour);
   m.setKeyword(WaterShader::kFoamDense, _quality.foam == FoamDetail::DenseFoam);
+  m.setKeyword(WaterShader::kEffectsMap, _quality.effectsMap);
+  m.setKeyword(WaterShader::kGlint, _quality.sparkleOctaves > 0);
   const glm::vec4 look = m.getVector(WaterShader::WaterLook, glm::vec4(40.0f, 1.0f, 1.0f, 1.0f));
   m.setVector(WaterShader::WaterLook,
               glm::vec4(std::max(surfaceData._waterMaxVisibility, 0.1f), look.y, look.z, look.w));

@@ -9,8 +9,9 @@ namespace WaterSystem {
 
 enum class FoamDetail {
   CrestColour,  // crests brighten with their height; no foam texture
-  CrestFoam,    // the foam curve on crests, broken up by the foam texture
-  DenseFoam,    // the same with a second, finer foam layer
+  CrestFoam,    // the foam curve on crests, broken up by the foam texture at the grid's
+                // vertices (nothing per pixel: soft-edged caps)
+  DenseFoam,    // the foam curve per pixel over two layers of the foam texture: lacy caps
 };
 
 struct WaterQuality {
@@ -19,7 +20,10 @@ struct WaterQuality {
   int shaderWaves = kAllWaves;     // [Limit: >= 0] the first (longest) waves the picture sums
   bool planarReflection = false;   // false: the sky's colour is reflected
   FoamDetail foam = FoamDetail::CrestFoam;
-  int sparkleOctaves = 2;          // [Limit: 0..4] layers of the sun's small glints
+  int sparkleOctaves = 2;          // [Limit: 0..4] layers of the sun's small glints (0: only
+                                   // its soft sheen)
+  bool effectsMap = false;         // each pixel reads the water-effects map (wake foam, ripples);
+                                   // else the wakes' own drawn foam stands for it
   bool caustics = false;           // the caustics pass over the shallows (a depth copy and a
                                    // full-screen pass: too dear for a middling machine)
   SeaGridSettings grid;

@@ -11,9 +11,14 @@ namespace WaterSystem {
 namespace {
 
 // The water's own colour changes over metres, the light on it over centimetres: the colour by
-// depth and the foam curve are worked out per vertex, the rest per pixel.
+// depth, the sky it mirrors and how sharp its crests are are worked out per vertex, the rest
+// per pixel. Under software GL every pixel's instruction counts (branches save nothing there:
+// all of a block's pixels run both ways), so what a quality level leaves out is compiled out.
 const char* const kVertex = R"(
 uniform sampler2D _WaterColour;
+uniform sampler2D _FoamRamp;
+uniform sampler2D _FoamMap;
+uniform float _FoamSqueeze;
 uniform sampler2D _WaterDepthMap;
 uniform vec4 _WaterDepthRect;
 uniform vec4 _WaterLook;
@@ -22,15 +27,16 @@ out vec3 v_normal;
 out vec3 v_body;      // the water's colour by the depth under it, unlit
 out vec3 v_sky;       // the sky the surface mirrors into the eye
 out float v_crest;    // 0 trough .. 1 top of the summed waves
-out vec2 v_rest;      // [Units: m] the undisplaced x, z: the waves' squeeze is foam
 out float v_column;   // [Units: m] water between the surface and the floor
+out float v_crestFoam;  // the foam curve at this crest's sharpness: the share of foam
 const float kDepthScale = 40.0;  // the depth map's red 1, in metres
 void main() {
   vec4 wp = wrModelMatrix() * vec4(a_position, 1.0);
   vec3 offset;
   vec3 normal;
   float crest;
-  wrWaves(wp.xz, wr_Time, offset, normal, crest);
+  float area;
+  wrWaves(wp.xz, wr_Time, offset, normal, crest, area);
   wp.xyz += offset;
   v_worldPos = wp.xyz;
   v_normal = normal;
@@ -47,7 +53,22 @@ void main() {
   v_sky = wrSkyColorUnit(normalize(mirrored));
   float t = clamp(v_column / _WaterLook.x * (1.0 + 0.6 * (1.0 - max(v.y, 0.0))), 0.0, 1.0);
   v_body = textureLod(_WaterColour, vec2(t, 0.5), 0.0).rgb;
-  v_rest = wp.xz - offset.xz;
+  // Crests break where the waves crowd the water together: how much a patch of the calm sea
+  // shrinks (0 flat, 1 at about the sharpest crests this sea makes, _FoamSqueeze) runs the
+  // foam curve.
+  float sharp = clamp((1.0 - area) * _FoamSqueeze, 0.0, 1.0);
+  v_crestFoam = textureLod(_FoamRamp, vec2(sharp, 0.5), 0.0).r;
+#if defined(WATER_FOAM_CURVE) && !defined(WATER_FOAM_DENSE)
+  // The foam's pattern too, at the grid's own spacing: soft caps broken into patches, for
+  // nothing per pixel. Blurred and thinned with distance, where the grid's cells widen and a
+  // patch would smear into a streak many metres long.
+  vec2 drift = vec2(0.11, 0.07) * wr_Time;
+  float eye = length(wr_CameraPos - wp.xyz);
+  float lod = log2(1.0 + eye * 0.08) + 1.0;
+  float pattern = textureLod(_FoamMap, (wp.xz + drift) * 0.19, lod).r;
+  v_crestFoam = smoothstep(1.0 - 0.8 * v_crestFoam, 1.25 - 0.8 * v_crestFoam, pattern) * 0.8 *
+                (1.0 - 0.75 * smoothstep(50.0, 160.0, eye));
+#endif
   gl_Position = wr_ViewProj * wp;
 }
 )";
@@ -58,11 +79,9 @@ in vec3 v_normal;
 in vec3 v_body;
 in vec3 v_sky;
 in float v_crest;
-in vec2 v_rest;
 in float v_column;
+in float v_crestFoam;
 uniform sampler2D _FoamMap;
-uniform sampler2D _FoamRamp;
-uniform float _FoamSqueeze;  // 1 / the squeeze of this sea's sharp crests
 uniform sampler2D _WaterFXMap;
 uniform vec4 _WaterLook;  // visibility [m], reflection strength, glint strength, foam strength
 uniform vec4 _Sparkle;    // octaves, first cell size [m], sharpness, strength
@@ -98,10 +117,15 @@ void main() {
   vec3 v = toCamera / dist;
   vec2 p = v_worldPos.xz;
 
-  // Wakes and splashes: foam and a ripple of the normal from the effects drawn this frame.
   vec2 screenUv = gl_FragCoord.xy / wr_ScreenSize;
+#ifdef WATER_FX_MAP
+  // Wakes and splashes: foam and a ripple of the normal from the effects drawn this frame.
   vec4 fx = texture(_WaterFXMap, screenUv);
   vec3 n = normalize(v_normal + vec3(fx.g - 0.5, 0.0, fx.b - 0.5) * 2.0);
+#else
+  // (the wakes draw their own foam over the sea)
+  vec3 n = normalize(v_normal);
+#endif
 
   float sun = max(dot(n, wr_SunDir), 0.0);
   // Troughs darken toward the deep colour, crests catch the light.
@@ -110,32 +134,23 @@ void main() {
   // Foam: on the crests by the foam curve, in the shallows at the water's edge, and wherever
   // the effects put some.
   float shore = 1.0 - smoothstep(0.15, 1.2, v_column);
-#ifdef WATER_FOAM_CURVE
-  // Crests break where the waves crowd the water together: how much a patch of the calm sea
-  // shrinks (0 flat, 1 at about the sharpest crests this sea makes, _FoamSqueeze) runs the
-  // foam curve, which says how much of the pattern turns white.
-  vec2 wx = dFdx(p), wy = dFdy(p), rx = dFdx(v_rest), ry = dFdy(v_rest);
-  float restArea = rx.x * ry.y - rx.y * ry.x;
-  float squeeze = abs(restArea) > 1e-9 ? (wx.x * wy.y - wx.y * wy.x) / restArea : 1.0;
-  float sharp = clamp((1.0 - squeeze) * _FoamSqueeze, 0.0, 1.0);
-  float foam = 0.0;
-  // Most of the sea is neither cresting nor at a shore: whole blocks of pixels skip this.
-  if (sharp > 0.0 || shore > 0.0) {
-    vec2 drift = vec2(0.11, 0.07) * wr_Time;
-    // (gradients from outside the branch: only those are defined for every pixel)
-    float pattern = textureGrad(_FoamMap, (p + drift) * 0.19, wx * 0.19, wy * 0.19).r;
-#ifdef WATER_FOAM_DENSE
-    pattern = max(pattern, textureGrad(_FoamMap, p * 0.47 - drift * 0.3, wx * 0.47, wy * 0.47).r * 0.9);
-#endif
-    float crestFoam = textureLod(_FoamRamp, vec2(sharp, 0.5), 0.0).r;
-    foam = smoothstep(1.0 - 0.7 * crestFoam, 1.15 - 0.7 * crestFoam, pattern) * 0.8;
-    foam = max(foam, shore * smoothstep(0.35, 0.6, pattern + shore * 0.3) * 0.8);
-  }
+#if defined(WATER_FOAM_DENSE)
+  // The foam curve says how much of the pattern (two layers of it) turns white.
+  vec2 drift = vec2(0.11, 0.07) * wr_Time;
+  float pattern = texture(_FoamMap, (p + drift) * 0.19).r;
+  pattern = max(pattern, texture(_FoamMap, p * 0.47 - drift * 0.3).r * 0.9);
+  float foam = smoothstep(1.0 - 0.7 * v_crestFoam, 1.15 - 0.7 * v_crestFoam, pattern) * 0.8;
+  foam = max(foam, shore * smoothstep(0.35, 0.6, pattern + shore * 0.3) * 0.8);
+#elif defined(WATER_FOAM_CURVE)
+  float foam = max(v_crestFoam, shore * 0.6);
 #else
   body = mix(body, vec3(0.78, 0.92, 0.98), smoothstep(0.72, 1.0, v_crest) * 0.35);
   float foam = shore * 0.6;
 #endif
-  foam = clamp(max(foam, fx.r) * _WaterLook.w, 0.0, 1.0);
+#ifdef WATER_FX_MAP
+  foam = max(foam, fx.r);
+#endif
+  foam = clamp(foam * _WaterLook.w, 0.0, 1.0);
 
   // The sky (or the scene, mirrored) at grazing angles.
   float g = 1.0 - max(dot(n, v), 0.0);
@@ -152,11 +167,12 @@ void main() {
   // time, flashes when it lies square to the half-way vector between the eye and the sun.
   // The cells drift with the chop; cells under a few pixels are left out (they would only
   // shimmer), and a soft sheen on the waves is the sun's path far away.
+  float glint = 0.0;
+#ifdef WATER_GLINT
   vec2 footprint = fwidth(p);  // (outside the loop's branch: derivatives need every pixel)
   float pixel = max(max(footprint.x, footprint.y), 1e-4);
   vec3 halfway = normalize(v + wr_SunDir);
   float nh = dot(n, halfway);
-  float glint = 0.0;
   float cell = _Sparkle.y;
   vec2 q = p;
   // A facet tilts at most ~15 degrees: farther from the sun's mirror angle none can flash
@@ -177,6 +193,10 @@ void main() {
     cell *= 0.5;
   }
   glint *= _Sparkle.w;
+#else
+  vec3 halfway = normalize(v + wr_SunDir);
+  float nh = dot(n, halfway);
+#endif
   float sheen = max(1.0 - (1.0 - nh) * 150.0, 0.0);
   glint += sheen * sheen * 0.12;
   c += wr_SunColor * glint * _WaterLook.z * (1.0 - foam);

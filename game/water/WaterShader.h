@@ -19,7 +19,9 @@
 //   _WaterLook          visibility [m], reflection strength, glint strength, foam strength
 //   _Sparkle            octaves, cell size [m], sharpness, strength
 //   _DebugPosition      with WATER_DEBUG_POSITION: axis (0 x, 1 y, 2 z), range min, range size
-// Keywords: WATER_FOAM_CURVE (else crest colour only), WATER_FOAM_DENSE, WATER_PLANAR_REFLECTION,
+// Keywords: WATER_FOAM_CURVE (else crest colour only), WATER_FOAM_DENSE, WATER_FX_MAP (else the
+// effects map is not read: the wakes' own foam is drawn over the sea), WATER_GLINT (else only
+// the sun's soft sheen), WATER_PLANAR_REFLECTION,
 // WATER_DEBUG_POSITION (the displaced world position of each pixel, one axis in 24 bits of
 // red, green and blue, for tests that read the picture back).
 #include <memory>
@@ -61,6 +63,8 @@ class WaterShader {
 
   static constexpr const char* kFoamCurve = "WATER_FOAM_CURVE";
   static constexpr const char* kFoamDense = "WATER_FOAM_DENSE";
+  static constexpr const char* kEffectsMap = "WATER_FX_MAP";
+  static constexpr const char* kGlint = "WATER_GLINT";
   static constexpr const char* kPlanarReflection = "WATER_PLANAR_REFLECTION";
   static constexpr const char* kDebugPosition = "WATER_DEBUG_POSITION";
 };

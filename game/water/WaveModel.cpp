@@ -207,7 +207,9 @@ uniform float _WaveCount;
 uniform float _WaveAmplitude;
 uniform vec4 _WaveView;  // view origin x, z; fade start, end in wavelengths
 const float kWaveGravity = 9.81;
-void wrWaves(vec2 p, float t, out vec3 offset, out vec3 normal, out float crest) {
+// `area`: what a patch of calm water here shrinks (or grows) to, 1 calm; the waves crowd the
+// water together toward their crests.
+void wrWaves(vec2 p, float t, out vec3 offset, out vec3 normal, out float crest, out float area) {
   vec4 waves[12] = vec4[](_Wave0, _Wave1, _Wave2, _Wave3, _Wave4, _Wave5, _Wave6, _Wave7,
                           _Wave8, _Wave9, _Wave10, _Wave11);
   vec4 shapes[12] = vec4[](_WaveShape0, _WaveShape1, _WaveShape2, _WaveShape3, _WaveShape4,
@@ -246,6 +248,11 @@ void wrWaves(vec2 p, float t, out vec3 offset, out vec3 normal, out float crest)
   }
   normal = normalize(cross(alongZ, alongX));
   crest = clamp(offset.y / max(_WaveAmplitude, 1e-3) * 0.5 + 0.5, 0.0, 1.0);
+  area = alongX.x * alongZ.z - alongZ.x * alongX.z;
+}
+void wrWaves(vec2 p, float t, out vec3 offset, out vec3 normal, out float crest) {
+  float area;
+  wrWaves(p, t, offset, normal, crest, area);
 }
 )";
 }

@@ -34,10 +34,11 @@ TEST(WaterQuality, EachLevelDrawsItsShareOfWavesReflectionFoamGlintAndGrid) {
     bool planar;
     FoamDetail foam;
     int sparkles;
+    bool effectsMap;
   };
-  const Row rows[] = {{0, 4, false, FoamDetail::CrestColour, 1},
-                      {1, 6, false, FoamDetail::CrestFoam, 2},
-                      {2, WaterQuality::kAllWaves, true, FoamDetail::DenseFoam, 3}};
+  const Row rows[] = {{0, 4, false, FoamDetail::CrestColour, 0, false},
+                      {1, 6, false, FoamDetail::CrestFoam, 0, false},
+                      {2, WaterQuality::kAllWaves, true, FoamDetail::DenseFoam, 3, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.level);
     const WaterQuality q = WaterQuality::forLevel(row.level);
@@ -45,6 +46,7 @@ TEST(WaterQuality, EachLevelDrawsItsShareOfWavesReflectionFoamGlintAndGrid) {
     EXPECT_EQ(q.planarReflection, row.planar);
     EXPECT_EQ(q.foam, row.foam);
     EXPECT_EQ(q.sparkleOctaves, row.sparkles);
+    EXPECT_EQ(q.effectsMap, row.effectsMap);
   }
   EXPECT_EQ(WaterQuality::forLevel(-3).shaderWaves, 4) << "clamped to Low";
   EXPECT_EQ(WaterQuality::forLevel(9).shaderWaves, WaterQuality::kAllWaves) << "clamped to High";
@@ -146,6 +148,8 @@ TEST_F(Sea, AChangeOfQualityLevelRedrawsTheSeaWithItsReflectionOnlyWhereAskedFor
   EXPECT_EQ(water->shaderWaveCount(), 8);
   EXPECT_TRUE(water->material().isKeywordEnabled(WaterShader::kFoamDense));
   EXPECT_TRUE(water->material().isKeywordEnabled(WaterShader::kPlanarReflection));
+  EXPECT_TRUE(water->material().isKeywordEnabled(WaterShader::kEffectsMap));
+  EXPECT_TRUE(water->material().isKeywordEnabled(WaterShader::kGlint));
   engine::render::PlanarReflection* mirror = water->planarReflection();
   ASSERT_NE(mirror, nullptr);
   EXPECT_TRUE(mirror->isActiveAndEnabled());
@@ -157,6 +161,8 @@ TEST_F(Sea, AChangeOfQualityLevelRedrawsTheSeaWithItsReflectionOnlyWhereAskedFor
   EXPECT_EQ(water->shaderWaveCount(), 4);
   EXPECT_FALSE(water->material().isKeywordEnabled(WaterShader::kFoamCurve));
   EXPECT_FALSE(water->material().isKeywordEnabled(WaterShader::kPlanarReflection));
+  EXPECT_FALSE(water->material().isKeywordEnabled(WaterShader::kEffectsMap));
+  EXPECT_FALSE(water->material().isKeywordEnabled(WaterShader::kGlint));
   EXPECT_FALSE(mirror->isActiveAndEnabled());
   EXPECT_LT(water->surfaceRenderer()->mesh()->triangleCount(), highGrid->triangleCount());
 
