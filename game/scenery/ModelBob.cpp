@@ -90,15 +90,11 @@ void ModelBob::onLateUpdate() {
   const float angle = glm::angle(tilt);
   const float maxAngle = glm::radians(maxTiltDegrees);
   if (angle > maxAngle) tilt = glm::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), tilt, maxAngle / angle);
-  // Never under the water at the centre, nor under the mean of the hull's ends and sides.
+  // The tilt eased, as a hull's inertia would (the height is the drawn sea's, in Apply).
   const float mean = (_surface[kCentre].y + bow + stern + left + right) / 5.0f;
-  const float height = std::max(_surface[kCentre].y, mean) - draft - position.y;
-
-  // The height as sampled (the waves are smooth, and any lag would sink the hull as the water
-  // rises); the tilt eased, as a hull's inertia would.
+  _height = std::max(_surface[kCentre].y, mean) - draft - position.y;
   const float dt = time().deltaTime;
   const float k = _settled ? 1.0f - std::exp(-response * dt) : 1.0f;
-  _height = height;
   _tilt = glm::normalize(glm::slerp(_tilt, tilt, k));
 
   // The bow splash: the bow climbing a steep crest at speed, on the water.
@@ -152,7 +148,7 @@ float ModelBob::LiftOntoDrawnSea(const glm::quat& rotation) const {
         seaLevel + WaterSystem::WaveModel::surfaceAt(waves, {at.x, at.z}, t, view).position.y;
     lift = std::max(lift, water - draft - at.y);
   }
-  return points.empty() ? 0.0f : lift;
+  return lift;
 }
 
 void ModelBob::Restore() {

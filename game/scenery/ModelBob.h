@@ -49,8 +49,8 @@ class ModelBob : public engine::Component {
   int splashCount = 24;         // [Limit: >= 0] particles per splash
   engine::render::ParticleSystem* bowSplash = nullptr;  // may be null
 
-  // The sampled water's height over the model's rest [Units: m] (what the bow splash and the
-  // tilt ride), and the tilt the next drawn frame puts on (craft space), before the jump fade.
+  // The sampled water under the hull, less the draught, over the craft's plane [Units: m];
+  // the tilt the next drawn frame puts on (craft space), before the jump fade.
   float height() const { return _height; }
   const glm::quat& tilt() const { return _tilt; }
   bool applied() const { return _applied; }
