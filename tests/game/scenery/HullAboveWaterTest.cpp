@@ -1,16 +1,19 @@
-// No hull is ever hidden by the drawn water. Each race level runs in-process at each quality
-// level, through its intro and count-down and well into the race (the good pilot driving);
-// after every frame each craft's bob is put on as a camera would put it, and every point of
-// its hull's waterline (bow, stern, both sides) is held against the sea as the picture draws it
-// at that moment: the sea's grid, placed for the main camera, its vertices moved by the waves
-// the sea's shader sums at that quality (faded around the main camera, at the frame's time),
-// flat triangles between them.
+// No hull is ever hidden by the drawn water, nor hovers over it. Each race level runs
+// in-process at each quality level, through its intro and count-down and well into the race
+// (the good pilot driving); after every frame each craft's bob is put on as a camera would put
+// it, and every point of its hull's waterline (bow, stern, both sides) is held against the sea
+// as the picture draws it at that moment: the sea's grid, placed for the main camera, its
+// vertices moved by the waves the sea's shader sums at that quality (faded around the main
+// camera, at the frame's time), flat triangles between them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <cstdlib>
 #include <span>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "content/BuildList.h"
@@ -35,9 +38,11 @@ using WaterSystem::WaveModel;
 
 const bool kAssets = setenv("WAKERIDER_ASSETS", WR_ASSET_DIR, 1) == 0;
 constexpr float kFrame = 1.0f / 60.0f;
-// [Units: m] How far a waterline point may sit under the drawn water: the hull's draught and
-// a little more; the trim stripe runs 9 cm over the waterline and must always show.
-constexpr float kMaxSink = 0.09f;
+// [Units: m] How far the drawn sea's flat triangles may stand off the waves they are cut
+// from, near the craft: a hull's waterline sits its draught under the water, give or take
+// this. Deeper would cover the trim stripe (9 cm over the waterline); shallower and the hull
+// would hover over the water.
+constexpr float kGridSlack = 0.03f;
 
 // The sea as the picture draws it: the grid's vertices where the sea's vertex shader moves
 // them, flat triangles between. Triangles are found through buckets of the grid's own
@@ -123,6 +128,9 @@ std::ostream& operator<<(std::ostream& os, const Case& c) {
 struct Worst {
   float sink = -INFINITY;  // [Units: m]
   std::string where;
+  // [Units: m] The least a whole visible hull on the water had its deepest point under it.
+  float shallowest = INFINITY;
+  std::string hovering;
 };
 
 struct HullAboveWater : ::testing::TestWithParam<Case> {
@@ -160,16 +168,22 @@ struct HullAboveWater : ::testing::TestWithParam<Case> {
     const float t = float(r.time().time);
     const glm::vec2 view = WaterSystem::GerstnerWavesJobs::ViewOrigin(r);
     for (Skerry::ModelBob* bob : bobs) {
+      const bool onWater = bob->transform().localPosition().y < 0.01f;  // not in a jump
       bob->Apply();
       const engine::Transform& model = bob->transform();
+      float deepest = -INFINITY;
+      bool whole = true;
       for (size_t i = 0; i < waterline.size(); ++i) {
         const glm::vec3 p = model.transformPoint(waterline[i]);
         const auto screen = camera->worldToScreen(p);
         if (!screen || screen->x < 0.0f || screen->x > float(camera->pixelWidth) ||
-            screen->y < 0.0f || screen->y > float(camera->pixelHeight))
+            screen->y < 0.0f || screen->y > float(camera->pixelHeight)) {
+          whole = false;
           continue;
+        }
         const float water = drawn.height({p.x, p.z}, origin, waves, t, view);
         ASSERT_FALSE(std::isnan(water)) << "a visible hull beyond the indexed sea";
+        deepest = std::max(deepest, water - p.y);
         if (water - p.y > worst.sink) {
           worst.sink = water - p.y;
           std::ostringstream where;
@@ -179,12 +193,18 @@ struct HullAboveWater : ::testing::TestWithParam<Case> {
           worst.where = where.str();
         }
       }
+      if (onWater && whole && deepest < worst.shallowest) {
+        worst.shallowest = deepest;
+        std::ostringstream where;
+        where << phase << " t=" << t << " " << bob->object().parent()->name();
+        worst.hovering = where.str();
+      }
       bob->Restore();
     }
   }
 };
 
-TEST_P(HullAboveWater, NoWaterlinePointSinksUnderTheDrawnSeaFromTheIntroIntoTheRace) {
+TEST_P(HullAboveWater, EveryHullSitsInTheDrawnSeaNeverUnderItFromTheIntroIntoTheRace) {
   const DrawnSea drawn(sea->quality().grid);
   auto* player = r.findComponent<Player::PlayerMovementAlt>();
   ASSERT_NE(player, nullptr);
@@ -198,10 +218,15 @@ TEST_P(HullAboveWater, NoWaterlinePointSinksUnderTheDrawnSeaFromTheIntroIntoTheR
     r.runFrame(kFrame);
     measure(drawn, race, "race");
   }
-  EXPECT_LT(countDown.sink, kMaxSink) << countDown.where;
-  EXPECT_LT(race.sink, kMaxSink) << race.where;
+  const float draft = bobs.front()->draft;
+  for (const Worst* w : {&countDown, &race}) {
+    EXPECT_LT(w->sink, draft + kGridSlack) << w->where;
+    EXPECT_GT(w->shallowest, draft - kGridSlack) << "hovering: " << w->hovering;
+  }
   std::cout << GetParam() << ": deepest " << countDown.sink << " m (" << countDown.where
-            << "), " << race.sink << " m (" << race.where << ")\n";
+            << "), " << race.sink << " m (" << race.where << ") shallowest " << countDown.shallowest
+            << " (" << countDown.hovering << ") " << race.shallowest << " (" << race.hovering
+            << ")\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(RaceLevels, HullAboveWater,
