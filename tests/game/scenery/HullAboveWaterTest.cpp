@@ -63,7 +63,7 @@ class DrawnSea {
         hi = glm::max(hi, glm::vec2(v.x, v.z));
       }
       if (lo.x > kRadius || lo.y > kRadius || hi.x < -kRadius || hi.y < -kRadius) continue;
-      forBuckets(lo, hi, [&](std::vector<uint32_t>& b) { b.push_back(uint32_t(t)); });
+      forBuckets(lo, hi, [&](size_t b) { buckets_[b].push_back(uint32_t(t)); });
     }
   }
 
@@ -75,8 +75,8 @@ class DrawnSea {
     for (const GerstnerWave& w : waves) reach += w.steepness * w.amplitude;
     const glm::vec2 local = xz - glm::vec2(origin.x, origin.z);
     float found = NAN;
-    forBuckets(local - reach, local + reach, [&](const std::vector<uint32_t>& bucket) {
-      for (uint32_t tri : bucket) {
+    forBuckets(local - reach, local + reach, [&](size_t b) {
+      for (uint32_t tri : buckets_[b]) {
         if (!std::isnan(found)) return;
         glm::vec3 v[3];
         for (size_t k = 0; k < 3; ++k) {
@@ -101,14 +101,15 @@ class DrawnSea {
  private:
   static constexpr int kSide = int(2.0f * kRadius / kBucket) + 2;
 
+  // f(index) for each bucket over the rectangle lo..hi of the grid's plane.
   template <class F>
-  void forBuckets(glm::vec2 lo, glm::vec2 hi, F&& f) const {
+  static void forBuckets(glm::vec2 lo, glm::vec2 hi, F&& f) {
     const auto cell = [](float v) {
       return std::clamp(int(std::floor((v + kRadius) / kBucket)), 0, kSide - 1);
     };
     for (int j = cell(lo.y); j <= cell(hi.y); ++j)
       for (int i = cell(lo.x); i <= cell(hi.x); ++i)
-        f(const_cast<std::vector<uint32_t>&>(buckets_[size_t(j * kSide + i)]));
+        f(size_t(j * kSide + i));
   }
 
   WaterSystem::SeaGrid::Geometry grid_;
