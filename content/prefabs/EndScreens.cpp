@@ -17,6 +17,7 @@
 #include "engine/ui/UiRect.h"
 #include "content/settings/SettingsService.h"
 #include "game/ui/BestTimeDisplay.h"
+#include "game/ui/EndCardLayout.h"
 #include "game/ui/FailScreenController.h"
 #include "game/ui/SuccessScreenController.h"
 
@@ -39,6 +40,15 @@ constexpr float kOffLeft = -1500.0f;  // [Units: canvas units]
 constexpr float kOffRight = 1500.0f;  // [Units: canvas units]
 // The canvas centre relative to the panel centre (the panel is taller below the screen).
 constexpr float kScreenCentreY = kBelowScreen * 0.5f;
+// The success screen's bands: the top one holds the title, the bottom one the button; the
+// standings fit between them.
+constexpr float kTopBand = 140.0f;     // [Units: canvas units]
+constexpr float kBottomBand = 180.0f;  // [Units: canvas units]
+// The fail screen's button reaches this high over the screen's bottom edge (its target 520
+// over the panel's bottom, half its height), with a little air.
+constexpr float kOverFailButton = 520.0f - kBelowScreen + 44.0f + 8.0f;  // [Units: canvas units]
+constexpr float kSuccessCardWidth = 540.0f;  // [Units: canvas units] the frame
+constexpr float kFailCardWidth = 560.0f;     // [Units: canvas units] the top frame
 
 const vec4 kAccent{1.0f, 0.82f, 0.4f, 1.0f};  // #ffd166
 const vec4 kNavy{0.043f, 0.114f, 0.227f, 1.0f};
@@ -197,18 +207,19 @@ void hide(UiRect& rect) {
   rect.object().setActive(false);
 }
 
-void buildSuccessScreen(Runtime& r, SceneObject& canvas, const LevelData& level) {
+UI::EndCardLayout* buildSuccessScreen(Runtime& r, SceneObject& canvas, const LevelData& level) {
   SceneObject& screen = panel(r, canvas, "SuccessScreen");
   // 0, 1: navy bands at the top and the bottom of the screen, sliding in from both sides.
   auto& top =
-      element(r, screen, "SolidTop", {0.5f, 1.0f}, {0.5f, 1.0f}, {kOffLeft, 0}, {1600, 150});
+      element(r, screen, "SolidTop", {0.5f, 1.0f}, {0.5f, 1.0f}, {kOffLeft, 0}, {1600, kTopBand});
   sliced(top, strip(), vec4(1.0f));
   auto& bottom = element(r, screen, "SolidBottom", {0.5f, 0.0f}, {0.5f, 0.0f},
-                         {kOffRight, kBelowScreen}, {1600, 190});
+                         {kOffRight, kBelowScreen}, {1600, kBottomBand});
   sliced(bottom, strip(), vec4(1.0f));
-  // 2: the frame: confetti, a happy face and the course's name.
+  // 2: the frame: confetti, a happy face and the course's name; it comes in from the right,
+  // where it lands beside the standings.
   auto& frame = element(r, screen, "Frame", {0.5f, 0.5f}, {0.5f, 0.5f},
-                        {kOffLeft, kScreenCentreY + 10.0f}, {540, 300});
+                        {kOffRight, kScreenCentreY + 10.0f}, {kSuccessCardWidth, 300});
   sliced(frame, navyPanel(), vec4(1.0f));
   element(r, frame.object(), "Confetti", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 280})
       .object()
@@ -234,16 +245,23 @@ void buildSuccessScreen(Runtime& r, SceneObject& canvas, const LevelData& level)
 
   for (UiRect* rect : {&top, &bottom, &frame, &complete, &next}) hide(*rect);
   screen.addComponent<UI::SuccessScreenController>().animationMoveTime = level.animationMoveTime;
+  auto& layout = screen.addComponent<UI::EndCardLayout>();
+  layout.card = {&frame};
+  layout.cardWidth = kSuccessCardWidth;
+  layout.keepTop = kTopBand;
+  layout.keepBottom = kBottomBand;
+  return &layout;
 }
 
-void buildFailScreen(Runtime& r, SceneObject& canvas, const LevelData& level) {
+UI::EndCardLayout* buildFailScreen(Runtime& r, SceneObject& canvas, const LevelData& level) {
   SceneObject& screen = panel(r, canvas, "FailScreen");
   // 0: a navy veil over the race, sliding in from the left.
   auto& background = element(r, screen, "Background", {0.5f, 0.5f}, {0.5f, 0.5f},
                              {kOffLeft, kScreenCentreY}, {1600, 1000});
   background.object().addComponent<Image>().colour = {kNavy.x, kNavy.y, kNavy.z, 0.55f};
   // 1: the top frame, dropping from above the screen.
-  auto& topFrame = element(r, screen, "TopFrame", {0.5f, 1.0f}, {0.5f, 0.5f}, {0, 200}, {640, 150});
+  auto& topFrame =
+      element(r, screen, "TopFrame", {0.5f, 1.0f}, {0.5f, 0.5f}, {0, 200}, {kFailCardWidth, 150});
   sliced(topFrame, navyPanel(), vec4(1.0f));
   addBestTime(r, screen, topFrame.object(), level, -34.0f, -80.0f);  // under it
   // 2: the title, popping up on the top frame.
@@ -252,22 +270,37 @@ void buildFailScreen(Runtime& r, SceneObject& canvas, const LevelData& level) {
   failed.transform().setLocalScale(glm::vec3(0.0f));
   // 3: the try-again button, rising from below the screen.
   auto& retry = button(r, screen, "TryAgainButton", "TRY AGAIN", kBelowScreen - 200.0f);
-  // 4: a shocked face between them, springing up.
+  // 4: a shocked face under the frame and its best time, springing up.
   auto& face = element(r, screen, "ShockedFace", {0.5f, 0.5f}, {0.5f, 0.5f},
-                       {0, kScreenCentreY + 10.0f}, {210, 210});
+                       {0, kScreenCentreY - 80.0f}, {200, 200});
   face.object().addComponent<Image>().sprite =
       SpritePainter::face(256, engine::ui::FaceExpression::Surprised);
   face.transform().setLocalScale(glm::vec3(0.0f));
 
   for (UiRect* rect : {&background, &topFrame, &failed, &retry, &face}) hide(*rect);
   screen.addComponent<UI::FailScreenController>().animationMoveTime = level.animationMoveTime;
+  auto& layout = screen.addComponent<UI::EndCardLayout>();
+  layout.card = {&topFrame, &failed, &face};
+  layout.cardWidth = kFailCardWidth;
+  layout.keepBottom = kOverFailButton;
+  return &layout;
 }
 
 }  // namespace
 
-void buildEndScreens(Runtime& runtime, SceneObject& hudCanvas, const LevelData& level) {
-  buildSuccessScreen(runtime, hudCanvas, level);
-  buildFailScreen(runtime, hudCanvas, level);
+EndScreenLayouts buildEndScreens(Runtime& runtime, SceneObject& hudCanvas, const LevelData& level) {
+  EndScreenLayouts out;
+  out.success = buildSuccessScreen(runtime, hudCanvas, level);
+  out.fail = buildFailScreen(runtime, hudCanvas, level);
+  return out;
+}
+
+void EndScreenLayouts::besideStandings(engine::ui::UiRect* standings, engine::ui::Image* dim) {
+  for (UI::EndCardLayout* layout : {success, fail}) {
+    if (!layout) continue;
+    layout->standings = standings;
+    layout->standingsDim = dim;
+  }
 }
 
 }  // namespace content

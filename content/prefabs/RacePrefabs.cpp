@@ -3,6 +3,7 @@
 #include "content/Layers.h"
 #include "content/art/JetSkiArt.h"
 #include "content/course/CourseLayout.h"
+#include "content/prefabs/EndScreens.h"
 #include "content/rider/RiderAnimator.h"
 #include "content/scenes/CourseVisuals.h"
 #include "content/scenes/SeaLife.h"
@@ -46,12 +47,14 @@
 #include "game/scenery/NamePlateScale.h"
 #include "game/scenery/WakeGenerator.h"
 #include "game/ui/AlphaFade.h"
+#include "game/ui/ClearOfText.h"
 #include "game/ui/CountDownController.h"
 #include "game/ui/HitEffectController.h"
 #include "game/ui/JoystickView.h"
 #include "game/ui/LapCounter.h"
 #include "game/ui/PlacementCounter.h"
 #include "game/ui/PortraitPlacement.h"
+#include "game/ui/RiderClearance.h"
 #include "game/ui/ShownWithText.h"
 #include "game/ui/SpeedBarController.h"
 #include "game/ui/StopWatchController.h"
@@ -281,6 +284,8 @@ SceneObject& buildOpponent(Runtime& r, const LevelData& level, int index,
   canvas.maxScale = 1.0f;
   canvas.maxDistance = 160.0f;
   plate.addComponent<Utilities::NamePlateScale>();  // readable in a small window too
+  plate.addComponent<engine::ui::CanvasGroup>();
+  plate.addComponent<UI::ClearOfText>();  // fades behind the count-down (given with the HUD)
   plate.addComponent<engine::ui::UiRect>().sizeDelta = {150.0f, 34.0f};
   auto& back = element(r, plate, "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 34})
                    .object()
@@ -395,6 +400,7 @@ Hud buildHud(Runtime& r, const LevelData& level,
   number.colour = {1.0f, 1.0f, 1.0f, 0.0f};
   number.outlineWidth = 5.0f;
   countDown.addComponent<UI::CountDownController>();
+  hud.countDown = &number;
 
   // HUD pieces are looked at, never touched: none of them may take the pointer from the
   // joystick.
@@ -523,6 +529,14 @@ Hud buildHud(Runtime& r, const LevelData& level,
   picture.object().addComponent<engine::ui::Image>();
   hit.addComponent<UI::HitEffectController>().effectTextSprites = stickers;
   quiet(hit);
+  // The message and the picture keep off the rider (the craft is given once it is built).
+  hud.clearance = &canvasObject.addComponent<UI::RiderClearance>();
+  hud.clearance->message = &message;
+  hud.clearance->picture = &picture;
+
+  // The success and fail screens, under the standings: the standings then read over the fail
+  // screen's veil, and each screen lays its card out beside them.
+  EndScreenLayouts endScreens = buildEndScreens(r, canvasObject, level);
 
   // The standings panel, off screen to the right until it slides in.
   auto& standings =
@@ -556,6 +570,8 @@ Hud buildHud(Runtime& r, const LevelData& level,
     label(r, row, "Name", "", 34.0f, {0, 0.5f}, {0, 0.5f}, {120, 0}, {320, 50}, TextAlign::Left);
   }
   standings.addComponent<Positioning::PositioningMaster>().racePositionTrackers = records;
+  quiet(standings);  // drawn over the end screens: their buttons take the pointer
+  endScreens.besideStandings(panel.getComponent<engine::ui::UiRect>(), &dim);
 
   // Bottom left: the on-screen joystick.
   auto& stick =

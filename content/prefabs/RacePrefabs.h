@@ -9,9 +9,15 @@ namespace engine {
 class Runtime;
 class SceneObject;
 }  // namespace engine
+namespace engine::ui {
+class Text;
+}
 
 namespace Positioning {
 struct PositionTrackerSO;
+}
+namespace UI {
+class RiderClearance;
 }
 
 namespace content {
@@ -29,7 +35,8 @@ engine::SceneObject& buildPlayerCraft(engine::Runtime& runtime, const LevelData&
                                       engine::SceneObject* joystick);
 
 // An opponent: jet-ski model at child 2 with its rider, name plate at child 3 (name label at
-// its child 1, position label at its child 2).
+// its child 1, position label at its child 2; it fades behind the text its ClearOfText is
+// given).
 engine::SceneObject& buildOpponent(engine::Runtime& runtime, const LevelData& level, int index,
                                    Positioning::PositionTrackerSO& record,
                                    Positioning::PositionTrackerSO* playerRecord,
@@ -45,8 +52,11 @@ engine::SceneObject& buildCameraRig(engine::Runtime& runtime, engine::SceneObjec
 struct Hud {
   engine::SceneObject* canvas = nullptr;
   engine::SceneObject* joystick = nullptr;
+  UI::RiderClearance* clearance = nullptr;  // wants the player's model
+  engine::ui::Text* countDown = nullptr;    // the big "3", "2", "1", "GO!"
 };
-// The race HUD: lap display, count-down, standings panel (five rows) and the joystick.
+// The race HUD: lap display, count-down, the end screens, the standings panel (five rows) and
+// the joystick.
 Hud buildHud(engine::Runtime& runtime, const LevelData& level,
              const std::vector<Positioning::PositionTrackerSO*>& records);
 

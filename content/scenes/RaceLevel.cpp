@@ -8,7 +8,6 @@
 #include "content/course/LevelLoader.h"
 #include "content/prefabs/AudioManagerPrefab.h"
 #include "content/prefabs/EffectsPrefab.h"
-#include "content/prefabs/EndScreens.h"
 #include "content/prefabs/RaceHints.h"
 #include "content/prefabs/RacePrefabs.h"
 #include "content/scenes/CourseVisuals.h"
@@ -38,6 +37,8 @@
 #include "game/race/Ramp.h"
 #include "game/race/TurnSignTrigger.h"
 #include "game/scenery/GuideLineLook.h"
+#include "game/ui/ClearOfText.h"
+#include "game/ui/RiderClearance.h"
 #include "game/water/WaterSystemFeature.h"
 
 namespace content {
@@ -213,9 +214,9 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
   std::vector<Positioning::PositionTrackerSO*> slotRecords{&playerRecord};  // by grid slot
   playerRecord.index = 0;
   playerRecord.racerName = level.player.name;
-  Hud hud = buildHud(r, level, {});
-  if (hud.canvas) buildEndScreens(r, *hud.canvas, level);  // last: drawn over the HUD
+  Hud hud = buildHud(r, level, {});  // with the end screens
   auto& player = buildPlayerCraft(r, level, playerRecord, hud.joystick);
+  if (hud.clearance) hud.clearance->model = player.child(1);
   player.transform().setPosition(layout.grid[0].position);
   player.transform().setRotation(engine::math::fromEuler(0, layout.grid[0].yawDegrees, 0));
   for (int i = 0; i < static_cast<int>(level.opponents.size()); ++i) {
@@ -229,6 +230,10 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
     op.transform().setRotation(engine::math::fromEuler(0, slot.yawDegrees, 0));
     slotRecords.push_back(&record);
   }
+  // Name plates fade while the count-down's big type is over them.
+  std::vector<UI::ClearOfText*> plates;
+  r.findComponents(plates);
+  for (UI::ClearOfText* plate : plates) plate->text = hud.countDown;
   // Ties rank by this order, later entries ahead. It runs from the back row (the player's) to
   // the front, so that the field crossing the line at the start ranks as it lined up instead
   // of flashing false gains and losses.

@@ -5,6 +5,7 @@
 
 #include "content/course/LevelData.h"
 #include "content/prefabs/EndScreens.h"
+#include "content/prefabs/RacePrefabs.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -15,6 +16,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/ui/EndCardLayout.h"
 #include "game/ui/FailScreenController.h"
 #include "game/ui/SuccessScreenController.h"
 
@@ -33,6 +35,7 @@ struct EndScreens : ::testing::Test {
   engine::Runtime r;
   engine::audio::AudioSystem& audio = engine::audio::AudioSystem::of(r);
   float moveTime = 0.35f;
+  bool wholeHud = false;  // the race's HUD, standings included, instead of the screens alone
   std::vector<int> loads;
   UI::SuccessScreenController* success = nullptr;
   UI::FailScreenController* fail = nullptr;
@@ -48,6 +51,15 @@ struct EndScreens : ::testing::Test {
     rt.createObject("EventManager").addComponent<EventManager>();
     rt.createObject("GameManager").addComponent<Managers::GameManager>();
     buildAudio(rt);
+    if (wholeHud) {
+      content::LevelData level;
+      level.name = "Coral Bay";
+      level.animationMoveTime = moveTime;
+      content::buildHud(rt, level, {});
+      success = rt.findComponent<UI::SuccessScreenController>();
+      fail = rt.findComponent<UI::FailScreenController>();
+      return;
+    }
     auto& hud = rt.createObject("HUD");
     hud.addComponent<engine::ui::Canvas>().referenceResolution = {1280.0f, 720.0f};
     hud.addComponent<UiRect>().stretchToParent();
@@ -282,4 +294,66 @@ TEST_F(EndScreens, NoInputReachesTheButtonBeforeItHasLanded) {
   engine::input::Input::of(r).queue(engine::input::InputEvent::keyDown(engine::input::Key::Enter));
   frames(3);
   EXPECT_TRUE(loads.empty()) << "Enter does not press a button that is off screen";
+}
+
+// Both end screens come up over the standings: each card lands beside the standings, and the
+// five rows stay clear of the card, the bands, the title and the button, whole on the screen.
+TEST_F(EndScreens, CardsLandBesideTheStandingsSoThatBothRead) {
+  wholeHud = true;
+  using engine::ui::ScreenRect;
+  auto meets = [](const ScreenRect& a, const ScreenRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+  };
+  auto str = [](const ScreenRect& r) {
+    return std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " +
+           std::to_string(int(r.width)) + "x" + std::to_string(int(r.height));
+  };
+  for (glm::vec2 window : {glm::vec2(1280, 720), glm::vec2(1920, 1080), glm::vec2(400, 300)}) {
+    for (bool isSuccess : {true, false}) {
+      const std::string where =
+          std::string(isSuccess ? "success" : "fail") + " at " + std::to_string(int(window.x));
+      start();
+      engine::input::Input::of(r).queue(
+          engine::input::InputEvent::resized(glm::ivec2(window)));
+      engine::SceneObject* standings = r.findObject("Standings");
+      ASSERT_NE(standings, nullptr);
+      auto* panel = standings->child(1)->getComponent<UiRect>();
+      panel->anchoredPosition.x = 0.0f;  // where its own slide-in leaves it
+      EventManager::Instance()->OnONLevelEnd(isSuccess);
+      until(r.time().time, 6.0);  // everything has landed
+      auto& ui = engine::ui::UiSystem::of(r);
+      ui.layout(window);
+
+      UI::EndScreen& screen = isSuccess ? static_cast<UI::EndScreen&>(*success) : *fail;
+      std::vector<UiRect*> others;  // every element of the screen but the veil
+      for (UiRect* rect : screen.rects())
+        if (rect->object().name() != "Background") others.push_back(rect);
+      ASSERT_EQ(screen.getComponent<UI::EndCardLayout>()->progress(), 1.0f) << where;
+      engine::SceneObject* rows = standings->child(1)->child(0);
+      for (size_t k = 0; k < rows->childCount(); ++k) {
+        const ScreenRect row = rows->child(k)->getComponent<UiRect>()->screenRect();
+        EXPECT_GE(row.x, 0.0f) << where << " row " << k;
+        EXPECT_GE(row.y, 0.0f) << where << " row " << k;
+        EXPECT_LE(row.x + row.width, window.x) << where << " row " << k;
+        EXPECT_LE(row.y + row.height, window.y) << where << " row " << k;
+        for (UiRect* other : others)
+          EXPECT_FALSE(meets(row, other->screenRect()))
+              << where << ": row " << k << " (" << str(row) << ") under "
+              << other->object().name() << " (" << str(other->screenRect()) << ")";
+      }
+      for (UiRect* card : others) {
+        const std::string name = card->object().name();
+        if (name == "SolidTop" || name == "SolidBottom") continue;  // past the sides on purpose
+        const ScreenRect c = card->screenRect();
+        EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.x + c.width <= window.x + 0.5f &&
+                    c.y + c.height <= window.y + 0.5f)
+            << where << ": " << name << " (" << str(c) << ") on the screen";
+      }
+      UiRect* button = isSuccess ? success->continueButton() : fail->tryAgainButton();
+      EXPECT_EQ(ui.buttonAt(button->screenRect().centre()),
+                button->getComponent<engine::ui::Button>())
+          << where << ": the standings, drawn over the screen, leave its button free";
+    }
+  }
 }

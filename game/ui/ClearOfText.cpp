@@ -1,0 +1,40 @@
+#include "game/ui/ClearOfText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/ui/ScreenRects.h"
+
+namespace UI {
+
+bool ClearOfText::letters(const engine::ui::Text& t, engine::ui::ScreenRect& out) {
+  if (!t.object().activeInHierarchy() || t.text.empty() || t.colour.w < kSeenAlpha) return false;
+  auto* rect = t.getComponent<engine::ui::UiRect>();
+  if (!rect || !rect->laidOut() || rect->frame().degenerate()) return false;
+  const glm::vec2 ink =
+      (t.preferredSize() + glm::vec2(2.0f * t.outlineWidth)) * glm::abs(rect->frame().pxPerUnit);
+  const glm::vec2 centre = rect->screenRect().centre();
+  out = {centre.x - ink.x * 0.5f, centre.y - ink.y * 0.5f, ink.x, ink.y};
+  return true;
+}
+
+void ClearOfText::onStart() {
+  _group = getComponent<engine::ui::CanvasGroup>();
+}
+
+void ClearOfText::onLateUpdate() {
+  if (!_group) return;
+  auto* rect = getComponent<engine::ui::UiRect>();
+  engine::ui::ScreenRect ink;
+  _behind = text && rect && rect->laidOut() && letters(*text, ink) &&
+            screen_rects::overlap(rect->screenRect(), ink, kPadding);
+  const float step = time().deltaTime / kFadeSeconds;
+  _group->alpha = std::clamp(_group->alpha + (_behind ? -step : step), 0.0f, 1.0f);
+}
+
+}  // namespace UI

@@ -1,0 +1,64 @@
+#include "game/ui/EndCardLayout.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "game/core/Easings.h"
+
+namespace UI {
+
+EndCardLayout::Fit EndCardLayout::fit(glm::vec2 canvas, glm::vec2 standings, glm::vec2 card,
+                                      float keepTop, float keepBottom) {
+  Fit out;
+  const float across = standings.x + card.x;
+  const float freeWidth = canvas.x - 2.0f * kMargin - kGap;
+  const float freeHeight = canvas.y - std::max(keepTop, kMargin) - std::max(keepBottom, kMargin);
+  float scale = 1.0f;
+  if (across > 0.0f) scale = std::min(scale, freeWidth / across);
+  if (standings.y > 0.0f) scale = std::min(scale, freeHeight / standings.y);
+  out.scale = std::clamp(scale, 0.0f, 1.0f);
+  const float left = -(across * out.scale + kGap) * 0.5f;
+  out.standings.x = left + standings.x * out.scale * 0.5f;
+  out.cardX = left + standings.x * out.scale + kGap + card.x * out.scale * 0.5f;
+  // Midway between what the screen keeps at the top and at the bottom.
+  out.standings.y = (std::max(keepBottom, kMargin) - std::max(keepTop, kMargin)) * 0.5f;
+  return out;
+}
+
+void EndCardLayout::onStart() {
+  if (standingsDim) _dimAlpha = standingsDim->colour.w;
+}
+
+bool EndCardLayout::shown() const {
+  // The screen's first element comes up first when it shows and stays up.
+  const engine::SceneObject* first = object().child(0);
+  return first && first->activeInHierarchy();
+}
+
+void EndCardLayout::onLateUpdate() {
+  if (!standings || !shown()) return;  // alone, the card keeps the middle
+  auto* canvasRect = object().parent() ? object().parent()->getComponent<engine::ui::UiRect>()
+                                       : nullptr;
+  if (!canvasRect || !canvasRect->laidOut()) return;
+  const glm::vec2 canvas = canvasRect->rectSize();
+  if (canvas.x <= 0.0f || canvas.y <= 0.0f) return;
+
+  _progress = std::min(1.0f, _progress + time().deltaTime / kMoveSeconds);
+  const float eased = Easings::QuadEaseOut(_progress, 0.0f, 1.0f, 1.0f);
+  const Fit f = fit(canvas, standings->sizeDelta, {cardWidth, 0.0f}, keepTop, keepBottom);
+
+  for (engine::ui::UiRect* rect : card) {
+    if (!rect) continue;
+    const float x = 0.5f + f.cardX / canvas.x;
+    rect->anchorMin.x = rect->anchorMax.x = x;
+    rect->scale = glm::vec2(f.scale);
+  }
+  standings->anchorMin = standings->anchorMax = glm::vec2(0.5f) + f.standings / canvas * eased;
+  standings->scale = glm::vec2(1.0f + (f.scale - 1.0f) * eased);
+  if (standingsDim) standingsDim->colour.w = _dimAlpha * (1.0f - eased);
+}
+
+}  // namespace UI
