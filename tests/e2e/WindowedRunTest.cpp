@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +38,9 @@ pid_t startGame(const std::vector<std::string>& args, const std::string& output,
   dup2(fd, 2);
   setenv("ALSOFT_DRIVERS", "null", 1);
   setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+  // The GL driver is unloaded at exit with a few allocations of its own, which a sanitizer
+  // build's leak check cannot even name: not ours (headless runs check the game's own).
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   std::vector<char*> argv{const_cast<char*>(WAKERIDER_BIN)};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -48,8 +51,8 @@ pid_t startGame(const std::vector<std::string>& args, const std::string& output,
 // A windowed race with --levels 1 and the autopilot ends by itself, 2 s after its result, and
 // prints the standings as a headless run does (it once played on through every course). The
 // trace can be followed while the game runs: every look at the file finds whole lines only,
-// each look extends the one before, and the result is in the file before the run ends (it
-// was once written only at exit, and cut mid-line when a buffer filled).
+// each look extends the one before, and the result is in the file well before the run ends
+// (it was once written only at exit, and cut mid-line when a buffer filled).
 TEST(WindowedRun, LevelsOneStopsAfterTheRaceAndTheTraceCanBeFollowedMeanwhile) {
   const char* display = std::getenv("DISPLAY");
   if (!(display && *display)) GTEST_SKIP() << "a windowed run needs a display";
@@ -70,7 +73,7 @@ TEST(WindowedRun, LevelsOneStopsAfterTheRaceAndTheTraceCanBeFollowedMeanwhile) {
   const auto started = Clock::now();
   std::string seen;  // the trace as last looked at
   int looks = 0, cutLooks = 0;
-  bool resultSeenRunning = false;
+  std::optional<Clock::time_point> resultSeenAt;
   int status = 0;
   pid_t done = 0;
   while ((done = waitpid(pid, &status, WNOHANG)) == 0) {
@@ -85,19 +88,24 @@ TEST(WindowedRun, LevelsOneStopsAfterTheRaceAndTheTraceCanBeFollowedMeanwhile) {
       ++looks;
       if (now.back() != '\n') ++cutLooks;
       EXPECT_EQ(now.compare(0, seen.size(), seen), 0) << "a later look extends an earlier one";
-      if (now.find("\"event\":\"ONLevelEnd\"") != std::string::npos) resultSeenRunning = true;
+      if (!resultSeenAt && now.find("\"event\":\"ONLevelEnd\"") != std::string::npos)
+        resultSeenAt = Clock::now();
       seen = now;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   ASSERT_EQ(done, pid);
+  const auto endedAt = Clock::now();
   const std::string printed = readAll(output);
   ASSERT_TRUE(WIFEXITED(status)) << printed;
   EXPECT_EQ(WEXITSTATUS(status), 0) << printed;
 
   EXPECT_GT(looks, 100) << "the trace had lines in it through the race";
   EXPECT_EQ(cutLooks, 0) << "the file never ended in half a line";
-  EXPECT_TRUE(resultSeenRunning) << "the result reached the file while the game still ran";
+  // The game goes on for 2 s after its result: the line is there long before the exit's flush.
+  ASSERT_TRUE(resultSeenAt) << "the trace holds the result";
+  EXPECT_GT(std::chrono::duration<double>(endedAt - *resultSeenAt).count(), 1.0)
+      << "the result reached the file while the game still ran";
   for (const json& line : e2e::readTrace(trace)) EXPECT_TRUE(line.contains("event"));
   const std::string final = readAll(trace);
   EXPECT_EQ(final.compare(0, seen.size(), seen), 0) << "the file at exit extends the last look";
@@ -108,15 +116,21 @@ TEST(WindowedRun, LevelsOneStopsAfterTheRaceAndTheTraceCanBeFollowedMeanwhile) {
   const json& level = doc["levels"][0];
   ASSERT_TRUE(level["result"].is_string()) << printed;
   EXPECT_EQ(e2e::linesStartingWith(printed, "Standings").size(), 1u) << printed;
-  const auto rows = e2e::linesStartingWith(printed, "  ");
+  std::vector<std::string> rows;
+  for (const std::string& row : e2e::linesStartingWith(printed, "  "))
+    if (row.find(" checkpoints") != std::string::npos) rows.push_back(row);
   ASSERT_EQ(rows.size(), 5u) << printed;
   const auto results = e2e::linesStartingWith(printed, "Result: ");
   ASSERT_EQ(results.size(), 1u) << printed;
   const bool won = level["result"] == "success";
-  EXPECT_TRUE(
-      std::regex_match(results[0], std::regex(won ? "Result: won \\([1-5](st|nd|rd|th) of 5\\)"
-                                                  : "Result: lost \\([1-5](st|nd|rd|th) of 5\\)")))
-      << results[0];
+  int place = 0;
+  for (const json& s : level["standings"])
+    if (s["player"].get<bool>()) place = s["position"].get<int>();
+  const char* ordinals[] = {"", "1st", "2nd", "3rd", "4th", "5th"};
+  ASSERT_GE(place, 1);
+  ASSERT_LE(place, 5);
+  EXPECT_EQ(results[0],
+            std::string("Result: ") + (won ? "won" : "lost") + " (" + ordinals[place] + " of 5)");
   for (const json& s : level["standings"]) {
     const int position = s["position"].get<int>();
     ASSERT_GE(position, 1);
