@@ -94,7 +94,7 @@ void buildSteerHint(engine::Runtime& r, engine::SceneObject& canvas) {
   const bool pad = engine::input::Input::of(r).gamepadCount() > 0;
   auto& hint = panelWithText(r, canvas, "SteerHint",
                              pad ? "Left stick or drag to steer" : "A / D or drag to steer",
-                             -525.0f, {520.0f, 70.0f}, 40.0f, glm::vec4(1.0f));
+                             -62.0f, {520.0f, 70.0f}, 40.0f, glm::vec4(1.0f));
   auto& group = hint.addComponent<engine::ui::CanvasGroup>();
   hint.addComponent<UI::CountDownHint>().group = &group;
 }

@@ -32,6 +32,7 @@
 #include "game/cameras/CameraLift.h"
 #include "game/cameras/CameraPan.h"
 #include "game/cameras/CameraSwitcher.h"
+#include "game/cameras/FinishShot.h"
 #include "game/opponents/ChildAnimator.h"
 #include "game/opponents/OpponentMovement.h"
 #include "game/opponents/OpponentPositionTrack.h"
@@ -352,13 +353,19 @@ SceneObject& buildCameraRig(Runtime& r, SceneObject& player, const CourseLayout&
     v.fieldOfView = fov;
     return &v;
   };
-  // Establishing shot: high and to the side of the grid, drifting sideways.
-  auto* start = cam("StartCamera", 40, {-12.0f, 9.0f, 18.0f}, 55.0f, glm::vec3(0.0f));
+  // Establishing shot: high, to the side of the grid and behind it, drifting sideways: the
+  // field and the start gate ahead of it, the banner never between the lens and the racers.
+  auto* start = cam("StartCamera", 40, {-11.0f, 8.0f, -13.0f}, 55.0f, glm::vec3(0.0f));
   start->object().addComponent<Utilities::CameraPan>().moveSpeed = 2.0f;
-  cam("IdleCamera", 20, {3.5f, 1.8f, 7.5f}, 50.0f, glm::vec3(0.3f));
-  auto* follow = cam("FollowCamera", 10, {0.0f, 3.0f, -8.0f}, 60.0f, {0.25f, 0.35f, 0.2f});
+  // The count-down from just ahead of the rider; the finish from higher up, over the field
+  // coming past.
+  auto* idle = cam("IdleCamera", 20, {3.5f, 1.8f, 7.5f}, 50.0f, glm::vec3(0.3f));
+  idle->object().addComponent<Utilities::FinishShot>().finishOffset = {3.5f, 3.6f, 7.5f};
+  // Behind and over the rider, low enough to pass under the start banner with air to spare.
+  auto* follow = cam("FollowCamera", 10, {0.0f, 2.6f, -8.0f}, 60.0f, {0.25f, 0.35f, 0.2f});
   follow->lookAtOffset = {0.0f, 0.5f, 0.0f};
-  cam("NitroCamera", 10, {0.0f, 2.0f, -6.0f}, 75.0f, {0.2f, 0.3f, 0.12f});
+  // Lower and closer than the follow camera, but over an opponent's head alongside.
+  cam("NitroCamera", 10, {0.0f, 2.5f, -6.0f}, 75.0f, {0.2f, 0.3f, 0.12f});
   rig.addComponent<Utilities::CameraSwitcher>();
 
   auto& main = r.createObject("MainCamera");
@@ -366,9 +373,13 @@ SceneObject& buildCameraRig(Runtime& r, SceneObject& player, const CourseLayout&
   auto& camera = main.addComponent<engine::Camera>();
   camera.farClip = 2500.0f;
   // The idle camera faces the rider from ahead, the follow camera sits behind: a blend
-  // between them sweeps through the rider (at "GO!" and at the finish), so they cut.
+  // between them sweeps through the rider (at "GO!" and at the finish), so they cut. The
+  // establishing shot cuts to the count-down too: the way between them crosses the start
+  // gate, and a blend flew through its banner.
   main.addComponent<engine::cameras::CameraDirector>().blends = {
-      {"IdleCamera", "FollowCamera", 0.0f}, {"FollowCamera", "IdleCamera", 0.0f}};
+      {"IdleCamera", "FollowCamera", 0.0f},
+      {"FollowCamera", "IdleCamera", 0.0f},
+      {"StartCamera", "IdleCamera", 0.0f}};
   main.addComponent<engine::cameras::ImpulseListener>();
   return rig;
 }
