@@ -291,13 +291,13 @@ void main() {
 }
 )";
 
-// The camera image with chromatic aberration: red and blue fetched apart from green.
+// The camera image with chromatic aberration: red and blue fetched apart from green. (No
+// branch for an effect that is off: software GL runs both sides of one for every pixel.)
 const char* const kPostFetch = R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Chromatic;   // intensity times spread, unused, unused, unused
 uniform vec4 _RadialBlur;  // intensity times span, centre x, centre y, samples
 vec3 fetch(vec2 uv) {
-  if (_Chromatic.x <= 0.0) return texture(_MainTex, uv).rgb;
   vec2 d = (uv - 0.5) * _Chromatic.x;
   return vec3(texture(_MainTex, uv - d).r, texture(_MainTex, uv).g, texture(_MainTex, uv + d).b);
 }
@@ -308,8 +308,9 @@ float smearPixels(vec2 uv, vec2 size) {
 )";
 
 // The radial blur, drawn at half resolution: a smear several pixels long loses nothing
-// there, and it is the post stack's most expensive part (samples times three fetches).
-// Pixels the composite takes sharp are left out.
+// there, and it is the post stack's most expensive part (a fetch per sample: the colour
+// fringes of the aberration would be lost in the smear anyway). Pixels the composite takes
+// sharp are left out.
 const std::string kRadialBlurSource = std::string(kPostFetch) + R"(
 in vec2 v_uv;
 uniform vec4 _BlurMix;  // camera width, height, smear where the blur starts, where it is whole
@@ -321,7 +322,8 @@ void main() {
   int samples = int(_RadialBlur.w);
   vec2 toCentre = (_RadialBlur.yz - v_uv) * _RadialBlur.x;
   vec3 c = vec3(0.0);
-  for (int i = 0; i < samples; ++i) c += fetch(v_uv + toCentre * (float(i) / float(samples - 1)));
+  for (int i = 0; i < samples; ++i)
+    c += texture(_MainTex, v_uv + toCentre * (float(i) / float(samples - 1))).rgb;
   fragColor = vec4(c / float(samples), 1.0);
 }
 )";
