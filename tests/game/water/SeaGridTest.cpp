@@ -23,7 +23,7 @@ struct Level {
   int level;
   int minTriangles, maxTriangles;
 };
-const Level kLevels[] = {{"Low", 0, 8000, 14000}, {"Medium", 1, 12000, 20000}, {"High", 2, 30000, 55000}};
+const Level kLevels[] = {{"Low", 0, 8000, 14000}, {"Medium", 1, 12000, 17000}, {"High", 2, 18000, 30000}};
 
 using Point = std::pair<float, float>;
 using Edge = std::pair<Point, Point>;
