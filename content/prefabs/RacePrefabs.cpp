@@ -540,9 +540,9 @@ Hud buildHud(Runtime& r, const LevelData& level,
   picture.object().addComponent<engine::ui::Image>();
   hit.addComponent<UI::HitEffectController>().effectTextSprites = stickers;
   quiet(hit);
-  // The message and the picture keep off the rider (the craft is given once it is built).
+  // The big type and the picture keep off the rider (the craft is given once it is built).
   hud.clearance = &canvasObject.addComponent<UI::RiderClearance>();
-  hud.clearance->message = &message;
+  hud.clearance->messages = {&number, &message};
   hud.clearance->picture = &picture;
 
   // The success and fail screens, under the standings: the standings then read over the fail

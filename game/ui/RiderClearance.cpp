@@ -51,10 +51,12 @@ std::array<ScreenRect, RiderClearance::kSpotCount> RiderClearance::spots(glm::ve
 
 int RiderClearance::chooseSpot(const std::array<ScreenRect, kSpotCount>& candidates,
                                const ScreenRect& screen, const ScreenRect& rider,
-                               const std::optional<ScreenRect>& message, int previous) {
+                               const std::vector<ScreenRect>& shown, int previous) {
   auto clear = [&](const ScreenRect& r) {
-    return inside(r, screen) && !overlap(r, rider, kPadding) &&
-           !(message && overlap(r, *message, kPadding));
+    if (!inside(r, screen) || overlap(r, rider, kPadding)) return false;
+    for (const ScreenRect& m : shown)
+      if (overlap(r, m, kPadding)) return false;
+    return true;
   };
   if (previous >= 0 && previous < kSpotCount && clear(candidates[size_t(previous)]))
     return previous;
@@ -64,8 +66,8 @@ int RiderClearance::chooseSpot(const std::array<ScreenRect, kSpotCount>& candida
   float least = std::numeric_limits<float>::max();
   for (int i = 0; i < kSpotCount; ++i) {
     const ScreenRect& r = candidates[size_t(i)];
-    const float covered = sharedArea(r, rider) + (message ? sharedArea(r, *message) : 0.0f) +
-                          (r.width * r.height - sharedArea(r, screen));  // off screen too
+    float covered = sharedArea(r, rider) + (r.width * r.height - sharedArea(r, screen));
+    for (const ScreenRect& m : shown) covered += sharedArea(r, m);
     if (covered < least) {
       least = covered;
       best = i;
@@ -94,51 +96,57 @@ std::optional<ScreenRect> RiderClearance::riderRect(float windowHeight) const {
 }
 
 void RiderClearance::onStart() {
-  if (message)
-    if (auto* rect = message->getComponent<engine::ui::UiRect>())
-      _messageHome = rect->anchoredPosition;
+  _homes.clear();
+  for (engine::ui::Text* text : messages) {
+    auto* rect = text ? text->getComponent<engine::ui::UiRect>() : nullptr;
+    _homes.push_back(rect ? rect->anchoredPosition : glm::vec2(0.0f));
+  }
 }
 
-std::optional<ScreenRect> RiderClearance::messageInk() const {
-  if (!message || !message->object().activeInHierarchy() || message->text.empty())
+std::optional<ScreenRect> RiderClearance::ink(const engine::ui::Text& text) {
+  // A message faded out between two numbers of the count-down covers nothing.
+  if (!text.object().activeInHierarchy() || text.text.empty() || text.colour.w < 0.05f)
     return std::nullopt;
-  auto* rect = message->getComponent<engine::ui::UiRect>();
+  auto* rect = text.getComponent<engine::ui::UiRect>();
   if (!rect || !rect->laidOut()) return std::nullopt;
   const engine::ui::LayoutFrame& f = rect->frame();
-  const glm::vec2 ink = (message->preferredSize() + glm::vec2(2.0f * message->outlineWidth)) *
-                        glm::abs(f.pxPerUnit);
+  const glm::vec2 size =
+      (text.preferredSize() + glm::vec2(2.0f * text.outlineWidth)) * glm::abs(f.pxPerUnit);
   const glm::vec2 centre = rect->screenRect().centre();
-  return ScreenRect{centre.x - ink.x * 0.5f, centre.y - ink.y * 0.5f, ink.x, ink.y};
+  return ScreenRect{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
 }
 
 void RiderClearance::onLateUpdate() {
   float windowHeight = 0.0f;
-  for (engine::ui::UiRect* r : {message ? message->getComponent<engine::ui::UiRect>() : nullptr,
-                                picture})
-    if (r && r->laidOut()) windowHeight = r->frame().windowHeight;
+  for (engine::ui::Text* text : messages)
+    if (auto* r = text ? text->getComponent<engine::ui::UiRect>() : nullptr; r && r->laidOut())
+      windowHeight = r->frame().windowHeight;
+  if (picture && picture->laidOut()) windowHeight = picture->frame().windowHeight;
   if (windowHeight <= 0.0f) return;
   const std::optional<ScreenRect> rider = riderRect(windowHeight);
   if (!rider) return;
-  clearMessage(*rider);
+  for (size_t i = 0; i < messages.size() && i < _homes.size(); ++i) clearMessage(i, *rider);
   clearPicture(*rider);
 }
 
-void RiderClearance::clearMessage(const ScreenRect& rider) {
+void RiderClearance::clearMessage(size_t i, const ScreenRect& rider) {
+  engine::ui::Text* message = messages[i];
   auto* rect = message ? message->getComponent<engine::ui::UiRect>() : nullptr;
-  const std::optional<ScreenRect> shown = messageInk();
   if (!rect) return;
+  const glm::vec2 home = _homes[i];
+  const std::optional<ScreenRect> shown = ink(*message);
   if (!shown) {
-    rect->anchoredPosition = _messageHome;
+    rect->anchoredPosition = home;
     return;
   }
   // The letters as they stand at home: the last layout had the shift of the frame before.
   const float pxPerUnit = std::abs(rect->frame().pxPerUnit.y);
   if (pxPerUnit <= 0.0f) return;
-  ScreenRect home = *shown;
-  home.y += (rect->anchoredPosition.y - _messageHome.y) * pxPerUnit;
+  ScreenRect atHome = *shown;
+  atHome.y += (rect->anchoredPosition.y - home.y) * pxPerUnit;
   const float windowHeight = rect->frame().windowHeight;
-  const float shift = messageShift(home, rider, kPadding, windowHeight * 0.75f);
-  rect->anchoredPosition = _messageHome - glm::vec2(0.0f, shift / pxPerUnit);
+  const float shift = messageShift(atHome, rider, kPadding, windowHeight * 0.75f);
+  rect->anchoredPosition = home - glm::vec2(0.0f, shift / pxPerUnit);
 }
 
 void RiderClearance::clearPicture(const ScreenRect& rider) {
@@ -153,8 +161,11 @@ void RiderClearance::clearPicture(const ScreenRect& rider) {
   // The point the game pinned the picture to: its pivot, wherever the pivot now is.
   const glm::vec2 at = f.toWindow(f.size * f.pivot);
   const auto candidates = spots(at, size, rider);
-  std::optional<ScreenRect> ink = messageInk();
-  _spot = chooseSpot(candidates, parent->screenRect(), rider, ink, _spot);
+  std::vector<ScreenRect> shown;
+  for (engine::ui::Text* text : messages)
+    if (text)
+      if (auto letters = ink(*text)) shown.push_back(*letters);
+  _spot = chooseSpot(candidates, parent->screenRect(), rider, shown, _spot);
   const ScreenRect& r = candidates[size_t(_spot)];
   // Back from the rect to the pivot that puts it there (y up from its bottom edge).
   picture->pivot = {(at.x - r.x) / size.x, (r.y + r.height - at.y) / size.y};

@@ -98,37 +98,40 @@ TEST(RiderClearance, PictureTakesTheFirstPlaceClearOfRiderMessageAndEdges) {
   struct Case {
     const char* what;
     glm::vec2 at;  // the kicked opponent's point
-    std::optional<ScreenRect> message;
+    std::vector<ScreenRect> shown;  // messages on the screen
     int previous;
     int spot;
   } cases[] = {
-      {"far from the rider: over the point", {200, 500}, std::nullopt, 0, 0},
-      {"alongside on the left: beside it, outward", {540, 500}, std::nullopt, 0, 1},
-      {"alongside on the right: beside it, outward", {740, 500}, std::nullopt, 0, 1},
-      {"under the rider, both sides taken: over the rider", {640, 560}, std::nullopt, 0, 2},
-      {"over the rider taken by the message: beside the rider",
+      {"far from the rider: over the point", {200, 500}, {}, 0, 0},
+      {"alongside on the left: beside it, outward", {540, 500}, {}, 0, 1},
+      {"alongside on the right: beside it, outward", {740, 500}, {}, 0, 1},
+      {"under the rider, both sides taken: over the rider", {640, 560}, {}, 0, 2},
+      {"over the rider taken by a message: beside the rider",
        {640, 560},
-       ScreenRect{400, 150, 480, 140},
+       {ScreenRect{400, 150, 480, 140}},
        0,
        3},
-      {"against the left edge: beside the rider", {40, 360}, std::nullopt, 0, 3},
-      {"a place still clear is kept", {400, 500}, std::nullopt, 1, 1},
-      {"and one no longer clear is left", {540, 500}, std::nullopt, 0, 1},
+      {"two messages, one over the point, no room beside it: over the rider",
+       {200, 500},
+       {ScreenRect{150, 380, 200, 60}, ScreenRect{500, 100, 280, 100}},
+       0,
+       2},
+      {"against the left edge: beside the rider", {40, 360}, {}, 0, 3},
+      {"a place still clear is kept", {400, 500}, {}, 1, 1},
+      {"and one no longer clear is left", {540, 500}, {}, 0, 1},
   };
   for (const Case& c : cases) {
     const auto spots = RiderClearance::spots(c.at, size, rider);
-    const int spot = RiderClearance::chooseSpot(spots, screen, rider, c.message, c.previous);
+    const int spot = RiderClearance::chooseSpot(spots, screen, rider, c.shown, c.previous);
     EXPECT_EQ(spot, c.spot) << c.what << ": " << str(spots[size_t(spot)]);
     const ScreenRect& r = spots[size_t(spot)];
     EXPECT_FALSE(overlap(r, rider, RiderClearance::kPadding - 0.01f)) << c.what;
-    if (c.message) {
-      EXPECT_FALSE(overlap(r, *c.message)) << c.what;
-    }
+    for (const ScreenRect& m : c.shown) EXPECT_FALSE(overlap(r, m)) << c.what;
   }
   // With nothing clear it covers the least it can.
   const ScreenRect everywhere{0, 0, 1280, 720};
   const auto spots = RiderClearance::spots({640, 400}, size, rider);
-  const int spot = RiderClearance::chooseSpot(spots, screen, everywhere, std::nullopt, 0);
+  const int spot = RiderClearance::chooseSpot(spots, screen, everywhere, {}, 0);
   EXPECT_GE(spot, 0);
   EXPECT_LT(spot, RiderClearance::kSpotCount);
 }
@@ -154,7 +157,7 @@ struct ClearanceRig : UiScene {
     picture = &rect("Picture", hit.object(), {0, 0}, {0.5f, 0}, {0, 0}, {220, 96});
     clearance = &canvas->addComponent<RiderClearance>();
     clearance->model = model;
-    clearance->message = message;
+    clearance->messages = {message};
     clearance->picture = picture;
     frames(2);
   }
