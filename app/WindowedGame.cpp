@@ -31,7 +31,15 @@ int runWindowedGame(engine::Runtime& runtime, const Options& options,
   auto& ui = engine::ui::UiSystem::of(runtime);
   auto* settings = content::SettingsService::of(runtime);
   run.onReady = [&, settings](engine::app::Window& window, engine::render::Renderer& renderer) {
-    if (settings) settings->setFullscreen = [&window](bool on) { window.setFullscreen(on); };
+    if (settings) {
+      settings->setFullscreen = [&window](bool on) { window.setFullscreen(on); };
+      // F11 changes the same setting the settings panel shows and keeps.
+      window.setFullscreenToggled([&runtime, settings](bool on) {
+        content::GameSettings s = settings->settings();
+        s.fullscreen = on;
+        settings->change(runtime, s);
+      });
+    }
     bridge = std::make_unique<engine::input::SdlInputBridge>(engine::input::Input::of(runtime));
     bridge->attachWindow(static_cast<SDL_Window*>(window.nativeHandle()));
     window.setEventHandler(

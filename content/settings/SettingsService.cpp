@@ -77,6 +77,7 @@ void SettingsService::change(engine::Runtime& runtime, const GameSettings& setti
   applyToDevices(runtime);
   sceneApplied_ = false;
   if (fullscreenChanged && setFullscreen) setFullscreen(settings_.fullscreen);
+  if (open_) showValues();  // also a change from outside the panel (F11)
   if (saveTo_.empty()) return;
   std::string error;
   if (!saveSettings(settings_, saveTo_, &error)) engine::log::warning(error);

@@ -41,6 +41,7 @@ class SettingsService : public engine::RuntimeSystem {
   // Opens the panel; `onClose` runs when Back (Escape, a pad's B) closes it.
   void openPanel(engine::Runtime& runtime, std::function<void()> onClose);
   bool panelOpen() const { return open_; }
+  const SettingsPanel& panel() const { return panel_; }
   // Closed during the frame now running: its Escape or B is spent.
   bool closedThisFrame(const engine::Runtime& runtime) const;
 

@@ -15,6 +15,7 @@ struct Window::Impl {
   bool closeRequested = false;
   bool vsync = false;
   std::function<void(const void*)> handler;
+  std::function<void(bool)> fullscreenToggled;
   // Fullscreen where the desktop does not do it: the borderless window covers its display.
   bool covering = false;
   SDL_Rect windowed{};  // [Units: window points] where it was before, to go back to
@@ -83,7 +84,10 @@ bool Window::pollEvents() {
       const bool altEnter = (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
                              e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
                             (e.key.keysym.mod & KMOD_ALT);
-      if (f11 || altEnter) toggleFullscreen();
+      if (f11 || altEnter) {
+        toggleFullscreen();
+        if (impl_->fullscreenToggled) impl_->fullscreenToggled(isFullscreen());
+      }
     }
     if (impl_->handler) impl_->handler(&e);
   }
@@ -151,6 +155,10 @@ bool Window::isFullscreen() const {
 
 void Window::setEventHandler(std::function<void(const void*)> handler) {
   impl_->handler = std::move(handler);
+}
+
+void Window::setFullscreenToggled(std::function<void(bool)> handler) {
+  impl_->fullscreenToggled = std::move(handler);
 }
 
 void* Window::nativeHandle() const {

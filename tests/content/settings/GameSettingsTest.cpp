@@ -14,6 +14,7 @@
 #include "content/settings/SettingsService.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Text.h"
 
 namespace fs = std::filesystem;
 using content::BestTimes;
@@ -188,6 +189,19 @@ TEST_F(ConfigFolder, AChangeIsAppliedAndSavedForTheNextRun) {
   std::string warning;
   EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning), changed) << "the next run";
   EXPECT_EQ(warning, "");
+  // A change from outside the panel (F11) shows on the open panel at once.
+  {
+    content::SettingsService service(GameSettings{}, content::settingsFile());
+    service.openPanel(r, [] {});
+    const auto* fullscreen = service.panel().valueTexts[content::SettingsPanel::Fullscreen];
+    ASSERT_NE(fullscreen, nullptr);
+    EXPECT_EQ(fullscreen->text, "OFF");
+    GameSettings on = changed;
+    on.fullscreen = true;
+    service.change(r, on);
+    EXPECT_EQ(fullscreen->text, "ON");
+    EXPECT_TRUE(content::loadSettings(content::settingsFile(), &warning).fullscreen) << "kept";
+  }
   // Without a place to save, a change lasts for the run only.
   fs::remove(content::settingsFile());
   content::SettingsService headless(GameSettings{}, {});

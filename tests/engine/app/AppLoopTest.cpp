@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/app/AppLoop.h"
 #include "engine/app/HeadlessBackend.h"
@@ -64,6 +65,8 @@ TEST(Window, OpensAt1280x720WithAGlContextAndTogglesFullscreenWithF11AndAltEnter
   window->setEventHandler([&](const void* e) {
     if (static_cast<const SDL_Event*>(e)->type == SDL_KEYDOWN) ++forwarded;
   });
+  std::vector<bool> toggled;  // what a settings file would be told
+  window->setFullscreenToggled([&](bool on) { toggled.push_back(on); });
   auto press = [&](SDL_Scancode key, Uint16 mod) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -79,6 +82,9 @@ TEST(Window, OpensAt1280x720WithAGlContextAndTogglesFullscreenWithF11AndAltEnter
   EXPECT_TRUE(press(SDL_SCANCODE_RETURN, KMOD_NONE));
   EXPECT_FALSE(window->isFullscreen()) << "plain Enter belongs to the game";
   EXPECT_EQ(forwarded, 3);
+  window->setFullscreen(true);  // the game's own change is not the player's key
+  window->setFullscreen(false);
+  EXPECT_EQ(toggled, (std::vector<bool>{true, false}));
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
