@@ -360,7 +360,7 @@ SceneObject& buildCameraRig(Runtime& r, SceneObject& player, const CourseLayout&
   // The count-down from just ahead of the rider; the finish from higher up, over the field
   // coming past.
   auto* idle = cam("IdleCamera", 20, {3.5f, 1.8f, 7.5f}, 50.0f, glm::vec3(0.3f));
-  idle->object().addComponent<Utilities::FinishShot>().finishOffset = {3.5f, 3.6f, 7.5f};
+  idle->object().addComponent<Utilities::FinishShot>().finishOffset = {4.0f, 5.0f, 7.0f};
   // Behind and over the rider, low enough to pass under the start banner with air to spare.
   auto* follow = cam("FollowCamera", 10, {0.0f, 2.6f, -8.0f}, 60.0f, {0.25f, 0.35f, 0.2f});
   follow->lookAtOffset = {0.0f, 0.5f, 0.0f};

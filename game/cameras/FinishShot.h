@@ -12,7 +12,7 @@ namespace Utilities {
 class FinishShot : public engine::Component {
  public:
   // [Units: m, in the follow target's frame] the camera's follow offset from the finish on
-  glm::vec3 finishOffset{3.5f, 3.6f, 7.5f};
+  glm::vec3 finishOffset{4.0f, 5.0f, 7.0f};
 
  protected:
   void onStart() override;
