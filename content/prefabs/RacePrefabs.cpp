@@ -562,7 +562,11 @@ Hud buildHud(Runtime& r, const LevelData& level,
   auto& panel =
       element(r, standings, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {1100, 0}, {520, 420}).object();
   auto& panelBack = panel.addComponent<engine::ui::Image>();
-  panelBack.sprite = panelSprite();
+  // Nearly opaque: it stands over the race once the end screens have taken the dimming away,
+  // and the name plates behind it must not show through the rows.
+  static std::shared_ptr<const engine::ui::Sprite> standingsSprite =
+      engine::ui::SpritePainter::roundedPanel(64, 64, 16.0f, {0.043f, 0.114f, 0.227f, 0.92f});
+  panelBack.sprite = standingsSprite;
   panelBack.type = engine::ui::ImageType::Sliced;
   auto& rows = element(r, panel, "Rows", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {480, 340}).object();
   label(r, panel, "Title", "STANDINGS", 40.0f, {0.5f, 1}, {0.5f, 1}, {0, -14}, {480, 50});
