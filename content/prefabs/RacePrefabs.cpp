@@ -462,6 +462,7 @@ Hud buildHud(Runtime& r, const LevelData& level,
   message.shadowColour = {0.043f, 0.114f, 0.227f, 0.6f};
   message.shadowOffset = {4.0f, -5.0f};
   message.object().setActive(false);
+  hud.message = &message;
   auto& suffix = label(r, placement, "Suffix", "", 40.0f, {1, 1}, {0, 1}, {-104, -26}, {54, 44},
                        TextAlign::Left);
   suffix.outlineWidth = 3.0f;

@@ -54,6 +54,7 @@ struct Hud {
   engine::SceneObject* joystick = nullptr;
   UI::RiderClearance* clearance = nullptr;  // wants the player's model
   engine::ui::Text* countDown = nullptr;    // the big "3", "2", "1", "GO!"
+  engine::ui::Text* message = nullptr;      // the cheers and warnings, centre-top
 };
 // The race HUD: lap display, count-down, the end screens, the standings panel (five rows) and
 // the joystick.

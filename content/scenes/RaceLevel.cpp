@@ -230,10 +230,10 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
     op.transform().setRotation(engine::math::fromEuler(0, slot.yawDegrees, 0));
     slotRecords.push_back(&record);
   }
-  // Name plates fade while the count-down's big type is over them.
+  // Name plates fade while the count-down's or a cheer's big type is over them.
   std::vector<UI::ClearOfText*> plates;
   r.findComponents(plates);
-  for (UI::ClearOfText* plate : plates) plate->text = hud.countDown;
+  for (UI::ClearOfText* plate : plates) plate->texts = {hud.countDown, hud.message};
   // Ties rank by this order, later entries ahead. It runs from the back row (the player's) to
   // the front, so that the field crossing the line at the start ranks as it lined up instead
   // of flashing false gains and losses.

@@ -30,9 +30,13 @@ void ClearOfText::onStart() {
 void ClearOfText::onLateUpdate() {
   if (!_group) return;
   auto* rect = getComponent<engine::ui::UiRect>();
-  engine::ui::ScreenRect ink;
-  _behind = text && rect && rect->laidOut() && letters(*text, ink) &&
-            screen_rects::overlap(rect->screenRect(), ink, kPadding);
+  _behind = false;
+  if (rect && rect->laidOut())
+    for (const engine::ui::Text* text : texts) {
+      engine::ui::ScreenRect ink;
+      if (text && letters(*text, ink) && screen_rects::overlap(rect->screenRect(), ink, kPadding))
+        _behind = true;
+    }
   const float step = time().deltaTime / kFadeSeconds;
   _group->alpha = std::clamp(_group->alpha + (_behind ? -step : step), 0.0f, 1.0f);
 }

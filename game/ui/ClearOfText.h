@@ -1,7 +1,10 @@
 #pragma once
-// Fades its object's canvas group out while its rect on the screen meets the letters of a
-// text, and back in once they part: an opponent's name plate behind the count-down's big
-// "3", "2", "1", "GO!". A text that is hidden, empty or faded out hides nothing.
+// Fades its object's canvas group out while its rect on the screen meets the letters of any
+// of some texts, and back in once they part: an opponent's name plate behind the count-down's
+// big "3", "2", "1", "GO!" or a cheer's "Wowww!". A text that is hidden, empty or faded out
+// hides nothing.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/ui/ScreenRect.h"
 
@@ -18,7 +21,7 @@ class ClearOfText : public engine::Component {
   static constexpr float kPadding = 10.0f;      // [Units: px] around the letters
   static constexpr float kSeenAlpha = 0.05f;    // [Limit: 0..1] a fainter text hides nothing
 
-  engine::ui::Text* text = nullptr;  // scene value: the text to keep clear of
+  std::vector<engine::ui::Text*> texts;  // scene value: the texts to keep clear of
 
   // The text's letters on the screen as the last layout placed them; none while it shows
   // nothing.

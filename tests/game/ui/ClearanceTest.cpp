@@ -245,6 +245,7 @@ TEST(RiderClearance, MessageGoesHomeWhenHiddenAndNothingMovesWithoutARider) {
 
 struct PlateRig : UiScene {
   engine::ui::Text* countDown = nullptr;
+  engine::ui::Text* message = nullptr;  // a cheer, centre-top
   engine::SceneObject* plate = nullptr;
   engine::ui::CanvasGroup* group = nullptr;
   explicit PlateRig(glm::vec2 windowSize = {1280, 720}) : UiScene(windowSize) {
@@ -254,13 +255,17 @@ struct PlateRig : UiScene {
                      .addComponent<engine::ui::Text>();
     countDown->fontSize = 140.0f;
     countDown->outlineWidth = 5.0f;
+    message = &rect("Message", *canvas, {0.5f, 1}, {0.5f, 0.5f}, {0, -200}, {1000, 110})
+                   .object()
+                   .addComponent<engine::ui::Text>();
+    message->fontSize = 76.0f;
     plate = &r.createObject("TagPlate");
     auto& c = plate->addComponent<engine::ui::Canvas>();
     c.mode = engine::ui::CanvasMode::WorldSpace;
     c.referenceDistance = 12.0f;
     plate->addComponent<engine::ui::UiRect>().sizeDelta = {150, 34};
     group = &plate->addComponent<engine::ui::CanvasGroup>();
-    plate->addComponent<UI::ClearOfText>().text = countDown;
+    plate->addComponent<UI::ClearOfText>().texts = {countDown, message};
     frames(1);
   }
   // Puts the plate where the camera sees it at `pixel` (window pixels), `depth` m away.
@@ -294,6 +299,19 @@ TEST(NamePlates, FadeWhileTheCountDownsLettersCoverThemAndComeBackAfter) {
     rig.frames(3);
     EXPECT_EQ(rig.group->alpha, 1.0f) << window.x << ": a faded number hides nothing";
 
+    rig.countDown->object().setActive(false);
+    rig.message->setText("Wowww!");  // a cheer over the plate hides it as well
+    rig.frames(1);
+    rig.layout();
+    ASSERT_TRUE(UI::ClearOfText::letters(*rig.message, letters));
+    rig.plateAt(letters.centre(), 14.0f);
+    rig.frames(int(UI::ClearOfText::kFadeSeconds / kFrame) + 2);
+    EXPECT_EQ(rig.group->alpha, 0.0f) << window.x << ": faded behind \"Wowww!\"";
+    rig.message->setText("");
+    rig.frames(int(UI::ClearOfText::kFadeSeconds / kFrame) + 2);
+    EXPECT_EQ(rig.group->alpha, 1.0f) << window.x << ": back once the cheer has gone";
+
+    rig.countDown->object().setActive(true);
     rig.countDown->colour.w = 1.0f;
     rig.plateAt({window.x * 0.15f, window.y * 0.6f}, 14.0f);  // well clear of it
     rig.frames(3);
