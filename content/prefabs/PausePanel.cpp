@@ -5,7 +5,6 @@
 #include "content/prefabs/PanelParts.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpritePainter.h"
@@ -19,7 +18,6 @@ using engine::Runtime;
 using engine::SceneObject;
 using engine::ui::Image;
 using engine::ui::SpritePainter;
-using engine::ui::UiRect;
 using glm::vec2;
 using glm::vec4;
 
@@ -47,9 +45,7 @@ engine::ui::Button& button(Runtime& r, SceneObject& parent, const char* name, co
       SpritePainter::roundedPanel(96, 96, 36.0f, kAccent, SpritePainter::kWhite, 4.0f);
   auto& rect = element(r, parent, name, {0.0f, y}, {360.0f, 80.0f});
   sliced(rect, sprite);
-  auto& b = rect.object().addComponent<engine::ui::Button>();
-  b.focusedTint = {1.0f, 0.93f, 0.8f, 1.0f};
-  b.normalTint = {0.86f, 0.86f, 0.86f, 1.0f};  // the focused one stands out brighter
+  auto& b = panel::pressable(rect);
   label(r, rect.object(), text, 36.0f, {0.0f, 2.0f}, {340.0f, 72.0f});
   return b;
 }
@@ -59,19 +55,7 @@ engine::ui::Button& button(Runtime& r, SceneObject& parent, const char* name, co
 PausePanel buildPausePanel(Runtime& r) {
   PausePanel panel;
   Runtime::BuildScope scope(r);
-  auto& root = r.createObject("PausePanel");
-  r.keepAcrossScenes(root);
-  auto& canvas = root.addComponent<engine::ui::Canvas>();
-  canvas.referenceResolution = {1280.0f, 720.0f};
-  canvas.sortOrder = kPanelSortOrder;
-  root.addComponent<UiRect>().stretchToParent();
-
-  // The backdrop dims the game and takes every press that misses the buttons.
-  static std::shared_ptr<const engine::ui::Sprite> plain = SpritePainter::roundedPanel(
-      8, 8, 0.0f, vec4(0.043f, 0.114f, 0.227f, 1.0f), vec4(0.043f, 0.114f, 0.227f, 1.0f), 0.0f);
-  auto& dim = r.createObject("Backdrop", &root).addComponent<UiRect>();
-  dim.stretchToParent();
-  sliced(dim, plain).colour = {1.0f, 1.0f, 1.0f, 0.45f};
+  auto& root = panel::menuRoot(r, "PausePanel", kPanelSortOrder, 0.45f);
 
   static std::shared_ptr<const engine::ui::Sprite> navy = SpritePainter::roundedPanel(
       96, 96, 28.0f, SpritePainter::kNavyPanel, SpritePainter::kWhite, 3.0f);

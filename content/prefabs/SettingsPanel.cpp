@@ -5,7 +5,6 @@
 #include "content/prefabs/PanelParts.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpritePainter.h"
@@ -19,7 +18,6 @@ using engine::Runtime;
 using engine::SceneObject;
 using engine::ui::Image;
 using engine::ui::SpritePainter;
-using engine::ui::UiRect;
 using glm::vec2;
 using glm::vec4;
 
@@ -48,10 +46,7 @@ engine::ui::Button& button(Runtime& r, SceneObject& parent, const char* name, ve
       SpritePainter::roundedPanel(96, 96, 30.0f, kAccent, SpritePainter::kWhite, 4.0f);
   auto& rect = element(r, parent, name, position, size);
   sliced(rect, sprite);
-  auto& b = rect.object().addComponent<engine::ui::Button>();
-  b.focusedTint = {1.0f, 0.93f, 0.8f, 1.0f};
-  b.normalTint = {0.86f, 0.86f, 0.86f, 1.0f};
-  return b;
+  return panel::pressable(rect);
 }
 
 }  // namespace
@@ -59,18 +54,7 @@ engine::ui::Button& button(Runtime& r, SceneObject& parent, const char* name, ve
 SettingsPanel buildSettingsPanel(Runtime& r) {
   SettingsPanel panel;
   Runtime::BuildScope scope(r);
-  auto& root = r.createObject("SettingsPanel");
-  r.keepAcrossScenes(root);
-  auto& canvas = root.addComponent<engine::ui::Canvas>();
-  canvas.referenceResolution = {1280.0f, 720.0f};
-  canvas.sortOrder = kPanelSortOrder;
-  root.addComponent<UiRect>().stretchToParent();
-
-  static std::shared_ptr<const engine::ui::Sprite> plain =
-      SpritePainter::roundedPanel(8, 8, 0.0f, kNavy, kNavy, 0.0f);
-  auto& dim = r.createObject("Backdrop", &root).addComponent<UiRect>();
-  dim.stretchToParent();
-  sliced(dim, plain).colour = {1.0f, 1.0f, 1.0f, 0.35f};
+  auto& root = panel::menuRoot(r, "SettingsPanel", kPanelSortOrder, 0.35f);
 
   static std::shared_ptr<const engine::ui::Sprite> navy = SpritePainter::roundedPanel(
       96, 96, 28.0f, vec4(kNavy.x, kNavy.y, kNavy.z, 0.9f), SpritePainter::kWhite, 3.0f);

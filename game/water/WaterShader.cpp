@@ -56,8 +56,12 @@ void main() {
   // Crests break where the waves crowd the water together: how much a patch of the calm sea
   // shrinks (0 flat, 1 at about the sharpest crests this sea makes, _FoamSqueeze) runs the
   // foam curve.
+#ifdef WATER_FOAM_CURVE
   float sharp = clamp((1.0 - area) * _FoamSqueeze, 0.0, 1.0);
   v_crestFoam = textureLod(_FoamRamp, vec2(sharp, 0.5), 0.0).r;
+#else
+  v_crestFoam = 0.0;  // crests only brighten: no foam curve at all
+#endif
 #if defined(WATER_FOAM_CURVE) && !defined(WATER_FOAM_DENSE)
   // The foam's pattern too, at the grid's own spacing: soft caps broken into patches, for
   // nothing per pixel. Blurred and thinned with distance, where the grid's cells widen and a
