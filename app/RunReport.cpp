@@ -61,10 +61,17 @@ void RunReport::onEventRaised(std::string_view event, const Managers::EventPaylo
 
 void RunReport::readStandings(LevelReport& level) {
   level.standings.clear();
-  runtime_.assets<Positioning::PositionTrackerSO>().forEach([&](const std::string& key,
-                                                                const Positioning::
-                                                                    PositionTrackerSO& r) {
-    level.standings.push_back({r.racerName, r.currentPosition, r.checkPointCount, key == "Player"});
+  auto& records = runtime_.assets<Positioning::PositionTrackerSO>();
+  // The standings freeze at the player's finish: a rival finishing after it is shown as it
+  // stood then, still on the course.
+  std::optional<float> frozenAt;
+  records.forEach([&](const std::string& key, const Positioning::PositionTrackerSO& r) {
+    if (key == "Player" && r.finished()) frozenAt = r.finishTime;
+  });
+  records.forEach([&](const std::string& key, const Positioning::PositionTrackerSO& r) {
+    StandingEntry entry{r.racerName, r.currentPosition, r.checkPointCount, key == "Player", {}};
+    if (r.finished() && (!frozenAt || r.finishTime <= *frozenAt)) entry.time = r.finishTime;
+    level.standings.push_back(std::move(entry));
   });
   // Ranked racers in order, any unranked ones after them.
   std::stable_sort(level.standings.begin(), level.standings.end(),
@@ -92,7 +99,8 @@ std::string RunReport::toJson() const {
       standings.push_back({{"name", s.name},
                            {"position", s.position},
                            {"checkpoints", s.checkpoints},
-                           {"player", s.player}});
+                           {"player", s.player},
+                           {"time", s.time ? nlohmann::ordered_json(*s.time) : nullptr}});
     nlohmann::ordered_json level = {
         {"scene", l.scene},   {"result", nullptr},      {"raceTime", nullptr},   {"laps", l.laps},
         {"frames", l.frames}, {"wallTime", l.wallTime}, {"standings", standings}};

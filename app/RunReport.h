@@ -16,8 +16,11 @@ namespace app {
 struct StandingEntry {
   std::string name;
   int position = 0;  // 1 = leading, 0 = never ranked
-  int checkpoints = 0;
+  int checkpoints = 0;  // passed in course order
   bool player = false;
+  // [Units: s] race time at the finish; empty for a racer still on the course when the
+  // standings froze at the player's finish
+  std::optional<double> time;
 };
 
 struct LevelReport {

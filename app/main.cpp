@@ -36,6 +36,7 @@
 #include "engine/input/Key.h"
 #include "engine/render/QualitySettings.h"
 #include "game/diagnostics/QualityLevelWatch.h"
+#include "game/race/RaceTimes.h"
 
 namespace {
 
@@ -103,15 +104,25 @@ void printSummary(const app::RunReport& report) {
     std::cout << "\n";
   }
   const app::LevelReport& last = *played.back();
+  auto seconds = [](const app::StandingEntry& s) -> std::optional<float> {
+    return s.time ? std::optional<float>(static_cast<float>(*s.time)) : std::nullopt;
+  };
+  std::optional<float> winner;
+  for (const app::StandingEntry& s : last.standings)
+    if (s.position == 1) winner = seconds(s);
   bool any = false;
   for (const app::StandingEntry& s : last.standings) {
     if (s.position <= 0) continue;
     if (!any) std::cout << "Standings\n";
     any = true;
-    char row[96];
-    std::snprintf(row, sizeof row, "  %-5s %-10s %3d checkpoints\n",
-                  engine::format::ordinal(s.position).c_str(), s.name.c_str(), s.checkpoints);
-    std::cout << row;
+    char row[128];
+    std::snprintf(row, sizeof row, "  %-5s %-16s %-8s %s\n",
+                  engine::format::ordinal(s.position).c_str(), s.name.c_str(),
+                  Positioning::RaceTimeText(seconds(s)).c_str(),
+                  Positioning::GapText(seconds(s), winner).c_str());
+    std::string line = row;
+    line.erase(line.find_last_not_of(" \n") + 1);
+    std::cout << line << "\n";
   }
   if (last.success) {
     std::cout << "Result: " << (*last.success ? "won" : "lost");

@@ -301,6 +301,7 @@ SceneObject& buildOpponent(Runtime& r, const LevelData& level, int index,
   auto& track = craft.addComponent<Opponents::OpponentPositionTrack>();
   track.positionTracker = &record;
   track.playerPositionTracker = playerRecord;
+  track.totalLapCount = level.totalLapCount;
   m.moveSpeed = data.moveSpeed;
   m.startSpeed = data.startSpeed;
   m.rotationSpeed = data.rotationSpeed;
@@ -561,7 +562,7 @@ Hud buildHud(Runtime& r, const LevelData& level,
                   .addComponent<engine::ui::Image>();
   dim.colour = {0.04f, 0.11f, 0.23f, 0.35f};
   auto& panel =
-      element(r, standings, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {1100, 0}, {520, 420}).object();
+      element(r, standings, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {1100, 0}, {600, 420}).object();
   auto& panelBack = panel.addComponent<engine::ui::Image>();
   // Nearly opaque: it stands over the race once the end screens have taken the dimming away,
   // and the name plates behind it must not show through the rows.
@@ -569,13 +570,13 @@ Hud buildHud(Runtime& r, const LevelData& level,
       engine::ui::SpritePainter::roundedPanel(64, 64, 16.0f, {0.043f, 0.114f, 0.227f, 0.92f});
   panelBack.sprite = standingsSprite;
   panelBack.type = engine::ui::ImageType::Sliced;
-  auto& rows = element(r, panel, "Rows", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {480, 340}).object();
-  label(r, panel, "Title", "STANDINGS", 40.0f, {0.5f, 1}, {0.5f, 1}, {0, -14}, {480, 50});
+  auto& rows = element(r, panel, "Rows", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {560, 340}).object();
+  label(r, panel, "Title", "STANDINGS", 40.0f, {0.5f, 1}, {0.5f, 1}, {0, -14}, {560, 50});
   static const char* places[] = {"1st", "2nd", "3rd", "4th", "5th"};
   for (int k = 0; k < 5; ++k) {
     auto& row =
-        element(r, rows, "Row", {0.5f, 1}, {0.5f, 1}, {0, -8.0f - 66.0f * k}, {460, 58}).object();
-    auto& band = element(r, row, "Band", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {460, 58})
+        element(r, rows, "Row", {0.5f, 1}, {0.5f, 1}, {0, -8.0f - 66.0f * k}, {540, 58}).object();
+    auto& band = element(r, row, "Band", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {540, 58})
                      .object()
                      .addComponent<engine::ui::Image>();
     band.sprite = panelSprite();
@@ -583,7 +584,10 @@ Hud buildHud(Runtime& r, const LevelData& level,
     band.colour = k < 3 ? glm::vec4(1.0f, 0.82f, 0.4f, 0.9f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.5f);
     label(r, row, "Place", places[k], 34.0f, {0, 0.5f}, {0, 0.5f}, {18, 0}, {90, 50},
           TextAlign::Left);
-    label(r, row, "Name", "", 34.0f, {0, 0.5f}, {0, 0.5f}, {120, 0}, {320, 50}, TextAlign::Left);
+    label(r, row, "Name", "", 32.0f, {0, 0.5f}, {0, 0.5f}, {104, 0}, {230, 50}, TextAlign::Left);
+    // The race time ("--" still on the course) and the gap to the winner, filled at the end.
+    label(r, row, "Time", "", 28.0f, {1, 0.5f}, {1, 0.5f}, {-100, 0}, {120, 50}, TextAlign::Right);
+    label(r, row, "Gap", "", 22.0f, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {88, 50}, TextAlign::Right);
   }
   standings.addComponent<Positioning::PositioningMaster>().racePositionTrackers = records;
   quiet(standings);  // drawn over the end screens: their buttons take the pointer

@@ -98,14 +98,18 @@ void buildWalls(Runtime& r, const CourseLayout& layout) {
 
 void buildCourseVolumes(Runtime& r, const CourseLayout& layout) {
   auto& course = r.createObject("Course");
-  for (size_t i = 0; i < layout.checkpoints.size(); ++i)
-    placeBox(r, "Checkpoint" + std::to_string(i), layout.checkpoints[i].volume, &course)
-        .addComponent<PositionCheckpoint>();
+  const int lapCheckpoints = static_cast<int>(layout.checkpoints.size());
+  for (int i = 0; i < lapCheckpoints; ++i) {
+    auto& checkpoint = placeBox(r, "Checkpoint" + std::to_string(i),
+                                layout.checkpoints[static_cast<size_t>(i)].volume, &course)
+                           .addComponent<PositionCheckpoint>();
+    checkpoint.order = i;
+    checkpoint.lapCheckpointCount = lapCheckpoints;
+  }
 
   auto& lap = placeBox(r, "LapLine", layout.lapLine, &course);
   lap.getComponent<engine::BoxCollider>()->setEnabled(false);  // armed 2 s after the start
-  lap.addComponent<Utilities::LapTrigger>().lapCheckpointCount =
-      static_cast<int>(layout.checkpoints.size());
+  lap.addComponent<Utilities::LapTrigger>().lapCheckpointCount = lapCheckpoints;
 
   for (const TurnSign& sign : layout.turnSigns)
     placeBox(r, "TurnSign", sign.volume, &course).addComponent<UI::TurnSignTrigger>().direction =

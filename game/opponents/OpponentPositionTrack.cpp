@@ -14,7 +14,7 @@ namespace Opponents {
 
 void OpponentPositionTrack::onCreate() {
   if (positionTracker) {
-    positionTracker->checkPointCount = 0;
+    positionTracker->resetProgress();
     positionTracker->currentPosition = 0;
   }
   _movement = getComponent<OpponentMovement>();
@@ -33,6 +33,7 @@ void OpponentPositionTrack::onCreate() {
 
 void OpponentPositionTrack::ONLevelStart() {
   _canTrackPosition = true;
+  _raceStartTime = time().time;
   if (_tagPlate) _tagPlate->setActive(true);
 }
 
@@ -65,14 +66,22 @@ void OpponentPositionTrack::CheckDistanceToPlayer() {
 void OpponentPositionTrack::onTriggerEnter(engine::Collider& other) {
   if (_raceEnded) return;
   engine::SceneObject& o = other.object();
-  if (o.getComponent<PositionCheckpoint>() && positionTracker)
-    positionTracker->checkPointCount += 1;
-  if (o.getComponent<Utilities::LapTrigger>()) {
-    if (++lapCount >= 3) {
-      if (_movement) _movement->StopMovement();
-      _raceEnded = true;
-      for (Utilities::StartOnStart* effect : _childParticles) effect->ForceStop();
-    }
+  if (auto* checkpoint = o.getComponent<PositionCheckpoint>(); checkpoint && positionTracker)
+    checkpoint->CountFor(*positionTracker);
+  auto* lap = o.getComponent<Utilities::LapTrigger>();
+  if (!lap) return;
+  // A lap counts as the player's do: only after most of a lap's checkpoints in order.
+  if (positionTracker) {
+    const int since = positionTracker->checkPointCount - _checkpointsAtLastLap;
+    if (!Utilities::LapTrigger::CoversLap(since, lap->lapCheckpointCount)) return;
+    _checkpointsAtLastLap = positionTracker->checkPointCount;
+  }
+  if (++lapCount > totalLapCount) {
+    if (_movement) _movement->StopMovement();
+    _raceEnded = true;
+    if (positionTracker)
+      positionTracker->finishTime = static_cast<float>(time().time - _raceStartTime);
+    for (Utilities::StartOnStart* effect : _childParticles) effect->ForceStop();
   }
 }
 

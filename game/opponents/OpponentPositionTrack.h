@@ -1,7 +1,7 @@
 #pragma once
-// An opponent's progress: counts its checkpoints and lap-line entries, ends its race at the
-// second lap-line entry, shows its name and place on its plate, and sends it into catch-up
-// mode when the player leads by 6 checkpoints or more.
+// An opponent's progress: counts its checkpoints in course order and its laps, ends its race
+// after the level's laps (recording its finish time), shows its name and place on its plate,
+// and sends it into catch-up mode when the player leads by 6 checkpoints or more.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,7 +22,8 @@ class OpponentPositionTrack : public engine::Component {
  public:
   Positioning::PositionTrackerSO* positionTracker = nullptr;
   Positioning::PositionTrackerSO* playerPositionTracker = nullptr;
-  int lapCount = 1;
+  int lapCount = 1;         // lap-line entries counted, plus one
+  int totalLapCount = 2;    // scene value: the level's laps [Limit: >= 1]
 
   bool raceEnded() const { return _raceEnded; }
   bool catchingUpWithPlayer() const { return _catchingUpWithPlayer; }
@@ -38,6 +39,8 @@ class OpponentPositionTrack : public engine::Component {
   void CheckDistanceToPlayer();
 
   bool _catchingUpWithPlayer = false;
+  double _raceStartTime = 0.0;    // [Units: s] game time of GO
+  int _checkpointsAtLastLap = 0;  // the record's count at the last counted lap-line entry
   float _nextDistanceCheck = 0.0f;
   OpponentMovement* _movement = nullptr;
   bool _raceEnded = false;

@@ -80,7 +80,7 @@ void PlayerMovementAlt::CacheVariables() {
 
 void PlayerMovementAlt::SetPositionTracker() {
   if (!positionTracker) return;
-  positionTracker->checkPointCount = 0;
+  positionTracker->resetProgress();
   positionTracker->currentSpeed = _activeSpeed;
   positionTracker->maxSpeed = nosModifier * moveSpeed;
 }
@@ -198,9 +198,12 @@ void PlayerMovementAlt::ONLevelStart() {
   audio().PlayEngineSound();
   audio().PlayWaterSound();
   _canMove = true;
+  _raceStartTime = time().time;
 }
 
 void PlayerMovementAlt::ONRaceEnded() {
+  if (positionTracker && !_raceEnded)
+    positionTracker->finishTime = static_cast<float>(time().time - _raceStartTime);
   _raceEnded = true;
   startRoutine(EndSpeedDownRoutine());
 }
@@ -320,7 +323,7 @@ void PlayerMovementAlt::onTriggerEnter(engine::Collider& other) {
   // A ramp met again in the air (a craft weaving over it) is flown over: one take-off, one
   // landing per flight, and the model comes back down to the water.
   if (ramp && !onAir) Jump();
-  if (checkpoint && positionTracker) positionTracker->checkPointCount += 1;
+  if (checkpoint && positionTracker) checkpoint->CountFor(*positionTracker);
 }
 
 void PlayerMovementAlt::Jump() {

@@ -129,6 +129,7 @@ class PlayerMovementAlt : public engine::Component {
   glm::vec3 _playerInput{0.0f, 0.0f, 1.0f};
   float _inputX = 0.0f;
   bool _raceEnded = false;
+  double _raceStartTime = 0.0;  // [Units: s] game time of GO: the record's finish time counts from it
   engine::SceneObject* _sideRayPoint = nullptr;
   bool _sideHit = false;
   bool _turnLock = false;

@@ -27,10 +27,14 @@ void LapTrigger::StartDelay() {
 bool LapTrigger::acceptsCrossing(const engine::SceneObject& craft,
                                  const Positioning::PositionTrackerSO* record) const {
   if (glm::dot(craft.transform().forward(), transform().forward()) <= 0.0f) return false;
-  if (lapCheckpointCount <= 0 || !record) return true;
+  return !record || CoversLap(record->checkPointCount - _checkpointsAtLastLap, lapCheckpointCount);
+}
+
+bool LapTrigger::CoversLap(int checkpointsSinceLastLap, int lapCheckpointCount) {
+  if (lapCheckpointCount <= 0) return true;
   const int needed =
       static_cast<int>(std::ceil(kLapShare * static_cast<float>(lapCheckpointCount)));
-  return record->checkPointCount - _checkpointsAtLastLap >= needed;
+  return checkpointsSinceLastLap >= needed;
 }
 
 void LapTrigger::onTriggerEnter(engine::Collider& other) {

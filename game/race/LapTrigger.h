@@ -19,6 +19,11 @@ class LapTrigger : public engine::Component {
   // Share of a lap's checkpoints a craft must pass between two counted crossings.
   static constexpr float kLapShare = 0.75f;
 
+  // Whether a craft that has passed `checkpointsSinceLastLap` checkpoints in course order
+  // since its last counted crossing has been round enough of the lap for this one to count.
+  // The player's crossings and the rivals' own lap counts go by the same rule.
+  static bool CoversLap(int checkpointsSinceLastLap, int lapCheckpointCount);
+
  protected:
   void onStart() override;
   void onTriggerEnter(engine::Collider& other) override;
