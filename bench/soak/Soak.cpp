@@ -1,9 +1,9 @@
-// soak: many seeded headless races on random levels with both course-following pilots and a
-// shaky hand, each checked frame by frame (see content/soak/RaceSoak.h). Prints every failure
+// soak: many seeded headless races on random levels with every pilot (the course-following
+// ones with a shaky hand too), each checked frame by frame (see content/soak/RaceSoak.h). Prints every failure
 // with the command line that replays it, and a summary; exits 1 when any race failed.
 //
 //   soak [races] [seed]                        (defaults: 100 1)
-//   soak replay LEVEL SEED good|poor [NOISE]   one race, as a failure line names it
+//   soak replay LEVEL SEED good|poor|random [NOISE]   one race, as a failure line names it
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,8 +15,10 @@ int replay(int argc, char** argv) {
   content::SoakRace race;
   race.scene = std::atoi(argv[2]);
   race.seed = static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10));
-  race.pilot =
-      std::string(argv[4]) == "poor" ? content::PilotSkill::Poor : content::PilotSkill::Good;
+  const std::string pilot = argv[4];
+  race.pilot = pilot == "poor"     ? content::PilotSkill::Poor
+               : pilot == "random" ? content::PilotSkill::Random
+                                   : content::PilotSkill::Good;
   race.steeringNoise = argc > 5 ? std::strtof(argv[5], nullptr) : 0.0f;
   const content::SoakOutcome o = content::soakRace(race);
   std::printf("%s: place %d, race time %.1f s, %s\n", content::describe(race).c_str(), o.place,

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Joystick.h"
+#include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/opponents/OpponentMovement.h"
 #include "game/opponents/OpponentPositionTrack.h"
@@ -80,7 +81,10 @@ std::vector<SoakRace> soakPlan(uint32_t seed, int count) {
     SoakRace race;
     race.scene = random.range(2, 5);
     race.seed = random.nextUInt();
-    race.pilot = random.value() < 0.5f ? PilotSkill::Good : PilotSkill::Poor;
+    const float pilot = random.value();
+    race.pilot = pilot < 1.0f / 3.0f   ? PilotSkill::Good
+                 : pilot < 2.0f / 3.0f ? PilotSkill::Poor
+                                       : PilotSkill::Random;
     race.steeringNoise = random.value() < 0.5f ? 0.0f : random.range(0.05f, 0.6f);
     plan.push_back(race);
   }
@@ -185,6 +189,30 @@ SoakOutcome soakRace(const SoakRace& race) {
     watch.fault(events.success != (out.place >= 1 && out.place <= 3),
                 "the result says " + std::string(events.success ? "won" : "lost") + " for place " +
                     std::to_string(out.place));
+  // The verdict is earned: the player's place is one more than the rivals who finished
+  // before it (any who finished in the same instant may stand either side), and the end
+  // screen's standings show it at that place.
+  if (player->raceEnded() && player->positionTracker->finished()) {
+    const float mine = player->positionTracker->finishTime;
+    int before = 0, level = 0;
+    for (auto* t : trackers) {
+      if (!t->positionTracker || !t->positionTracker->finished()) continue;
+      before += t->positionTracker->finishTime < mine;
+      level += t->positionTracker->finishTime == mine;
+    }
+    watch.fault(out.place < before + 1 || out.place > before + level + 1,
+                "placed " + std::to_string(out.place) + " with " + std::to_string(before) +
+                    " rivals finished before the player");
+    const engine::ui::Text* row = nullptr;
+    if (engine::SceneObject* panel = standings->object().child(1))
+      if (engine::SceneObject* rows = panel->child(0))
+        if (engine::SceneObject* at = rows->child(static_cast<size_t>(std::max(0, out.place - 1))))
+          row = at->componentOnChild<engine::ui::Text>(2);
+    if (events["ONLevelEnd"] == 1)
+      watch.fault(!row || row->text != player->positionTracker->racerName,
+                  "the end screen's row " + std::to_string(out.place) + " reads '" +
+                      (row ? row->text : std::string("(none)")) + "', not the player");
+  }
   out.everyoneFinished =
       std::all_of(trackers.begin(), trackers.end(), [](auto* t) { return t->raceEnded(); });
   for (auto* t : trackers) {

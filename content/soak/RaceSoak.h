@@ -2,7 +2,8 @@
 // The soak: seeded races played headless in-process, each checked frame by frame and at its
 // end for what must hold in any race: every transform finite, every speed within what its
 // racer can reach, the standings a permutation once ranked; one start, one finish and one
-// result, the lap count reached, the result matching the place, every racer finishing.
+// result, the lap count reached, the result matching the place, the place one more than the
+// rivals who finished first (and so on the end screen), every racer finishing.
 #include <cstdint>
 #include <string>
 #include <vector>

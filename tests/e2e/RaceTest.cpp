@@ -131,14 +131,28 @@ TEST(HeadlessRace, ARaceOfAnyLengthTheLevelAllowsRunsToItsResult) {
     level["tuning"]["player"]["moveSpeed"] = c.moveSpeed;
     std::ofstream(file) << level.dump(1);
     const std::string trace = e2e::tempFile("laps.jsonl");
-    const auto run = runGame("--headless --level 2 --autopilot --seed 1 --trace " + trace,
-                             "WAKERIDER_ASSETS=" + assets);
+    const std::string report = e2e::tempFile("laps_report.json");
+    const auto run = runGame(
+        "--headless --level 2 --autopilot --seed 1 --trace " + trace + " --report " + report,
+        "WAKERIDER_ASSETS=" + assets);
     ASSERT_EQ(run.exitCode, 0) << c.laps << " laps\n" << run.output;
     const auto lines = e2e::readTrace(trace);
     EXPECT_EQ(times(lines, "ONLapPointPassed").size(), static_cast<size_t>(c.laps));
     EXPECT_EQ(times(lines, "ONRaceEnded").size(), 1u) << c.laps << " laps";
     EXPECT_EQ(times(lines, "ONLevelEnd").size(), 1u) << c.laps << " laps: no result";
+    // The rivals race the level's laps too: whoever has a time went as far as the player.
+    int playerCheckpoints = 0;
+    const auto doc = e2e::readJson(report);
+    for (const auto& row : doc["levels"][0]["standings"])
+      if (row["player"].get<bool>()) playerCheckpoints = row["checkpoints"].get<int>();
+    for (const auto& row : doc["levels"][0]["standings"])
+      if (row["time"].is_number()) {
+        EXPECT_GE(row["checkpoints"].get<int>(), playerCheckpoints - 1)
+            << c.laps << " laps: " << row["name"] << " finished early\n"
+            << run.output;
+      }
     std::filesystem::remove(trace);
+    std::filesystem::remove(report);
   }
   std::filesystem::remove_all(assets);
 }

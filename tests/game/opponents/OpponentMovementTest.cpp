@@ -368,3 +368,41 @@ TEST_F(CatchUp, CheckpointsAndTheSecondLapLineEntryEndTheOpponentsRace) {
   runFrames(r, 100);
   EXPECT_FALSE(op->raceStarted()) << "slowed to a standstill";
 }
+
+// The rival's laps: the level's count, each only after most of a lap's checkpoints passed in
+// course order; its finish time is recorded from GO.
+TEST_F(CatchUp, TheRivalRacesTheLevelsLapsEachAfterMostOfALap) {
+  constexpr int kLap = 4;  // checkpoints on a lap: 3 of them make a lap
+  std::vector<engine::SceneObject*> checkpoints;
+  for (int i = 0; i < kLap; ++i) {
+    auto& cp = r.createObject("Checkpoint" + std::to_string(i));
+    cp.addComponent<engine::BoxCollider>().setTrigger(true);
+    auto& marker = cp.addComponent<PositionCheckpoint>();
+    marker.order = i;
+    marker.lapCheckpointCount = kLap;
+    checkpoints.push_back(&cp);
+  }
+  auto& line = r.createObject("LapLine");
+  line.addComponent<engine::BoxCollider>().setTrigger(true);
+  line.addComponent<Utilities::LapTrigger>().lapCheckpointCount = kLap;
+  track->totalLapCount = 3;
+  runFrames(r, 60);
+  auto lap = [&] {
+    for (auto* cp : checkpoints) enter(*cp);
+    enter(line);
+  };
+  enter(*checkpoints[0]);
+  enter(line);  // back over the line at the start: no lap
+  EXPECT_EQ(track->lapCount, 1);
+  enter(*checkpoints[0]);  // re-entered: counts nothing
+  EXPECT_EQ(record.checkPointCount, 1);
+  for (int i = 1; i < kLap; ++i) enter(*checkpoints[static_cast<size_t>(i)]);
+  enter(line);
+  EXPECT_EQ(track->lapCount, 2) << "a whole lap in order";
+  lap();
+  EXPECT_FALSE(track->raceEnded()) << "two laps of three";
+  EXPECT_FALSE(record.finished());
+  lap();
+  EXPECT_TRUE(track->raceEnded()) << "the level's third lap";
+  EXPECT_NEAR(record.finishTime, 1.0f, 0.05f) << "race time from GO";
+}

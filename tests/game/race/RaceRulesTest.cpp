@@ -201,3 +201,133 @@ TEST(Standings, RankingIsStableOnEqualCounts) {
   EXPECT_EQ(d.currentPosition, 1);
   EXPECT_EQ(player.currentPosition, 5);
 }
+
+#include "game/race/PositionCheckpoint.h"
+#include "game/race/RaceTimes.h"
+
+// Each row: the checkpoints (by their place in a 4-checkpoint lap) the craft enters in turn,
+// and the progress that counts.
+struct EntryCase {
+  const char* name;
+  std::vector<int> entries;
+  int counted;
+};
+
+TEST_F(Rules, ACheckpointCountsOnlyAsTheCraftsNextOneInCourseOrder) {
+  const EntryCase cases[] = {
+      {"round a lap and over the line again", {0, 1, 2, 3, 0}, 5},
+      {"the same checkpoint again and again", {0, 1, 1, 1, 1}, 2},
+      {"weaving back and forth over two", {0, 1, 0, 1, 0, 1}, 2},
+      {"a U-turn and back", {0, 1, 2, 1, 0, 1, 2, 3}, 4},
+      {"circling by the start", {0, 0, 0, 0}, 1},
+      {"one missed: nothing counts until it is passed", {0, 2, 3, 1, 2}, 3},
+      {"the wrong way round from the start", {3, 2, 1}, 0},
+  };
+  std::vector<engine::SceneObject*> checkpoints;
+  for (int i = 0; i < 4; ++i) {
+    auto& o = volume<PositionCheckpoint>("Checkpoint" + std::to_string(i), {0, 0, 20.0f * i});
+    o.getComponent<PositionCheckpoint>()->order = i;
+    o.getComponent<PositionCheckpoint>()->lapCheckpointCount = 4;
+    checkpoints.push_back(&o);
+  }
+  frames(1);
+  for (const EntryCase& c : cases) {
+    record.checkPointCount = 0;
+    for (int entry : c.entries)
+      ComponentHooks::triggerEnter(*player,
+                                   *checkpoints[static_cast<size_t>(entry)]->getComponent<engine::Collider>());
+    EXPECT_EQ(record.checkPointCount, c.counted) << c.name;
+  }
+}
+
+namespace {
+
+struct Racer {
+  const char* name;
+  int checkpoints;
+  float finishTime;  // < 0: still racing
+};
+
+std::string ranking(std::vector<Racer> field) {
+  std::vector<Positioning::PositionTrackerSO> records(field.size());
+  std::vector<Positioning::PositionTrackerSO*> order;
+  for (size_t i = 0; i < field.size(); ++i) {
+    records[i].racerName = field[i].name;
+    records[i].checkPointCount = field[i].checkpoints;
+    records[i].finishTime = field[i].finishTime;
+    order.push_back(&records[i]);
+  }
+  Positioning::PositioningMaster::CheckRacePositions(order);
+  std::string out;
+  for (int position = 1; position <= static_cast<int>(records.size()); ++position)
+    for (const auto& r : records)
+      if (r.currentPosition == position) out += (out.empty() ? "" : " ") + r.racerName;
+  return out;
+}
+
+}  // namespace
+
+TEST(Standings, FinishersRankAheadOfTheFieldInTheOrderTheyFinished) {
+  struct Case {
+    const char* name;
+    std::vector<Racer> field;  // in the array's order: later entries win ties
+    const char* expected;      // leader first
+  } const cases[] = {
+      {"nobody has finished: progress decides",
+       {{"You", 40, -1}, {"Jojo", 45, -1}, {"Kai", 30, -1}},
+       "Jojo You Kai"},
+      {"a finisher beats more checkpoints still racing",
+       {{"You", 139, -1}, {"Jojo", 61, 93.0f}, {"Kai", 61, 95.5f}},
+       "Jojo Kai You"},
+      {"finishers by their finish, not their count",
+       {{"You", 61, 80.0f}, {"Jojo", 62, 81.0f}, {"Kai", 60, 79.5f}},
+       "Kai You Jojo"},
+      {"the player's finish after two rivals is third",
+       {{"Mika", 55, -1}, {"You", 61, 90.0f}, {"Jojo", 61, 88.0f}, {"Lulu", 61, 85.0f}},
+       "Lulu Jojo You Mika"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ranking(c.field), c.expected) << c.name;
+}
+
+TEST(Standings, TimesAndGapsReadAsTheStopwatchDoes) {
+  EXPECT_EQ(Positioning::RaceTimeText(std::nullopt), "--");
+  EXPECT_EQ(Positioning::RaceTimeText(83.456f), "01:23:45");
+  struct Gap {
+    std::optional<float> seconds, winner;
+    const char* text;
+  } const gaps[] = {
+      {80.0f, 80.0f, ""},          {80.65f, 80.0f, "+0.65"},     {92.3f, 80.0f, "+12.30"},
+      {145.2f, 80.0f, "+1:05.20"}, {std::nullopt, 80.0f, ""},    {80.0f, std::nullopt, ""},
+  };
+  for (const Gap& g : gaps) EXPECT_EQ(Positioning::GapText(g.seconds, g.winner), g.text);
+}
+
+// The standings freeze with the player's finish: it ranks behind the rival that finished
+// first and ahead of one still on the course with more checkpoints, and a rival finishing
+// afterwards changes nothing.
+TEST_F(Rules, AtTheFinishThePlayerRanksByItsFinishAndTheStandingsStand) {
+  Positioning::PositionTrackerSO early, late;
+  early.racerName = "Early";
+  late.racerName = "Late";
+  auto& standings = r.createObject("Standings");
+  auto& master = standings.addComponent<Positioning::PositioningMaster>();
+  master.racePositionTrackers = {&record, &late, &early};
+  frames(1);
+  start();
+  seconds(30.0);
+  early.checkPointCount = 61;
+  early.finishTime = 28.0f;
+  late.checkPointCount = 70;  // however it got them, it is still racing
+  record.checkPointCount = 61;
+  Managers::EventManager::Instance()->OnONRaceEnded();  // the player's finish
+  frames(1);
+  EXPECT_NEAR(record.finishTime, 30.0f, 0.05f) << "race time from GO";
+  EXPECT_EQ(early.currentPosition, 1);
+  EXPECT_EQ(record.currentPosition, 2);
+  EXPECT_EQ(late.currentPosition, 3);
+  late.finishTime = 31.0f;
+  late.checkPointCount = 71;
+  seconds(1.0);
+  EXPECT_EQ(record.currentPosition, 2) << "frozen at the finish";
+  EXPECT_EQ(late.currentPosition, 3);
+}
