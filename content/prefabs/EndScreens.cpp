@@ -177,7 +177,7 @@ SceneObject& panel(Runtime& r, SceneObject& canvas, const char* name) {
 // `y` and `newBestY` from the element's bottom edge; kept by the screen itself, which is
 // active all race (the element is hidden until the screen comes in).
 void addBestTime(Runtime& r, SceneObject& screen, SceneObject& parent, const LevelData& level,
-                 float y, float newBestY) {
+                 bool successScreen, float y, float newBestY) {
   auto line = [&](const char* name, float at, float size, vec4 colour) -> engine::ui::Text& {
     auto& text = element(r, parent, name, {0.5f, 0.0f}, {0.5f, 0.5f}, {0, at}, {520, 60})
                      .object()
@@ -189,9 +189,11 @@ void addBestTime(Runtime& r, SceneObject& screen, SceneObject& parent, const Lev
     return text;
   };
   auto& display = screen.addComponent<UI::BestTimeDisplay>();
+  display.onSuccessScreen = successScreen;
   display.bestText = &line("BestTime", y, 34.0f, vec4(1.0f));
   display.newBestText = &line("NewBest", newBestY, 34.0f, kAccent);
-  display.record = [&r, course = level.name](std::optional<float> seconds) {
+  display.record = [&r, course = BestTimes::key(level.name, level.totalLapCount)](
+                       std::optional<float> seconds) {
     UI::BestTimeDisplay::Outcome outcome;
     if (auto* settings = SettingsService::of(r)) {
       const auto best = settings->recordRace(
@@ -235,7 +237,7 @@ UI::EndCardLayout* buildSuccessScreen(Runtime& r, SceneObject& canvas, const Lev
           .addComponent<engine::ui::Text>();
   name.text = level.name;
   name.fontSize = 38.0f;
-  addBestTime(r, screen, frame.object(), level, 74.0f, 280.0f);  // over the name, the top
+  addBestTime(r, screen, frame.object(), level, true, 74.0f, 280.0f);  // over the name, the top
   // 3: the title, popping up over the top band.
   auto& complete =
       title(r, screen, "LevelComplete", "LEVEL COMPLETE!", {0.5f, 1.0f}, {0, -75}, kAccent);
@@ -263,7 +265,7 @@ UI::EndCardLayout* buildFailScreen(Runtime& r, SceneObject& canvas, const LevelD
   auto& topFrame =
       element(r, screen, "TopFrame", {0.5f, 1.0f}, {0.5f, 0.5f}, {0, 200}, {kFailCardWidth, 150});
   sliced(topFrame, navyPanel(), vec4(1.0f));
-  addBestTime(r, screen, topFrame.object(), level, -34.0f, -80.0f);  // under it
+  addBestTime(r, screen, topFrame.object(), level, false, -34.0f, -80.0f);  // under it
   // 2: the title, popping up on the top frame.
   auto& failed = title(r, screen, "FailedText", "LEVEL FAILED", {0.5f, 1.0f}, {0, -170},
                        {1.0f, 0.45f, 0.5f, 1.0f});

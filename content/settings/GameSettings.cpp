@@ -186,6 +186,10 @@ bool BestTimes::save(const fs::path& file, std::string* error) const {
       {{"format", kBestTimesFormat}, {"version", kVersion}, {"courses", courses}}, file, error);
 }
 
+std::string BestTimes::key(const std::string& course, int laps) {
+  return course + ", " + std::to_string(laps) + (laps == 1 ? " lap" : " laps");
+}
+
 std::optional<double> BestTimes::best(const std::string& course) const {
   const auto it = times_.find(course);
   return it == times_.end() ? std::nullopt : std::optional(it->second);

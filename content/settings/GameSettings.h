@@ -38,9 +38,14 @@ GameSettings loadSettings(const std::filesystem::path& file, std::string* warnin
 bool saveSettings(const GameSettings& settings, const std::filesystem::path& file,
                   std::string* error);
 
-// Best race times per course, in seconds, keyed by the course's name.
+// Best race times per course as raced, in seconds, keyed by the course's name and its laps
+// ("Coral Bay, 2 laps"): an edit of a course to other laps keeps bests of its own. A time
+// kept under a course's name alone (before laps were part of the key) stays in the file but
+// is no course's best, since nobody knows over how many laps it was raced.
 class BestTimes {
  public:
+  static std::string key(const std::string& course, int laps);
+
   static BestTimes load(const std::filesystem::path& file, std::string* warning);
   bool save(const std::filesystem::path& file, std::string* error) const;
 

@@ -13,8 +13,8 @@ void BestTimeDisplay::onStart() {
   Managers::EventManager::Instance()->ONLevelEnd.subscribe(this, &BestTimeDisplay::OnLevelEnd);
 }
 
-void BestTimeDisplay::OnLevelEnd(bool) {
-  if (!record) return;
+void BestTimeDisplay::OnLevelEnd(bool isSuccess) {
+  if (!record || isSuccess != onSuccessScreen) return;
   std::optional<float> raceTime;
   if (auto* clock = runtime().findComponent<StopWatchController>();
       clock && !clock->running() && clock->currentTime() > 0.0f)

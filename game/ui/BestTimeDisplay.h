@@ -22,6 +22,9 @@ class BestTimeDisplay : public engine::Component {
   };
   // Set by the level. [Units: s] the race's time, or nullopt when it has none
   std::function<Outcome(std::optional<float> raceSeconds)> record;
+  // Scene value: the result whose screen this display is on. Only that screen records the
+  // race, so the one the player sees is the one that can say "New best!".
+  bool onSuccessScreen = true;
   engine::ui::Text* bestText = nullptr;
   engine::ui::Text* newBestText = nullptr;
 

@@ -23,10 +23,16 @@ void StopWatchController::onStart() {
 void StopWatchController::ONLevelStart() {
   if (_canvasGroup) _canvasGroup->alpha = 1.0f;
   _started = true;
+  _startTime = time().time;
 }
 
 void StopWatchController::ONRaceEnded() {
+  if (!_started) return;
   _started = false;
+  // The frames' sum runs a frame short of the finish (and drifts in float): the clock shows
+  // the race's own time, so its last reading is the standings' and the best time's.
+  _currentTime = static_cast<float>(time().time - _startTime);
+  if (_stopWatchText) _stopWatchText->setText(FormatTime(_currentTime));
 }
 
 void StopWatchController::onUpdate() {

@@ -1,6 +1,7 @@
 #pragma once
 // The race clock under the lap display: minutes, seconds and hundredths from "GO!" to the
-// finish, where it freezes and stays on screen.
+// finish, where it freezes and stays on screen. It runs on the frames' times; at the finish
+// it stops at the race time from GO itself, the time the standings and best times give.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -32,6 +33,7 @@ class StopWatchController : public engine::Component {
   engine::ui::Text* _stopWatchText = nullptr;
   float _currentTime = 0.0f;  // [Units: s]
   bool _started = false;
+  double _startTime = 0.0;  // [Units: s] game time of GO
   engine::ui::CanvasGroup* _canvasGroup = nullptr;
 };
 

@@ -98,3 +98,39 @@ TEST_F(SettingsFile, EndScreenShowsTheBestTimeAndADemoNeverSavesIt) {
   std::ifstream in(fs::path(folder_) / "wakerider" / "best-times.json");
   EXPECT_EQ(json::parse(in), json::parse(kept)) << "the pilot's race is not the player's";
 }
+
+// A finished race's time counts whatever the place: a lost race sets the course's first best
+// on the fail screen. A time kept under the course's name alone (a 1-lap edit's, say) is no
+// best of the 2-lap course. The frozen stopwatch, the best and the player's standings row
+// read one time.
+TEST_F(SettingsFile, ALostRaceSetsTheBestOfTheCourseAsRacedAndEveryClockAgrees) {
+  const std::string kept =
+      R"({"format": "wakerider-best-times", "version": 1, "courses": {"Coral Bay": 52.8}})";
+  std::ofstream(fs::path(folder_) / "wakerider" / "best-times.json") << kept;
+  const std::string dump = e2e::tempFile("lost_best_dump.json");
+  // Lost in 5th: the result comes at about 111 s.
+  const e2e::Run run = e2e::runGame("--headless --level 2 --seed 1 --autopilot=poor "
+                                    "--ui-dump " + dump + " --at 112",
+                                    "XDG_CONFIG_HOME=" + folder_);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_NE(run.output.find("Result: lost"), std::string::npos) << run.output;
+  const json doc = e2e::readJson(dump);
+  fs::remove(dump);
+  std::string best, newBest, clock;
+  std::vector<std::string> names, times;
+  for (const json& e : doc[0]["elements"]) {
+    const std::string path = e["path"];
+    if (path == "HUD/FailScreen/TopFrame/BestTime") best = e.value("text", "");
+    if (path == "HUD/FailScreen/TopFrame/NewBest") newBest = e.value("text", "");
+    if (path == "HUD/StopWatch/Time") clock = e.value("text", "");
+    if (path == "HUD/Standings/Panel/Rows/Row/Name") names.push_back(e.value("text", ""));
+    if (path == "HUD/Standings/Panel/Rows/Row/Time") times.push_back(e.value("text", ""));
+  }
+  EXPECT_EQ(newBest, "New best!");
+  EXPECT_EQ(best, "BEST " + clock);
+  ASSERT_EQ(names.size(), times.size());
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == "You") {
+      EXPECT_EQ(times[i], clock) << "row " << i + 1;
+    }
+}

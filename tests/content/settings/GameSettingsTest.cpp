@@ -147,6 +147,20 @@ TEST_F(ConfigFolder, BestTimesKeepTheFastestPerCourse) {
   EXPECT_EQ(back.best("Reef"), 120.0);
   EXPECT_FALSE(back.best("Harbour"));
 
+  // A course as raced: its laps are part of the key, and a time kept under the name alone
+  // (before they were) stays in the file through a save.
+  EXPECT_EQ(BestTimes::key("Coral Bay", 2), "Coral Bay, 2 laps");
+  EXPECT_EQ(BestTimes::key("Coral Bay", 1), "Coral Bay, 1 lap");
+  write(content::bestTimesFile(),
+        R"({"format": "wakerider-best-times", "version": 1, "courses": {"Coral Bay": 52.8}})");
+  BestTimes kept = BestTimes::load(content::bestTimesFile(), &warning);
+  EXPECT_FALSE(kept.best(BestTimes::key("Coral Bay", 2))) << "a 1-lap edit's time is not this";
+  EXPECT_TRUE(kept.record(BestTimes::key("Coral Bay", 2), 77.5));
+  ASSERT_TRUE(kept.save(content::bestTimesFile(), &error)) << error;
+  const BestTimes again = BestTimes::load(content::bestTimesFile(), &warning);
+  EXPECT_EQ(again.best("Coral Bay"), 52.8) << "nothing of the player's is lost";
+  EXPECT_EQ(again.best(BestTimes::key("Coral Bay", 2)), 77.5);
+
   write(content::bestTimesFile(),
         R"({"format": "wakerider-best-times", "version": 1, "courses": {"Lagoon": "fast"}})");
   EXPECT_FALSE(BestTimes::load(content::bestTimesFile(), &warning).best("Lagoon"));
