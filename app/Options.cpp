@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "content/settings/Difficulty.h"
+
 namespace app {
 
 namespace {
@@ -78,7 +80,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
   CLI::App cli{"Wake Rider: a jet-ski race on a sunny sea", "wakerider"};
   std::string levelText, framesText, seedText, widthText, heightText, levelsText;
   std::vector<std::string> atTexts, pauseTexts, restartTexts, settingsTexts, holdTexts;
-  std::string musicText, effectsText, sensitivityText, hudText, joystickText;
+  std::string musicText, effectsText, sensitivityText, hudText, joystickText, difficultyText;
   cli.add_flag("--headless", options.headless,
                "no window and no sound device; 1/60 s of game time per frame, as fast as the "
                "CPU allows");
@@ -122,6 +124,10 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
   auto* joystick = cli.add_option("--joystick", joystickText,
                                   "the on-screen joystick's side: left or right")
                        ->type_name("SIDE");
+  auto* difficulty = cli.add_option("--difficulty", difficultyText,
+                                    "how hard the rivals race: Easy, Normal (the courses as made) "
+                                    "or Hard, the case as written")
+                         ->type_name("LEVEL");
   cli.add_option("--pause-at", pauseTexts,
                  "open the pause panel at game time T for D seconds, then resume (may be "
                  "repeated; for tests)")
@@ -253,6 +259,12 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
     if (joystickText != "left" && joystickText != "right")
       return fail("--joystick " + shown(joystickText) + ": expected left or right");
     options.joystickOnRight = joystickText == "right";
+  }
+  if (difficulty->count() > 0) {
+    if (!content::difficultyNamed(difficultyText))
+      return fail("--difficulty " + shown(difficultyText) +
+                  ": expected Easy, Normal or Hard (the case as written)");
+    options.difficulty = difficultyText;
   }
   for (const std::string& text : pauseTexts) {
     const size_t colon = text.find(':');

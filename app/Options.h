@@ -64,6 +64,7 @@ struct Options {
   std::optional<float> steeringSensitivity;  // [Limit: 0.5..2]
   std::optional<float> hudScale;             // [Limit: 0.75..1.5]
   std::optional<bool> joystickOnRight;       // --joystick left|right
+  std::optional<std::string> difficulty;     // a difficulty's name, exactly as the game writes it
 
   // The engine's quality level names, cheapest first.
   static constexpr std::array<std::string_view, 3> kQualityNames{"Low", "Medium", "High"};

@@ -149,6 +149,7 @@ content::GameSettings runSettings(const app::Options& options) {
   if (options.steeringSensitivity) s.steeringSensitivity = *options.steeringSensitivity;
   if (options.hudScale) s.hudScale = *options.hudScale;
   if (options.joystickOnRight) s.joystickOnRight = *options.joystickOnRight;
+  if (options.difficulty) s.difficulty = *content::difficultyNamed(*options.difficulty);
   return s;
 }
 

@@ -4,8 +4,8 @@
 // ten seconds after GO onwards), the mean race time, the furthest any craft got past a wall
 // (negative: always inside), and in how many races every racer finished both laps.
 //
-//   race_balance [good|poor|random] [seeds] [first seed] [level]
-//   defaults: good 20 1, every race level
+//   race_balance [good|poor|random] [seeds] [first seed] [level] [Easy|Normal|Hard]
+//   defaults: good 20 1, every race level (0), Normal
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -19,15 +19,18 @@ int main(int argc, char** argv) {
   const int seeds = argc > 2 ? std::atoi(argv[2]) : 20;
   const int first = argc > 3 ? std::atoi(argv[3]) : 1;
   const int only = argc > 4 ? std::atoi(argv[4]) : 0;
+  const auto difficulty = content::difficultyNamed(argc > 5 ? argv[5] : "Normal");
   const std::map<std::string, content::PilotSkill> skills{{"good", content::PilotSkill::Good},
                                                           {"poor", content::PilotSkill::Poor},
                                                           {"random", content::PilotSkill::Random}};
-  if (!skills.count(pilot) || seeds < 1 || (only != 0 && (only < 2 || only > 4))) {
+  if (!skills.count(pilot) || seeds < 1 || (only != 0 && (only < 2 || only > 4)) || !difficulty) {
     std::fprintf(stderr,
-                 "usage: race_balance [good|poor|random] [seeds] [first seed] [level 2-4]\n");
+                 "usage: race_balance [good|poor|random] [seeds] [first seed] [level 2-4, 0 all] "
+                 "[Easy|Normal|Hard]\n");
     return 2;
   }
-  std::printf("pilot %s, seeds %d to %d\n", pilot.c_str(), first, first + seeds - 1);
+  std::printf("pilot %s, seeds %d to %d, %s\n", pilot.c_str(), first, first + seeds - 1,
+              std::string(content::difficultyName(*difficulty)).c_str());
   std::printf(
       "level  1st 2nd 3rd 4th 5th  unfinished  top3  races with a lead change  mean time  "
       "past a wall  all finished\n");
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
       race.scene = scene;
       race.seed = static_cast<uint32_t>(s);
       race.pilot = skills.at(pilot);
+      race.difficulty = *difficulty;
       const content::SoakOutcome o = content::soakRace(race);
       ++places[o.place >= 0 && o.place <= 5 ? o.place : 0];
       changed += o.leadChanges > 0;

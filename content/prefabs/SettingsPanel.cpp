@@ -1,5 +1,6 @@
 #include "content/prefabs/SettingsPanel.h"
 
+#include <iterator>
 #include <memory>
 
 #include "content/prefabs/PanelParts.h"
@@ -24,7 +25,7 @@ using glm::vec4;
 const vec4 kAccent{1.0f, 0.82f, 0.4f, 1.0f};  // #ffd166
 const vec4 kNavy{0.043f, 0.114f, 0.227f, 1.0f};
 constexpr int kPanelSortOrder = 950;  // over the pause panel
-constexpr float kRowStep = 62.0f;     // [Units: canvas units]
+constexpr float kRowStep = 58.0f;     // [Units: canvas units]
 
 using panel::element;
 using panel::sliced;
@@ -60,14 +61,15 @@ SettingsPanel buildSettingsPanel(Runtime& r) {
       96, 96, 28.0f, vec4(kNavy.x, kNavy.y, kNavy.z, 0.9f), SpritePainter::kWhite, 3.0f);
   auto& frame = element(r, root, "Frame", {0.0f, 0.0f}, {640.0f, 680.0f});
   sliced(frame, navy);
-  text(r, frame.object(), "SETTINGS", 52.0f, {0.0f, 290.0f}, {600.0f, 70.0f},
+  text(r, frame.object(), "SETTINGS", 52.0f, {0.0f, 295.0f}, {600.0f, 70.0f},
        engine::ui::TextAlign::Centre)
       .colour = kAccent;
 
-  static constexpr const char* kNames[] = {"MUSIC",    "EFFECTS",     "QUALITY",  "FULLSCREEN",
-                                           "JOYSTICK", "STEERING",    "HUD SIZE"};
+  static constexpr const char* kNames[] = {"MUSIC",    "EFFECTS",  "QUALITY",  "FULLSCREEN",
+                                           "JOYSTICK", "STEERING", "HUD SIZE", "DIFFICULTY"};
+  static_assert(std::size(kNames) == SettingsPanel::kRowCount);
   for (int i = 0; i < SettingsPanel::kRowCount; ++i) {
-    const float y = 215.0f - i * kRowStep;
+    const float y = 222.0f - i * kRowStep;
     text(r, frame.object(), kNames[i], 32.0f, {-130.0f, y}, {300.0f, 54.0f},
          engine::ui::TextAlign::Left);
     auto& value = button(r, frame.object(), "Value", {165.0f, y}, {230.0f, 54.0f});
@@ -75,8 +77,8 @@ SettingsPanel buildSettingsPanel(Runtime& r) {
     panel.valueTexts[i] = &text(r, value.object(), "", 30.0f, {0.0f, 2.0f}, {220.0f, 50.0f},
                                 engine::ui::TextAlign::Centre);
   }
-  panel.back = &button(r, frame.object(), "BackButton", {0.0f, -285.0f}, {300.0f, 70.0f});
-  text(r, panel.back->object(), "BACK", 36.0f, {0.0f, 2.0f}, {280.0f, 64.0f},
+  panel.back = &button(r, frame.object(), "BackButton", {0.0f, -282.0f}, {300.0f, 66.0f});
+  text(r, panel.back->object(), "BACK", 36.0f, {0.0f, 2.0f}, {280.0f, 60.0f},
        engine::ui::TextAlign::Centre);
   root.setActive(false);
   panel.root = &root;

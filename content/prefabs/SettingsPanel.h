@@ -17,7 +17,17 @@ class Text;
 namespace content {
 
 struct SettingsPanel {
-  enum Row { Music, Effects, Quality, Fullscreen, Joystick, Sensitivity, HudScale, kRowCount };
+  enum Row {
+    Music,
+    Effects,
+    Quality,
+    Fullscreen,
+    Joystick,
+    Sensitivity,
+    HudScale,
+    Difficulty,
+    kRowCount
+  };
   engine::SceneObject* root = nullptr;
   std::array<engine::ui::Button*, kRowCount> values{};
   std::array<engine::ui::Text*, kRowCount> valueTexts{};

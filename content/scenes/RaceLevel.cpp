@@ -12,6 +12,7 @@
 #include "content/prefabs/RacePrefabs.h"
 #include "content/scenes/CourseVisuals.h"
 #include "content/scenes/SeaLife.h"
+#include "content/settings/SettingsService.h"
 #include "content/water/CausticTexture.h"
 #include "content/water/CausticsShader.h"
 #include "engine/audio/AudioSystem.h"
@@ -195,6 +196,8 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
   LevelData level;
   std::string error;
   if (!loadLevel(levelFile, level, error)) throw std::runtime_error(error);
+  if (const SettingsService* settings = SettingsService::of(r))
+    applyDifficulty(level, settings->settings().difficulty);
   const CourseLayout layout = buildCourseLayout(level);
 
   r.createObject("EventManager").addComponent<Managers::EventManager>();

@@ -138,6 +138,15 @@ GameSettings loadSettings(const fs::path& file, std::string* warning) {
                                       GameSettings::kMaxSensitivity);
     read.hudScale =
         number(*doc, "hudScale", GameSettings::kMinHudScale, GameSettings::kMaxHudScale);
+    // Settings kept before there was a difficulty have none: the game as the levels have it.
+    if (doc->contains("difficulty")) {
+      const json& difficulty = (*doc)["difficulty"];
+      const auto named = difficulty.is_string()
+                             ? difficultyNamed(difficulty.get<std::string>())
+                             : std::nullopt;
+      if (!named) throw Bad{"/difficulty must be \"Easy\", \"Normal\" or \"Hard\""};
+      read.difficulty = *named;
+    }
     s = read;
   } catch (const Bad& bad) {
     warn(warning, file, bad.what, "the default settings are used");
@@ -154,7 +163,8 @@ bool saveSettings(const GameSettings& s, const fs::path& file, std::string* erro
                     {"fullscreen", s.fullscreen},
                     {"joystick", s.joystickOnRight ? "right" : "left"},
                     {"steeringSensitivity", s.steeringSensitivity},
-                    {"hudScale", s.hudScale}};
+                    {"hudScale", s.hudScale},
+                    {"difficulty", difficultyName(s.difficulty)}};
   return writeDocument(doc, file, error);
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "content/settings/Difficulty.h"
+
 namespace content {
 
 struct GameSettings {
@@ -18,6 +20,7 @@ struct GameSettings {
   bool joystickOnRight = false;      // for left-handed play
   float steeringSensitivity = 1.0f;  // [Limit: kMinSensitivity..kMaxSensitivity] x the input
   float hudScale = 1.0f;             // [Limit: kMinHudScale..kMaxHudScale] x the HUD's size
+  Difficulty difficulty = Difficulty::Normal;  // the rivals' pace, from the next race
 
   static constexpr float kMinSensitivity = 0.5f;
   static constexpr float kMaxSensitivity = 2.0f;

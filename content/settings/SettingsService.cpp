@@ -209,6 +209,10 @@ void SettingsService::step(engine::Runtime& runtime, int row) {
       s.hudScale = nextStep(s.hudScale, GameSettings::kMinHudScale, GameSettings::kMaxHudScale,
                             0.25f);
       break;
+    case SettingsPanel::Difficulty:
+      s.difficulty = static_cast<content::Difficulty>((static_cast<int>(s.difficulty) + 1) %
+                                                      static_cast<int>(kDifficultyNames.size()));
+      break;
     default:
       return;
   }
@@ -228,7 +232,8 @@ void SettingsService::showValues() {
       settings_.fullscreen ? "ON" : "OFF",
       settings_.joystickOnRight ? "RIGHT" : "LEFT",
       times(settings_.steeringSensitivity),
-      percent(settings_.hudScale)};
+      percent(settings_.hudScale),
+      std::string(difficultyName(settings_.difficulty))};
   for (int i = 0; i < SettingsPanel::kRowCount; ++i) panel_.valueTexts[i]->text = texts[i];
 }
 

@@ -7,6 +7,7 @@
 
 #include "content/BuildList.h"
 #include "content/scenes/RaceLevel.h"
+#include "content/settings/SettingsService.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Joystick.h"
@@ -71,7 +72,10 @@ std::string describe(const SoakRace& race) {
   const char* pilots[] = {"good", "poor", "random"};
   return "--level " + std::to_string(race.scene) + " --seed " + std::to_string(race.seed) +
          " --autopilot=" + pilots[static_cast<int>(race.pilot)] + " (noise " +
-         std::to_string(race.steeringNoise) + ")";
+         std::to_string(race.steeringNoise) + ")" +
+         (race.difficulty == Difficulty::Normal
+              ? std::string()
+              : " --difficulty " + std::string(difficultyName(race.difficulty)));
 }
 
 std::vector<SoakRace> soakPlan(uint32_t seed, int count) {
@@ -98,6 +102,9 @@ SoakOutcome soakRace(const SoakRace& race) {
   engine::seedGlobalRandom(race.seed);
   setAutopilot(race.pilot);
   engine::Runtime r;
+  GameSettings settings;
+  settings.difficulty = race.difficulty;
+  r.addSystem<SettingsService>(settings, std::filesystem::path());  // read, never saved
   content::registerBuildList(r.scenes());
   r.start(race.scene);
   setAutopilot(std::nullopt);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/autopilot/Autopilot.h"
+#include "content/settings/Difficulty.h"
 
 namespace content {
 
@@ -17,6 +18,7 @@ struct SoakRace {
   uint32_t seed = 1;
   PilotSkill pilot = PilotSkill::Good;
   float steeringNoise = 0.0f;  // [Limit: 0..1] on top of the pilot's stick
+  Difficulty difficulty = Difficulty::Normal;
 };
 
 struct SoakOutcome {

@@ -32,7 +32,8 @@ TEST(CommandLine, BadFlagsAndValuesPrintOneLineAndExitWithTwo) {
       "--headless --trace " + file + " --report " + file + "/../" +
           std::filesystem::path(file).filename().string(),
       "--headless --audio-out " + file + " --ui-dump " + file + " --at 1",
-      "--fullscreen --headless",
+      "--fullscreen --headless", "--headless --difficulty hard", "--headless --difficulty",
+      "--headless --difficulty ''",
       // A control character in a value stays on the one line.
       "--headless --level \"$(printf '2\\n3')\"", "\"$(printf '\\055\\055bo\\ngus')\""};
   for (const std::string& args : cases) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "tests/e2e/RunGame.h"
 
@@ -75,4 +77,40 @@ TEST(FairRace, CarelessAndSlyRunsArePlacedByTheirFinish) {
     std::remove(report.c_str());
     std::remove(trace.c_str());
   }
+}
+
+// Normal is the game as the level files have it, the same race as without the flag. Easy
+// slows the rivals: a poor pilot who comes last at Normal reaches the top three; Hard
+// quickens them: a good pilot places lower than at Normal. The player's own race is untouched.
+TEST(FairRace, TheDifficultyPacesTheRivalsOnly) {
+  struct Outcome {
+    std::string trace;
+    int place = 0;
+    double raceTime = 0.0;
+  };
+  auto race = [](const std::string& pilot, const std::string& flag) {
+    const std::string report = e2e::tempFile("pace.json");
+    const std::string trace = e2e::tempFile("pace.jsonl");
+    const auto run = runGame("--headless --level 3 --seed 4 --autopilot=" + pilot + " " + flag +
+                             " --report " + report + " --trace " + trace);
+    EXPECT_EQ(run.exitCode, 0) << flag << "\n" << run.output;
+    Outcome out;
+    std::ifstream in(trace);
+    out.trace.assign(std::istreambuf_iterator<char>(in), {});
+    const auto level = e2e::readJson(report)["levels"][0];
+    out.place = verdictOf(level).place;
+    out.raceTime = level["raceTime"].get<double>();
+    std::remove(report.c_str());
+    std::remove(trace.c_str());
+    return out;
+  };
+  const Outcome poor = race("poor", ""), poorNormal = race("poor", "--difficulty Normal");
+  EXPECT_EQ(poor.trace, poorNormal.trace) << "Normal is the same race";
+  EXPECT_EQ(poor.place, 5);
+  const Outcome poorEasy = race("poor", "--difficulty Easy");
+  EXPECT_LE(poorEasy.place, 3);
+  EXPECT_EQ(poorEasy.raceTime, poor.raceTime) << "the player's own race";
+  const Outcome good = race("good", ""), goodHard = race("good", "--difficulty Hard");
+  EXPECT_GT(goodHard.place, good.place);
+  EXPECT_EQ(goodHard.raceTime, good.raceTime);
 }

@@ -67,6 +67,7 @@ TEST_F(ConfigFolder, SavedSettingsComeBackAndTheWriteLeavesNoTemporaryFile) {
   s.joystickOnRight = true;
   s.steeringSensitivity = 1.5f;
   s.hudScale = 1.25f;
+  s.difficulty = content::Difficulty::Easy;
   std::string error, warning;
   ASSERT_TRUE(content::saveSettings(s, content::settingsFile(), &error)) << error;
   EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning), s);
@@ -106,6 +107,8 @@ TEST_F(ConfigFolder, BrokenOrForeignSettingsGiveOneWarningAndTheDefaults) {
       {"unknown quality", R"({"format": "wakerider-settings", "version": 1, "musicVolume": 0.5,
          "effectsVolume": 0.5, "quality": "Ultra"})", "/quality"},
       {"missing field", R"({"format": "wakerider-settings", "version": 1})", "/musicVolume"},
+      {"unknown difficulty", "{" + good + R"(, "difficulty": "Insane"})", "/difficulty"},
+      {"difficulty in lower case", "{" + good + R"(, "difficulty": "hard"})", "/difficulty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,11 +119,17 @@ TEST_F(ConfigFolder, BrokenOrForeignSettingsGiveOneWarningAndTheDefaults) {
     EXPECT_NE(warning.find(c.mentions), std::string::npos) << warning;
     EXPECT_EQ(warning.find('\n'), std::string::npos) << "one line";
   }
-  // Duplicate keys: the last wins, as JSON readers do; the good file reads whole.
+  // Duplicate keys: the last wins, as JSON readers do; the good file reads whole, and one
+  // kept before there was a difficulty races at Normal.
   write(content::settingsFile(), "{" + good + "}");
   std::string warning;
-  EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning).quality, "High");
+  const GameSettings read = content::loadSettings(content::settingsFile(), &warning);
+  EXPECT_EQ(read.quality, "High");
+  EXPECT_EQ(read.difficulty, content::Difficulty::Normal);
   EXPECT_EQ(warning, "");
+  write(content::settingsFile(), "{" + good + R"(, "difficulty": "Hard"})");
+  EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning).difficulty,
+            content::Difficulty::Hard);
 }
 
 TEST_F(ConfigFolder, AFolderInTheWayIsAnErrorNotACrash) {
