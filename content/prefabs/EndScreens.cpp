@@ -265,7 +265,7 @@ UI::EndCardLayout* buildFailScreen(Runtime& r, SceneObject& canvas, const LevelD
   auto& topFrame =
       element(r, screen, "TopFrame", {0.5f, 1.0f}, {0.5f, 0.5f}, {0, 200}, {kFailCardWidth, 150});
   sliced(topFrame, navyPanel(), vec4(1.0f));
-  addBestTime(r, screen, topFrame.object(), level, false, -34.0f, -80.0f);  // under it
+  addBestTime(r, screen, topFrame.object(), level, false, -30.0f, -68.0f);  // under it
   // 2: the title, popping up on the top frame.
   auto& failed = title(r, screen, "FailedText", "LEVEL FAILED", {0.5f, 1.0f}, {0, -170},
                        {1.0f, 0.45f, 0.5f, 1.0f});
@@ -274,7 +274,7 @@ UI::EndCardLayout* buildFailScreen(Runtime& r, SceneObject& canvas, const LevelD
   auto& retry = button(r, screen, "TryAgainButton", "TRY AGAIN", kBelowScreen - 200.0f);
   // 4: a shocked face under the frame and its best time, springing up.
   auto& face = element(r, screen, "ShockedFace", {0.5f, 0.5f}, {0.5f, 0.5f},
-                       {0, kScreenCentreY - 80.0f}, {200, 200});
+                       {0, kScreenCentreY - 95.0f}, {200, 200});
   face.object().addComponent<Image>().sprite =
       SpritePainter::face(256, engine::ui::FaceExpression::Surprised);
   face.transform().setLocalScale(glm::vec3(0.0f));

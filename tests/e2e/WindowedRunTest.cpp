@@ -2,6 +2,8 @@
 // window plays in real time, so these take as long as the race does.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -118,7 +120,7 @@ TEST(WindowedRun, LevelsOneStopsAfterTheRaceAndTheTraceCanBeFollowedMeanwhile) {
   EXPECT_EQ(e2e::linesStartingWith(printed, "Standings").size(), 1u) << printed;
   std::vector<std::string> rows;
   for (const std::string& row : e2e::linesStartingWith(printed, "  "))
-    if (row.find(" checkpoints") != std::string::npos) rows.push_back(row);
+    if (row.size() > 3 && std::isdigit(static_cast<unsigned char>(row[2]))) rows.push_back(row);
   ASSERT_EQ(rows.size(), 5u) << printed;
   const auto results = e2e::linesStartingWith(printed, "Result: ");
   ASSERT_EQ(results.size(), 1u) << printed;
