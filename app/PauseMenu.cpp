@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "content/settings/SettingsService.h"
+#include "content/settings/SettingsMenu.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/MenuStack.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
@@ -39,29 +40,20 @@ void PauseMenu::readDevices(engine::Runtime& runtime) {
   const auto& input = engine::input::Input::of(runtime);
   const bool lostFocus = focused_ && !input.windowFocused();
   focused_ = input.windowFocused();
-  if (runtime.scenes().activeSceneIndex() == kStartupScene || runtime.scenes().pendingLoad())
-    return;
-  // The settings panel over the pause panel takes the keys until it closes.
-  if (auto* settings = content::SettingsService::of(runtime); settings && (settings->panelOpen() || settings->closedThisFrame(runtime)))
-    return;
-  const bool toggle = input.keyDown(Key::Escape) || input.keyDown(Key::P) ||
-                      input.gamepadButtonDown(GamepadButton::Start);
-  if (lostFocus && !open_) {
-    show(runtime);
-    return;
+  auto& stack = engine::ui::MenuStack::of(runtime);
+  // Escape, P or Start pause when no menu is open; the open menus' own keys are the stack's.
+  if (!openerSet_) {
+    openerSet_ = true;
+    stack.setOpener({Key::Escape, Key::P}, {GamepadButton::Start}, [this, &runtime] {
+      if (pausable(runtime)) show(runtime);
+    });
   }
-  if (toggle) {
-    open_ ? hide(runtime) : show(runtime);
-    return;
-  }
-  if (!open_) return;
-  if (input.keyDown(Key::Up) || input.keyDown(Key::W) ||
-      input.gamepadButtonDown(GamepadButton::DpadUp))
-    moveFocus(runtime, -1);
-  if (input.keyDown(Key::Down) || input.keyDown(Key::S) ||
-      input.gamepadButtonDown(GamepadButton::DpadDown))
-    moveFocus(runtime, +1);
-  if (input.gamepadButtonDown(GamepadButton::B)) hide(runtime);
+  if (lostFocus && stack.empty() && pausable(runtime)) show(runtime);
+}
+
+bool PauseMenu::pausable(engine::Runtime& runtime) const {
+  return !open_ && runtime.scenes().activeSceneIndex() != kStartupScene &&
+         !runtime.scenes().pendingLoad();
 }
 
 void PauseMenu::runScript(engine::Runtime& runtime) {
@@ -102,20 +94,21 @@ void PauseMenu::show(engine::Runtime& runtime) {
         choose(runtime, static_cast<content::PausePanel::Choice>(i));
       });
   }
-  auto& ui = engine::ui::UiSystem::of(runtime);
-  focusBefore_ = ui.focused();
-  panel_.root->setActive(true);
-  ui.setFocus(panel_.buttons[content::PausePanel::Resume]);
+  engine::ui::MenuStack::Menu menu;
+  menu.root = panel_.root;
+  menu.items.assign(panel_.buttons.begin(), panel_.buttons.end());
+  menu.back = [this, &runtime] { hide(runtime); };  // Escape, B, and P or Start: resume
+  menu.alsoBackKeys = {Key::P};
+  menu.alsoBackButtons = {GamepadButton::Start};
+  engine::ui::MenuStack::of(runtime).push(runtime, std::move(menu),
+                                          panel_.buttons[content::PausePanel::Resume]);
   open_ = true;
   runtime.setPaused(true);
 }
 
 void PauseMenu::hide(engine::Runtime& runtime) {
   if (!open_) return;
-  panel_.root->setActive(false);
-  auto& ui = engine::ui::UiSystem::of(runtime);
-  ui.setFocus(focusBefore_.get());
-  focusBefore_ = {};
+  engine::ui::MenuStack::of(runtime).close(runtime, panel_.root);  // and the settings over it
   open_ = false;
   runtime.setPaused(false);
 }
@@ -131,14 +124,7 @@ void PauseMenu::choose(engine::Runtime& runtime, content::PausePanel::Choice cho
       runtime.scenes().loadScene(runtime.scenes().activeSceneIndex());
       break;
     case content::PausePanel::Settings:
-      if (auto* settings = content::SettingsService::of(runtime)) {
-        panel_.root->setActive(false);
-        settings->openPanel(runtime, [this, &runtime] {
-          if (!open_) return;
-          panel_.root->setActive(true);
-          engine::ui::UiSystem::of(runtime).setFocus(panel_.buttons[content::PausePanel::Settings]);
-        });
-      }
+      content::SettingsMenu::of(runtime).open(runtime, [] {});  // back to this panel on close
       break;
     case content::PausePanel::Quit:
       runtime.requestQuit();
@@ -146,15 +132,6 @@ void PauseMenu::choose(engine::Runtime& runtime, content::PausePanel::Choice cho
     case content::PausePanel::kChoiceCount:
       break;
   }
-}
-
-void PauseMenu::moveFocus(engine::Runtime& runtime, int step) {
-  auto& ui = engine::ui::UiSystem::of(runtime);
-  int at = 0;
-  for (int i = 0; i < content::PausePanel::kChoiceCount; ++i)
-    if (ui.focused() == panel_.buttons[i]) at = i;
-  const int n = content::PausePanel::kChoiceCount;
-  ui.setFocus(panel_.buttons[(at + step + n) % n]);
 }
 
 }  // namespace app

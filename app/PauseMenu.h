@@ -1,15 +1,15 @@
 #pragma once
 // Pausing the game from inside: Escape, P or a pad's Start pause and resume, losing the
 // window's focus pauses, and the pause panel offers Resume, Restart level, Settings and Quit
-// (mouse, touch, Enter or pad A on the focused button; Up / Down, W / S or the pad's d-pad
-// move the focus). The start-up screen does not pause. A headless run reads no devices and
+// (mouse, touch, Enter or pad A on the focused button), as a menu on the menu stack, which
+// moves the focus and takes Escape, B, P and Start back to the race. The start-up screen
+// does not pause. A headless run reads no devices and
 // never pauses on its own; a scripted run (--pause-at, --restart-at, --settings-at) drives the same panel.
 #include <cstddef>
 #include <vector>
 
 #include "content/prefabs/PausePanel.h"
 #include "engine/core/FrameOrder.h"
-#include "engine/core/Handle.h"
 
 namespace engine::ui {
 class Button;
@@ -37,7 +37,7 @@ class PauseMenu : public engine::RuntimeSystem {
   void hide(engine::Runtime& runtime);
   void choose(engine::Runtime& runtime, content::PausePanel::Choice choice);
   void readDevices(engine::Runtime& runtime);
-  void moveFocus(engine::Runtime& runtime, int step);
+  bool pausable(engine::Runtime& runtime) const;
   void runScript(engine::Runtime& runtime);
   void openScripted(engine::Runtime& runtime);
 
@@ -47,8 +47,8 @@ class PauseMenu : public engine::RuntimeSystem {
   double scriptedOpenSeconds_ = -1.0;  // [Units: s] open by the script this long; < 0: not
   bool open_ = false;
   bool focused_ = true;
+  bool openerSet_ = false;
   content::PausePanel panel_;
-  engine::Handle<engine::ui::Button> focusBefore_;  // an end screen's button, given back
 };
 
 }  // namespace app

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "content/settings/SettingsService.h"
+#include "content/settings/SettingsModel.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowedRun.h"
 #include "engine/core/Runtime.h"
@@ -29,16 +29,21 @@ int runWindowedGame(engine::Runtime& runtime, const Options& options,
 
   std::unique_ptr<engine::input::SdlInputBridge> bridge;
   auto& ui = engine::ui::UiSystem::of(runtime);
-  auto* settings = content::SettingsService::of(runtime);
+  auto* settings = content::SettingsModel::of(runtime);
+  content::SettingsModel::Subscription fullscreen;
   run.onReady = [&, settings](engine::app::Window& window, engine::render::Renderer& renderer) {
     if (settings) {
-      settings->setFullscreen = [&window](bool on) { window.setFullscreen(on); };
-      // F11 changes the same setting the settings panel shows and keeps.
-      window.setFullscreenToggled([&runtime, settings](bool on) {
-        content::GameSettings s = settings->settings();
+      // F11 asks the settings, which the settings panel shows and keeps; the window follows
+      // the setting, whoever changed it.
+      window.setFullscreenRequested([settings](bool on) {
+        content::GameSettings s = settings->current();
         s.fullscreen = on;
-        settings->change(runtime, s);
+        settings->change(s);
       });
+      fullscreen = settings->subscribe(
+          [&window](const content::GameSettings& now, content::SettingsChange what) {
+            if (what.has(content::Setting::Fullscreen)) window.setFullscreen(now.fullscreen);
+          });
     }
     bridge = std::make_unique<engine::input::SdlInputBridge>(engine::input::Input::of(runtime));
     bridge->attachWindow(static_cast<SDL_Window*>(window.nativeHandle()));
@@ -50,7 +55,7 @@ int runWindowedGame(engine::Runtime& runtime, const Options& options,
   };
   run.beforeContextLost = [&ui] { ui.releaseGl(); };
   const int code = engine::app::runWindowed(runtime, run);
-  if (settings) settings->setFullscreen = nullptr;  // the window is gone
+  fullscreen = {};  // the window is gone
   bridge.reset();
   return code;
 }

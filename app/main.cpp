@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "app/DisplayCheck.h"
 #include "app/Options.h"
@@ -25,7 +26,10 @@
 #include "content/BuildList.h"
 #include "content/scenes/Playground.h"
 #include "content/scenes/RaceLevel.h"
-#include "content/settings/SettingsService.h"
+#include "content/settings/BestTimeBook.h"
+#include "content/settings/SettingsDevices.h"
+#include "content/settings/SettingsMenu.h"
+#include "content/settings/SettingsModel.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Format.h"
@@ -34,7 +38,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Key.h"
-#include "engine/render/QualitySettings.h"
+#include "engine/ui/MenuStack.h"
 #include "game/diagnostics/QualityLevelWatch.h"
 #include "game/race/RaceTimes.h"
 
@@ -137,26 +141,21 @@ int fail(const std::string& line) {
   return 1;
 }
 
-// The settings kept from earlier runs, with this run's flags over them.
-content::GameSettings runSettings(const app::Options& options) {
-  std::string warning;
-  content::GameSettings s = content::loadSettings(content::settingsFile(), &warning);
-  if (!warning.empty()) engine::log::warning(warning);
-  if (options.qualityGiven) s.quality = options.quality;
-  if (options.fullscreen) s.fullscreen = true;
-  if (options.musicVolume) s.musicVolume = *options.musicVolume;
-  if (options.effectsVolume) s.effectsVolume = *options.effectsVolume;
-  if (options.steeringSensitivity) s.steeringSensitivity = *options.steeringSensitivity;
-  if (options.hudScale) s.hudScale = *options.hudScale;
-  if (options.joystickOnRight) s.joystickOnRight = *options.joystickOnRight;
-  if (options.difficulty) s.difficulty = *content::difficultyNamed(*options.difficulty);
-  return s;
+// This run's flags: laid over the kept settings for the run, never saved.
+content::SettingsOverlay runFlags(const app::Options& options) {
+  content::SettingsOverlay flags;
+  if (options.qualityGiven) flags.quality = options.quality;
+  if (options.fullscreen) flags.fullscreen = true;
+  flags.musicVolume = options.musicVolume;
+  flags.effectsVolume = options.effectsVolume;
+  flags.steeringSensitivity = options.steeringSensitivity;
+  flags.hudScale = options.hudScale;
+  flags.joystickOnRight = options.joystickOnRight;
+  if (options.difficulty) flags.difficulty = content::difficultyNamed(*options.difficulty);
+  return flags;
 }
 
 int run(app::Options options) {
-  const content::GameSettings settings = runSettings(options);
-  if (!options.headless) options.fullscreen = settings.fullscreen;
-  if (!settings.quality.empty()) options.quality = settings.quality;
   engine::Runtime runtime;
   content::registerBuildList(runtime.scenes());
   if (options.level >= runtime.scenes().sceneCount()) {
@@ -202,17 +201,33 @@ int run(app::Options options) {
   if (trace) runtime.addSystem<FlushTrace>(*trace);
   runtime.addSystem<StopWhenAsked>(trace.get());
   runtime.addSystem<app::StatsOverlay>(options.stats);
-  // Headless runs read the settings but never write them.
+  // The settings: kept in the player's file, this run's flags over them; headless runs read
+  // the files but never write them. The model is their only writer; the sound and the
+  // picture's quality follow it from here, the window, the HUD and the panel on their own.
+  const bool keep = !options.headless;
+  {
+    std::string warning;
+    content::GameSettings kept = content::loadSettings(content::settingsFile(), &warning);
+    if (!warning.empty()) engine::log::warning(warning);
+    const std::string machineQuality =
+        options.qualityGiven ? app::defaultQuality(std::thread::hardware_concurrency())
+                             : options.quality;
+    auto& model = runtime.addSystem<content::SettingsModel>(
+        std::move(kept), runFlags(options), machineQuality,
+        keep ? content::settingsFile() : std::filesystem::path());
+    runtime.addSystem<content::SettingsDevices>(runtime, model);
+    if (!options.headless) options.fullscreen = model.current().fullscreen;
+  }
   {
     std::string warning;
     content::BestTimes best = content::BestTimes::load(content::bestTimesFile(), &warning);
     if (!warning.empty()) engine::log::warning(warning);
-    const bool keep = !options.headless;
-    auto& service = runtime.addSystem<content::SettingsService>(
-        settings, keep ? content::settingsFile() : std::filesystem::path(), std::move(best),
-        keep ? content::bestTimesFile() : std::filesystem::path());
-    service.saveBestTimes = options.autopilot.empty();
+    auto& book = runtime.addSystem<content::BestTimeBook>(
+        std::move(best), keep ? content::bestTimesFile() : std::filesystem::path());
+    book.saveBestTimes = options.autopilot.empty();
   }
+  engine::ui::MenuStack::of(runtime);
+  content::SettingsMenu::of(runtime);
   {
     std::vector<app::PauseMenu::ScriptStep> script;
     for (const auto& p : options.pauses) script.push_back({p.at, p.seconds, p.restart, p.settings});
@@ -242,10 +257,8 @@ int run(app::Options options) {
     report.onSceneLoaded(index);
   });
 
-  // The picture's quality is set before the first scene is built; the watch announces it
-  // (and any later change) to the level's components once a frame.
-  auto& quality = engine::render::QualitySettings::current();
-  quality.setLevel(quality.levelIndex(options.quality));
+  // The picture's quality was set by the settings before the first scene is built; the watch
+  // announces it (and any later change) to the level's components once a frame.
   Utilities::QualityLevelWatch::of(runtime);
 
   int code = 0;

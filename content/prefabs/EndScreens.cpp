@@ -15,7 +15,7 @@
 #include "engine/ui/SpritePainter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "content/settings/SettingsService.h"
+#include "content/settings/BestTimeBook.h"
 #include "game/ui/BestTimeDisplay.h"
 #include "game/ui/EndCardLayout.h"
 #include "game/ui/FailScreenController.h"
@@ -195,8 +195,8 @@ void addBestTime(Runtime& r, SceneObject& screen, SceneObject& parent, const Lev
   display.record = [&r, course = BestTimes::key(level.name, level.totalLapCount)](
                        std::optional<float> seconds) {
     UI::BestTimeDisplay::Outcome outcome;
-    if (auto* settings = SettingsService::of(r)) {
-      const auto best = settings->recordRace(
+    if (auto* book = BestTimeBook::of(r)) {
+      const auto best = book->recordRace(
           course, seconds ? std::optional<double>(*seconds) : std::nullopt);
       if (best.best) outcome.best = static_cast<float>(*best.best);
       outcome.newBest = best.newBest;

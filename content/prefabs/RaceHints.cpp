@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "game/race/PositionTrackerSO.h"
 #include "game/ui/WayBack.h"
-#include "content/settings/SettingsService.h"
+#include "content/settings/BestTimeBook.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
@@ -89,7 +89,7 @@ void buildWrongWaySign(engine::Runtime& r, engine::SceneObject& canvas,
 void buildSteerHint(engine::Runtime& r, engine::SceneObject& canvas) {
   static bool shownOnce = false;  // the run's first race only
   if (shownOnce) return;
-  if (auto* settings = SettingsService::of(r); settings && settings->anyBestTime()) return;
+  if (auto* book = BestTimeBook::of(r); book && book->anyBestTime()) return;
   shownOnce = true;
   const bool pad = engine::input::Input::of(r).gamepadCount() > 0;
   auto& hint = panelWithText(r, canvas, "SteerHint",

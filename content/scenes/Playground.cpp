@@ -1,3 +1,4 @@
+#include "content/settings/HudSettings.h"
 #include "content/scenes/Playground.h"
 
 #include <cmath>
@@ -484,6 +485,7 @@ void buildPlayground(Runtime& r) {
       .sprite = engine::ui::SpritePainter::joystickKnob(128);
   auto& joystick = stick.addComponent<engine::input::Joystick>();
   stick.addComponent<UI::JoystickView>();
+  hud.addComponent<HudSettings>().joystick = &stick;  // the player's side and sensitivity
 
   const SlalomParts slalom = buildSlalom(r);
   PlayerMovement& mover = *slalom.mover;

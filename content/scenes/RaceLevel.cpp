@@ -12,7 +12,8 @@
 #include "content/prefabs/RacePrefabs.h"
 #include "content/scenes/CourseVisuals.h"
 #include "content/scenes/SeaLife.h"
-#include "content/settings/SettingsService.h"
+#include "content/settings/HudSettings.h"
+#include "content/settings/SettingsModel.h"
 #include "content/water/CausticTexture.h"
 #include "content/water/CausticsShader.h"
 #include "engine/audio/AudioSystem.h"
@@ -27,6 +28,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderFeatureHost.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/player/LineMeshCollider.h"
@@ -196,8 +198,8 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
   LevelData level;
   std::string error;
   if (!loadLevel(levelFile, level, error)) throw std::runtime_error(error);
-  if (const SettingsService* settings = SettingsService::of(r))
-    applyDifficulty(level, settings->settings().difficulty);
+  if (const SettingsModel* settings = SettingsModel::of(r))
+    applyDifficulty(level, settings->current().difficulty);
   const CourseLayout layout = buildCourseLayout(level);
 
   r.createObject("EventManager").addComponent<Managers::EventManager>();
@@ -254,6 +256,9 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
   buildEffects(r, player);
 
   if (hud.canvas) {
+    auto& hudSettings = hud.canvas->addComponent<HudSettings>();
+    hudSettings.canvas = hud.canvas->getComponent<engine::ui::Canvas>();
+    hudSettings.joystick = hud.joystick;
     buildWrongWaySign(r, *hud.canvas, player, layout.centreLine);
     buildWayBack(r, *hud.canvas, player, layout, playerRecord);
     buildSteerHint(r, *hud.canvas);

@@ -1,6 +1,6 @@
 #include "content/scenes/SettingsKey.h"
 
-#include "content/settings/SettingsService.h"
+#include "content/settings/SettingsMenu.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 
@@ -11,11 +11,11 @@ void SettingsKey::onUpdate() {
   if (!input.keyDown(engine::input::Key::S) &&
       !input.gamepadButtonDown(engine::input::GamepadButton::Y))
     return;
-  auto* settings = SettingsService::of(runtime());
-  if (!settings || settings->panelOpen()) return;
   engine::Runtime& r = runtime();
+  auto& menu = SettingsMenu::of(r);
+  if (menu.isOpen(r)) return;
   r.setPaused(true);
-  settings->openPanel(r, [&r] { r.setPaused(false); });
+  menu.open(r, [&r] { r.setPaused(false); });
 }
 
 }  // namespace content

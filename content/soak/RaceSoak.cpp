@@ -7,7 +7,7 @@
 
 #include "content/BuildList.h"
 #include "content/scenes/RaceLevel.h"
-#include "content/settings/SettingsService.h"
+#include "content/settings/SettingsModel.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Joystick.h"
@@ -102,9 +102,9 @@ SoakOutcome soakRace(const SoakRace& race) {
   engine::seedGlobalRandom(race.seed);
   setAutopilot(race.pilot);
   engine::Runtime r;
-  GameSettings settings;
-  settings.difficulty = race.difficulty;
-  r.addSystem<SettingsService>(settings, std::filesystem::path());  // read, never saved
+  SettingsOverlay flags;
+  flags.difficulty = race.difficulty;
+  r.addSystem<SettingsModel>(GameSettings{}, flags, "Medium", std::filesystem::path());
   content::registerBuildList(r.scenes());
   r.start(race.scene);
   setAutopilot(std::nullopt);

@@ -15,7 +15,7 @@ struct Window::Impl {
   bool closeRequested = false;
   bool vsync = false;
   std::function<void(const void*)> handler;
-  std::function<void(bool)> fullscreenToggled;
+  std::function<void(bool)> fullscreenRequested;
   // Fullscreen where the desktop does not do it: the borderless window covers its display.
   bool covering = false;
   SDL_Rect windowed{};  // [Units: window points] where it was before, to go back to
@@ -85,8 +85,10 @@ bool Window::pollEvents() {
                              e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
                             (e.key.keysym.mod & KMOD_ALT);
       if (f11 || altEnter) {
-        toggleFullscreen();
-        if (impl_->fullscreenToggled) impl_->fullscreenToggled(isFullscreen());
+        if (impl_->fullscreenRequested)
+          impl_->fullscreenRequested(!isFullscreen());
+        else
+          toggleFullscreen();
       }
     }
     if (impl_->handler) impl_->handler(&e);
@@ -157,8 +159,8 @@ void Window::setEventHandler(std::function<void(const void*)> handler) {
   impl_->handler = std::move(handler);
 }
 
-void Window::setFullscreenToggled(std::function<void(bool)> handler) {
-  impl_->fullscreenToggled = std::move(handler);
+void Window::setFullscreenRequested(std::function<void(bool)> handler) {
+  impl_->fullscreenRequested = std::move(handler);
 }
 
 void* Window::nativeHandle() const {

@@ -50,9 +50,10 @@ class Window {
 
   // `sdlEvent` points to an SDL_Event; the SDL input bridge takes it from there.
   void setEventHandler(std::function<void(const void* sdlEvent)> handler);
-  // Told when the player toggles fullscreen with F11 or Alt+Enter (not when setFullscreen is
-  // called): whatever keeps the choice (a settings file) follows it.
-  void setFullscreenToggled(std::function<void(bool fullscreen)> handler);
+  // Told when the player asks for fullscreen or back with F11 or Alt+Enter (not when
+  // setFullscreen is called), with what they ask for. With a handler the change is its to
+  // make (whoever keeps the choice calls setFullscreen); without one the window toggles.
+  void setFullscreenRequested(std::function<void(bool fullscreen)> handler);
   // The SDL_Window, for the app layer that links SDL itself (the input bridge).
   void* nativeHandle() const;
 

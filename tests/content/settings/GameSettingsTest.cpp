@@ -11,9 +11,14 @@
 #include <string>
 
 #include "content/settings/GameSettings.h"
-#include "content/settings/SettingsService.h"
+#include "content/settings/BestTimeBook.h"
+#include "content/settings/SettingsDevices.h"
+#include "content/settings/SettingsMenu.h"
+#include "content/settings/SettingsModel.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 namespace fs = std::filesystem;
@@ -177,7 +182,7 @@ TEST_F(ConfigFolder, BestTimesKeepTheFastestPerCourse) {
 }
 
 TEST_F(ConfigFolder, RaceTimesBecomeBestTimesAndOnlyThePlayersAreSaved) {
-  content::SettingsService service(GameSettings{}, {}, {}, content::bestTimesFile());
+  content::BestTimeBook service({}, content::bestTimesFile());
   EXPECT_FALSE(service.recordRace("Lagoon", std::nullopt).best) << "no finish, no best yet";
   auto first = service.recordRace("Lagoon", 95.0);
   EXPECT_TRUE(first.newBest);
@@ -196,38 +201,114 @@ TEST_F(ConfigFolder, RaceTimesBecomeBestTimesAndOnlyThePlayersAreSaved) {
   EXPECT_EQ(BestTimes::load(content::bestTimesFile(), &warning).best("Lagoon"), 95.0);
 }
 
+// A change the player makes goes through the model: applied to the sound at once, kept for
+// the next run, and shown on an open panel also when it came from outside it (F11).
 TEST_F(ConfigFolder, AChangeIsAppliedAndSavedForTheNextRun) {
   engine::Runtime r;
   GameSettings changed;
   changed.musicVolume = 0.2f;
   changed.effectsVolume = 0.6f;
   changed.joystickOnRight = true;
+  changed.quality = "Medium";
   {
-    content::SettingsService service(GameSettings{}, content::settingsFile());
-    service.change(r, changed);
+    auto& model = r.addSystem<content::SettingsModel>(GameSettings{}, content::SettingsOverlay{},
+                                                      "Medium", content::settingsFile());
+    r.addSystem<content::SettingsDevices>(r, model);
+    model.change(changed);
     auto& device = engine::audio::AudioSystem::of(r).device();
     EXPECT_FLOAT_EQ(device.groupVolume(engine::audio::AudioGroup::Music), 0.2f);
     EXPECT_FLOAT_EQ(device.groupVolume(engine::audio::AudioGroup::Effects), 0.6f);
   }
   std::string warning;
-  EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning), changed) << "the next run";
+  GameSettings expected = changed;
+  expected.quality = "";  // the machine's level was never chosen: the file keeps no level
+  EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning), expected) << "next run";
   EXPECT_EQ(warning, "");
-  // A change from outside the panel (F11) shows on the open panel at once.
   {
-    content::SettingsService service(GameSettings{}, content::settingsFile());
-    service.openPanel(r, [] {});
-    const auto* fullscreen = service.panel().valueTexts[content::SettingsPanel::Fullscreen];
+    engine::Runtime panelRun;
+    auto& model = panelRun.addSystem<content::SettingsModel>(
+        content::loadSettings(content::settingsFile(), &warning), content::SettingsOverlay{},
+        "Medium", content::settingsFile());
+    panelRun.addSystem<content::SettingsDevices>(panelRun, model);
+    auto& menu = content::SettingsMenu::of(panelRun);
+    menu.open(panelRun, [] {});
+    const auto* fullscreen = menu.panel().valueTexts[content::SettingsPanel::Fullscreen];
     ASSERT_NE(fullscreen, nullptr);
     EXPECT_EQ(fullscreen->text, "OFF");
-    GameSettings on = changed;
+    GameSettings on = model.current();
     on.fullscreen = true;
-    service.change(r, on);
+    model.change(on);  // as F11 does
     EXPECT_EQ(fullscreen->text, "ON");
     EXPECT_TRUE(content::loadSettings(content::settingsFile(), &warning).fullscreen) << "kept";
+    // A press on the quality steps to the next level, and the panel says so.
+    menu.panel().values[content::SettingsPanel::Quality]->click();
+    EXPECT_EQ(model.current().quality, "High");
+    EXPECT_EQ(menu.panel().valueTexts[content::SettingsPanel::Quality]->text, "High");
+    EXPECT_EQ(engine::render::QualitySettings::current().levelName(), "High")
+        << "the picture's level follows the one writer";
+    engine::render::QualitySettings::current().reset();
   }
   // Without a place to save, a change lasts for the run only.
   fs::remove(content::settingsFile());
-  content::SettingsService headless(GameSettings{}, {});
-  headless.change(r, changed);
+  content::SettingsModel headless(GameSettings{}, {}, "Medium", {});
+  headless.change(changed);
   EXPECT_FALSE(fs::exists(content::settingsFile()));
+}
+
+// Flags are for the run: they stand over the kept settings, never reach the file, and give
+// way to the player's own change of the same setting. A change saves only what the player
+// chose, over what the file held.
+TEST_F(ConfigFolder, FlagsAreForTheRunAndNeverSaved) {
+  GameSettings kept;
+  kept.musicVolume = 0.8f;
+  kept.quality = "High";
+  kept.hudScale = 1.25f;
+  content::SettingsOverlay flags;
+  flags.musicVolume = 0.0f;
+  flags.hudScale = 1.5f;
+  flags.quality = "Low";
+  flags.difficulty = content::Difficulty::Hard;
+  content::SettingsModel model(kept, flags, "Medium", content::settingsFile());
+  EXPECT_EQ(model.current().musicVolume, 0.0f);
+  EXPECT_EQ(model.current().hudScale, 1.5f);
+  EXPECT_EQ(model.current().quality, "Low");
+  EXPECT_EQ(model.current().difficulty, content::Difficulty::Hard);
+
+  std::vector<uint16_t> told;
+  {
+    auto subscription = model.subscribe(
+        [&](const GameSettings&, content::SettingsChange what) { told.push_back(what.mask); });
+    GameSettings wanted = model.current();
+    wanted.fullscreen = true;  // F11, twice
+    model.change(wanted);
+    wanted.fullscreen = false;
+    model.change(wanted);
+    model.change(wanted);  // nothing changes: nobody is told, nothing written
+  }
+  model.change([&] {
+    GameSettings s = model.current();
+    s.joystickOnRight = true;
+    return s;
+  }());  // after the subscription has gone
+  EXPECT_EQ(told, (std::vector<uint16_t>{
+                      content::SettingsChange::all().mask,
+                      static_cast<uint16_t>(content::Setting::Fullscreen),
+                      static_cast<uint16_t>(content::Setting::Fullscreen)}));
+  std::string warning;
+  GameSettings saved = content::loadSettings(content::settingsFile(), &warning);
+  EXPECT_EQ(warning, "");
+  EXPECT_EQ(saved.musicVolume, 0.8f) << "the file's, not the flag's";
+  EXPECT_EQ(saved.hudScale, 1.25f);
+  EXPECT_EQ(saved.quality, "High");
+  EXPECT_EQ(saved.difficulty, content::Difficulty::Normal);
+  EXPECT_TRUE(saved.joystickOnRight) << "the player's own change";
+
+  // The player's change of a flagged setting wins over the flag, and is kept.
+  GameSettings louder = model.current();
+  louder.musicVolume = 0.4f;
+  model.change(louder);
+  EXPECT_EQ(model.current().musicVolume, 0.4f);
+  EXPECT_EQ(model.current().hudScale, 1.5f) << "the other flags still stand";
+  EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning).musicVolume, 0.4f);
+  EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning).hudScale, 1.25f);
 }

@@ -65,8 +65,6 @@ TEST(Window, OpensAt1280x720WithAGlContextAndTogglesFullscreenWithF11AndAltEnter
   window->setEventHandler([&](const void* e) {
     if (static_cast<const SDL_Event*>(e)->type == SDL_KEYDOWN) ++forwarded;
   });
-  std::vector<bool> toggled;  // what a settings file would be told
-  window->setFullscreenToggled([&](bool on) { toggled.push_back(on); });
   auto press = [&](SDL_Scancode key, Uint16 mod) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -76,6 +74,17 @@ TEST(Window, OpensAt1280x720WithAGlContextAndTogglesFullscreenWithF11AndAltEnter
     return window->pollEvents();
   };
   EXPECT_TRUE(press(SDL_SCANCODE_F11, KMOD_NONE));
+  EXPECT_TRUE(window->isFullscreen()) << "with nobody to ask, the window toggles itself";
+  EXPECT_TRUE(press(SDL_SCANCODE_F11, KMOD_NONE));
+  EXPECT_FALSE(window->isFullscreen());
+  forwarded = 0;
+  // Whoever keeps the choice (the settings) is asked, and sets the window itself.
+  std::vector<bool> requested;
+  window->setFullscreenRequested([&](bool on) {
+    requested.push_back(on);
+    window->setFullscreen(on);
+  });
+  EXPECT_TRUE(press(SDL_SCANCODE_F11, KMOD_NONE));
   EXPECT_TRUE(window->isFullscreen());
   EXPECT_TRUE(press(SDL_SCANCODE_RETURN, KMOD_LALT));
   EXPECT_FALSE(window->isFullscreen());
@@ -84,7 +93,7 @@ TEST(Window, OpensAt1280x720WithAGlContextAndTogglesFullscreenWithF11AndAltEnter
   EXPECT_EQ(forwarded, 3);
   window->setFullscreen(true);  // the game's own change is not the player's key
   window->setFullscreen(false);
-  EXPECT_EQ(toggled, (std::vector<bool>{true, false}));
+  EXPECT_EQ(requested, (std::vector<bool>{true, false}));
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
