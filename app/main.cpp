@@ -216,8 +216,7 @@ int run(app::Options options) {
     for (const auto& p : options.pauses) script.push_back({p.at, p.seconds, p.restart, p.settings});
     // A run that a script drives plays on when its window loses the focus.
     const bool scripted = !options.screenshotPath.empty() || !options.uiDumpPath.empty() ||
-                          options.levelsGiven || !options.pauses.empty() ||
-                          !options.holds.empty();
+                          options.levelsGiven || !options.pauses.empty() || !options.holds.empty();
     runtime.addSystem<app::PauseMenu>(!options.headless, std::move(script), !scripted);
   }
   if (!options.holds.empty()) {

@@ -39,9 +39,9 @@ void loadAudioClips(engine::audio::AudioSystem& audio, const std::string& assetD
     if (audio.clip(name) != engine::audio::kNoClip) continue;
     std::string error, warning;
     const std::string file = clipFile(assetDir, name);
-    engine::audio::AudioClip clip = decode
-                                        ? engine::audio::AudioClip::load(file, &error, &warning)
-                                        : engine::audio::AudioClip::describe(file, &error, &warning);
+    engine::audio::AudioClip clip =
+        decode ? engine::audio::AudioClip::load(file, &error, &warning)
+               : engine::audio::AudioClip::describe(file, &error, &warning);
     if (!warning.empty()) engine::log::warning(warning);
     if (clip.empty()) {
       engine::log::warning(error + " (using the built-in sound)");

@@ -554,7 +554,8 @@ bool loadLevel(const std::string& path, LevelData& level, std::string& error) {
   // limit is refused without being read whole.
   std::string text, why;
   switch (engine::files::readWhole(path, kMaxFileBytes, text, why)) {
-    case engine::files::ReadResult::Read: return readLevelText(text, fileName, level, error);
+    case engine::files::ReadResult::Read:
+      return readLevelText(text, fileName, level, error);
     case engine::files::ReadResult::TooLarge: {
       JsonReader reader(fileName);
       refuseLargeFile(reader);

@@ -57,11 +57,14 @@ std::optional<json> readDocument(const fs::path& file, const char* format) {
   if (file.empty()) return std::nullopt;
   std::string text, why;
   switch (engine::files::readWhole(file, kMaxFileBytes, text, why)) {
-    case engine::files::ReadResult::Missing: return std::nullopt;
+    case engine::files::ReadResult::Missing:
+      return std::nullopt;
     case engine::files::ReadResult::TooLarge:
       throw Bad{"is larger than the " + std::to_string(kMaxFileBytes >> 10) + " KB it may hold"};
-    case engine::files::ReadResult::Refused: throw Bad{why};
-    case engine::files::ReadResult::Read: break;
+    case engine::files::ReadResult::Refused:
+      throw Bad{why};
+    case engine::files::ReadResult::Read:
+      break;
   }
   JsonReader reader(file.string());
   json doc;

@@ -138,15 +138,14 @@ bool replaceWhole(const std::filesystem::path& path, std::string_view bytes, std
     const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0)
-      return fail("the new file could not be written in full (" +
-                  reason(n < 0 ? errno : ENOSPC) + ")");
+      return fail("the new file could not be written in full (" + reason(n < 0 ? errno : ENOSPC) +
+                  ")");
     done += static_cast<std::size_t>(n);
   }
   // On the disk before the rename: after a power cut the name holds one whole file or the other.
-  if (::fsync(fd.get()) != 0) return fail("the new file could not be written in full (" +
-                                          reason(errno) + ")");
-  if (!fd.close()) return fail("the new file could not be written in full (" + reason(errno) +
-                               ")");
+  if (::fsync(fd.get()) != 0)
+    return fail("the new file could not be written in full (" + reason(errno) + ")");
+  if (!fd.close()) return fail("the new file could not be written in full (" + reason(errno) + ")");
   if (::rename(fresh.c_str(), path.c_str()) != 0) return fail(reason(errno));
   return true;
 }

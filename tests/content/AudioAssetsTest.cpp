@@ -154,10 +154,10 @@ TEST(AudioAssets, ABrokenDropInIsTheSameWarningInEveryKindOfRun) {
   ASSERT_TRUE(engine::audio::writeSoundFile(kick, second, 1, 48000, &error)) << error;
   std::filesystem::resize_file(kick, std::filesystem::file_size(kick) / 2);
   // A WAV header at 1 Hz: three samples that would last three seconds.
-  std::ofstream(dir + "/audio/lap.wav", std::ios::binary)
-      << std::string("RIFF\x2a\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x01\0\0\0\x02\0\0\0"
-                     "\x02\0\x10\0data\x06\0\0\0\x01\0\x02\0\x03\0",
-                     50);
+  std::ofstream(dir + "/audio/lap.wav", std::ios::binary) << std::string(
+      "RIFF\x2a\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x01\0\0\0\x02\0\0\0"
+      "\x02\0\x10\0data\x06\0\0\0\x01\0\x02\0\x03\0",
+      50);
 
   auto warningsOf = [&](engine::audio::AudioDevice device) {
     std::vector<std::string> warnings;

@@ -34,8 +34,7 @@ TEST(CommandLine, BadFlagsAndValuesPrintOneLineAndExitWithTwo) {
           std::filesystem::path(file).filename().string(),
       "--headless --audio-out " + file + " --ui-dump " + file + " --at 1",
       // Relative names of one file, none of it there yet (once taken for two files).
-      "--headless --trace " + relative + " --report ./" + relative,
-      "--fullscreen --headless",
+      "--headless --trace " + relative + " --report ./" + relative, "--fullscreen --headless",
       // A control character in a value stays on the one line.
       "--headless --level \"$(printf '2\\n3')\"", "\"$(printf '\\055\\055bo\\ngus')\""};
   for (const std::string& args : cases) {

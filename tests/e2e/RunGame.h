@@ -26,7 +26,8 @@ inline Run runGame(const std::string& args, const std::string& environment = {},
   Run run;
   const std::string command =
       environment + (environment.empty() ? "" : " ") +
-      (timeoutSeconds > 0 ? "timeout -k 5 " + std::to_string(timeoutSeconds) + " " : std::string()) +
+      (timeoutSeconds > 0 ? "timeout -k 5 " + std::to_string(timeoutSeconds) + " "
+                          : std::string()) +
       WAKERIDER_BIN + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;

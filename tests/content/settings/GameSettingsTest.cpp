@@ -150,11 +150,11 @@ TEST_F(ConfigFolder, AnythingButASmallRegularFileIsOneWarningAndTheDefaults) {
   const Case cases[] = {
       {"a folder", [](const fs::path& f, const std::string&) { fs::create_directories(f); },
        "is a folder"},
-      {"a FIFO", [](const fs::path& f, const std::string&) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+      {"a FIFO",
+       [](const fs::path& f, const std::string&) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
        "FIFO"},
       {"a link to an endless device",
-       [](const fs::path& f, const std::string&) { fs::create_symlink("/dev/zero", f); },
-       "device"},
+       [](const fs::path& f, const std::string&) { fs::create_symlink("/dev/zero", f); }, "device"},
       {"a good file padded past the cap",
        [this](const fs::path& f, const std::string& good) {
          write(f, good + std::string(size_t{1} << 20, ' '));
@@ -197,8 +197,9 @@ TEST_F(ConfigFolder, AWarningQuotesTheFileInPrintableCharactersOnOneLine) {
       if (c < 0x20 || c == 0x7f) return false;
     return true;
   };
-  write(content::bestTimesFile(), "{\"format\": \"wakerider-best-times\", \"version\": 1, "
-                                  "\"courses\": {\"\\u001b[31mRed\\nBay\": \"fast\"}}");
+  write(content::bestTimesFile(),
+        "{\"format\": \"wakerider-best-times\", \"version\": 1, "
+        "\"courses\": {\"\\u001b[31mRed\\nBay\": \"fast\"}}");
   std::string warning;
   EXPECT_TRUE(BestTimes::load(content::bestTimesFile(), &warning).empty());
   EXPECT_NE(warning.find("/courses/\\u001B[31mRed\\nBay must be"), std::string::npos) << warning;

@@ -21,9 +21,9 @@ namespace {
 class Folder : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("wr_whole_" + std::to_string(getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() / ("wr_whole_" + std::to_string(getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -39,7 +39,7 @@ TEST_F(Folder, ReadsOnlyARegularFileWithinItsCap) {
     const char* name;
     std::function<void(const fs::path&)> make;
     ReadResult result;
-    const char* why;  // in the reason for a refusal
+    const char* why;       // in the reason for a refusal
     const char* at = "f";  // the path read, in the test's folder
   };
   const Case cases[] = {
