@@ -57,14 +57,20 @@ std::string shown(const std::string& text) {
 }
 
 // Two outputs that would end up in one file. Character devices (/dev/null) may be shared.
+// Paths are made absolute first: weakly_canonical keeps a relative path relative when no part
+// of it exists yet, so "same.json" and "./same.json" once looked like two files.
 bool sameFile(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::is_character_file(a, ec)) return false;
   if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
-  const fs::path ca = fs::weakly_canonical(a, ec);
+  auto resolved = [&ec](const std::string& path) {
+    const fs::path whole = fs::absolute(path, ec);
+    return ec ? whole : fs::weakly_canonical(whole, ec);
+  };
+  const fs::path ca = resolved(a);
   if (ec) return a == b;
-  const fs::path cb = fs::weakly_canonical(b, ec);
+  const fs::path cb = resolved(b);
   if (ec) return a == b;
   return ca == cb;
 }

@@ -20,8 +20,8 @@ constexpr int kStartupScene = 0;
 
 }  // namespace
 
-PauseMenu::PauseMenu(bool readDevices, std::vector<ScriptStep> script)
-    : readDevices_(readDevices), script_(std::move(script)) {
+PauseMenu::PauseMenu(bool readDevices, std::vector<ScriptStep> script, bool pauseOnFocusLoss)
+    : readDevices_(readDevices), pauseOnFocusLoss_(pauseOnFocusLoss), script_(std::move(script)) {
   std::stable_sort(script_.begin(), script_.end(),
                    [](const ScriptStep& a, const ScriptStep& b) { return a.at < b.at; });
 }
@@ -38,7 +38,7 @@ void PauseMenu::onPhase(engine::FramePhase phase, engine::Runtime& runtime) {
 
 void PauseMenu::readDevices(engine::Runtime& runtime) {
   const auto& input = engine::input::Input::of(runtime);
-  const bool lostFocus = focused_ && !input.windowFocused();
+  const bool lostFocus = pauseOnFocusLoss_ && focused_ && !input.windowFocused();
   focused_ = input.windowFocused();
   auto& stack = engine::ui::MenuStack::of(runtime);
   // Escape, P or Start pause when no menu is open; the open menus' own keys are the stack's.

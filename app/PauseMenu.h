@@ -3,8 +3,10 @@
 // window's focus pauses, and the pause panel offers Resume, Restart level, Settings and Quit
 // (mouse, touch, Enter or pad A on the focused button), as a menu on the menu stack, which
 // moves the focus and takes Escape, B, P and Start back to the race. The start-up screen
-// does not pause. A headless run reads no devices and
-// never pauses on its own; a scripted run (--pause-at, --restart-at, --settings-at) drives the same panel.
+// does not pause. A headless run reads no devices and never pauses on its own; a scripted run
+// (--pause-at, --restart-at, --settings-at) drives the same panel. A run that a script drives
+// in a window (a screenshot, a UI dump, --levels) never pauses on focus loss: nobody is there
+// to resume it, and another window may take the focus.
 #include <cstddef>
 #include <vector>
 
@@ -27,7 +29,7 @@ class PauseMenu : public engine::RuntimeSystem {
     bool settings = false;  // then Settings, and the settings panel stays open
   };
 
-  PauseMenu(bool readDevices, std::vector<ScriptStep> script);
+  PauseMenu(bool readDevices, std::vector<ScriptStep> script, bool pauseOnFocusLoss = true);
 
   bool open() const { return open_; }
   void onPhase(engine::FramePhase phase, engine::Runtime& runtime) override;
@@ -42,6 +44,7 @@ class PauseMenu : public engine::RuntimeSystem {
   void openScripted(engine::Runtime& runtime);
 
   bool readDevices_;
+  bool pauseOnFocusLoss_;
   std::vector<ScriptStep> script_;  // in order of `at`
   size_t nextStep_ = 0;
   double scriptedOpenSeconds_ = -1.0;  // [Units: s] open by the script this long; < 0: not

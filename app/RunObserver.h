@@ -1,6 +1,7 @@
 #pragma once
 // Watches the hub for the whole run: forwards every event to the trace and the report (if
 // any) and tells the run when it is over: a headless run always, a windowed one with --levels.
+#include <cstdint>
 #include <optional>
 
 #include "app/RunReport.h"
@@ -18,10 +19,12 @@ class RunObserver : public Managers::EventObserver {
   static constexpr double kNoResultSeconds = 3.0;
   // [Units: s] a result and no next level this long after: the end screen does not lead on
   static constexpr double kNoNextLevelSeconds = 20.0;
-  // [Units: s] a headless run stops when the race has not progressed (a scene load, the start
-  // signal, a lap, a result) for this long. The run has no fixed length: a race of any
-  // number of laps goes on for as long as laps are being completed.
-  static constexpr double kNoProgressSeconds = 600.0;
+  // [Units: frames] a headless run stops when the race has not progressed (a scene load, the
+  // start signal, a lap, a result) for this many frames: 600 s of game time at its 60 frames
+  // a second. Counted in frames, not game time, so that a run whose game time stands still
+  // (a pause or settings panel left open) ends too. The run has no fixed length: a race of
+  // any number of laps goes on for as long as laps are being completed.
+  static constexpr uint64_t kNoProgressFrames = 600 * 60;
 
   RunObserver(engine::Runtime& runtime, TraceWriter* trace, RunReport* report)
       : runtime_(runtime), trace_(trace), report_(report) {
@@ -34,7 +37,7 @@ class RunObserver : public Managers::EventObserver {
     if (report_) report_->onEventRaised(event, payload);
     const double now = runtime_.time().time;
     if (event == "ONLevelStart" || event == "ONLapPointPassed" || event == "ONLevelEnd")
-      progressAt_ = now;
+      progressFrame_ = runtime_.time().frameCount;
     if (event == "ONLevelEnd") {
       ++levelsEnded_;
       if (const bool* won = std::get_if<bool>(&payload)) lastResult_ = *won;
@@ -49,14 +52,15 @@ class RunObserver : public Managers::EventObserver {
     if (lastEndAt_ && levelsEnded_ >= levels) finished_ = true;
     lastEndAt_.reset();
     shownAt_.reset();
-    progressAt_ = runtime_.time().time;
+    progressFrame_ = runtime_.time().frameCount;
   }
 
   int levelsEnded() const { return levelsEnded_; }
   std::optional<bool> lastResult() const { return lastResult_; }
 
-  // Whether nothing has moved the run on for kNoProgressSeconds (a craft stuck for good).
-  bool stalled() const { return runtime_.time().time >= progressAt_ + kNoProgressSeconds; }
+  // Whether nothing has moved the run on for kNoProgressFrames (a craft stuck for good, or a
+  // game standing still).
+  bool stalled() const { return runtime_.time().frameCount >= progressFrame_ + kNoProgressFrames; }
 
   // Whether a run that is to play `levels` levels has nothing more to show.
   bool runOver(int levels) const {
@@ -77,7 +81,7 @@ class RunObserver : public Managers::EventObserver {
   bool finished_ = false;
   std::optional<double> lastEndAt_;  // [Units: s] game time of the last result, in this scene
   std::optional<double> shownAt_;    // [Units: s] standings shown, result still to come
-  double progressAt_ = 0.0;          // [Units: s] game time the run last moved on
+  uint64_t progressFrame_ = 0;       // the frame in which the run last moved on
 };
 
 }  // namespace app

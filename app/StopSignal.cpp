@@ -18,9 +18,11 @@ void catchStopSignals() {
   struct sigaction action = {};
   action.sa_handler = onStopSignal;
   sigemptyset(&action.sa_mask);
-  // Restarted calls keep a write in progress from failing; the handler then goes back to the
-  // default, so that a run stuck in a frame can still be ended.
-  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  // Not restarted: a call the signal interrupts returns, so that a run blocked in one (opening
+  // a FIFO that nobody reads) still stops. The game's writes go on after an interruption on
+  // their own. The handler then goes back to the default, so that a run stuck in a frame can
+  // still be ended by a second signal.
+  action.sa_flags = SA_RESETHAND;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 }

@@ -141,6 +141,16 @@ int fail(const std::string& line) {
   return 1;
 }
 
+// An output that could not be opened at the start because a stop signal let its blocked open
+// go (a FIFO nobody reads): the run was stopped, it did not fail.
+int failUnlessStopped(const std::string& line) {
+  const int signal = app::stopSignal();
+  if (signal == 0) return fail(line);
+  std::cerr << "wakerider: stopped by " << app::stopSignalName(signal)
+            << " before the first frame\n";
+  return 128 + signal;
+}
+
 // This run's flags: laid over the kept settings for the run, never saved.
 content::SettingsOverlay runFlags(const app::Options& options) {
   content::SettingsOverlay flags;
@@ -175,8 +185,8 @@ int run(app::Options options) {
   if (!audioWarning.empty()) {
     // No speakers is no reason to stop; a sound file that cannot be written is.
     if (audioFile)
-      return fail("cannot write the audio file " + options.audioOutPath + " (" + audioWarning +
-                  ")");
+      return failUnlessStopped("cannot write the audio file " + options.audioOutPath + " (" +
+                               audioWarning + ")");
     engine::log::warning(audioWarning);
   }
   if (!options.autopilot.empty())
@@ -189,12 +199,12 @@ int run(app::Options options) {
   std::unique_ptr<app::TraceWriter> trace;
   if (!options.tracePath.empty()) {
     trace = std::make_unique<app::TraceWriter>(runtime, options.tracePath);
-    if (!trace->ok()) return fail("cannot write the trace file " + options.tracePath);
+    if (!trace->ok()) return failUnlessStopped("cannot write the trace file " + options.tracePath);
     runtime.addSceneLoadedObserver([t = trace.get()](int index) { t->onSceneLoaded(index); });
   }
   // Written at the end, but opened now, so that a path that cannot be written is known at once.
   if (!options.reportPath.empty() && !std::ofstream(options.reportPath, std::ios::trunc))
-    return fail("cannot write the report file " + options.reportPath);
+    return failUnlessStopped("cannot write the report file " + options.reportPath);
   // Kept also without --report: the summary printed after a headless run reads it.
   app::RunReport report(runtime);
   runtime.addSystem<ReportFrames>(report);
@@ -231,7 +241,10 @@ int run(app::Options options) {
   {
     std::vector<app::PauseMenu::ScriptStep> script;
     for (const auto& p : options.pauses) script.push_back({p.at, p.seconds, p.restart, p.settings});
-    runtime.addSystem<app::PauseMenu>(!options.headless, std::move(script));
+    // A run that a script drives plays on when its window loses the focus.
+    const bool scripted = !options.screenshotPath.empty() || !options.uiDumpPath.empty() ||
+                          options.levelsGiven || !options.pauses.empty() || !options.holds.empty();
+    runtime.addSystem<app::PauseMenu>(!options.headless, std::move(script), !scripted);
   }
   if (!options.holds.empty()) {
     std::vector<app::ScriptedKeys::Hold> holds;
@@ -282,8 +295,9 @@ int run(app::Options options) {
       if (options.frames) continue;
       if (observer.runOver(options.levels)) break;
       if (observer.stalled()) {
-        std::cerr << "wakerider: no lap completed in " << app::RunObserver::kNoProgressSeconds
-                  << " s of game time: the run stops without a result\n";
+        std::cerr << "wakerider: no lap completed in " << app::RunObserver::kNoProgressFrames
+                  << " frames (600 s of game time, unless it stood still): the run stops "
+                     "without a result\n";
         break;
       }
     }

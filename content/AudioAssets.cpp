@@ -32,16 +32,16 @@ std::string assetDirectory() {
 
 void loadAudioClips(engine::audio::AudioSystem& audio, const std::string& assetDir) {
   // A run that plays no sound needs only each clip's length (playback still follows game
-  // time): it reads the files' headers and decodes nothing.
+  // time): it keeps no samples, but refuses and warns of the same files as a run that plays.
   const bool decode = audio.device().needsSamples();
   for (const audio::ClipRecipe& recipe : audio::clipCatalogue()) {
     const std::string name(recipe.name);
     if (audio.clip(name) != engine::audio::kNoClip) continue;
     std::string error, warning;
     const std::string file = clipFile(assetDir, name);
-    engine::audio::AudioClip clip = decode
-                                        ? engine::audio::AudioClip::load(file, &error, &warning)
-                                        : engine::audio::AudioClip::describe(file, &error);
+    engine::audio::AudioClip clip =
+        decode ? engine::audio::AudioClip::load(file, &error, &warning)
+               : engine::audio::AudioClip::describe(file, &error, &warning);
     if (!warning.empty()) engine::log::warning(warning);
     if (clip.empty()) {
       engine::log::warning(error + " (using the built-in sound)");

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "content/course/ConvexFootprint.h"
 #include "content/course/CourseLayout.h"
 #include "content/course/JsonReader.h"
+#include "engine/core/WholeFile.h"
 
 namespace content {
 namespace {
@@ -520,6 +520,11 @@ bool readLevel(const Json& document, JsonReader& reader, LevelData& level, std::
   return true;
 }
 
+void refuseLargeFile(JsonReader& reader) {
+  reader.failFile("expected a file of at most " + std::to_string(kMaxFileBytes >> 10) +
+                  " KB, got a larger one");
+}
+
 }  // namespace
 
 bool parseLevel(const Json& document, const std::string& fileName, LevelData& level,
@@ -533,8 +538,7 @@ bool readLevelText(std::string_view text, const std::string& fileName, LevelData
   JsonReader reader(fileName);
   Json document;
   if (text.size() > kMaxFileBytes)
-    reader.failFile("expected a file of at most " + std::to_string(kMaxFileBytes >> 10) +
-                    " KB, got a larger one");
+    refuseLargeFile(reader);
   else
     reader.parse(text, document);
   if (!reader.ok()) {
@@ -546,21 +550,26 @@ bool readLevelText(std::string_view text, const std::string& fileName, LevelData
 
 bool loadLevel(const std::string& path, LevelData& level, std::string& error) {
   const std::string fileName = std::filesystem::path(path).filename().string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = JsonReader::printable(fileName + ": cannot open " + path);
-    return false;
+  // Only a regular file is read (a FIFO would hold the start for good), and a file past the
+  // limit is refused without being read whole.
+  std::string text, why;
+  switch (engine::files::readWhole(path, kMaxFileBytes, text, why)) {
+    case engine::files::ReadResult::Read:
+      return readLevelText(text, fileName, level, error);
+    case engine::files::ReadResult::TooLarge: {
+      JsonReader reader(fileName);
+      refuseLargeFile(reader);
+      error = reader.error();
+      return false;
+    }
+    case engine::files::ReadResult::Missing:
+      error = JsonReader::printable(fileName + ": cannot open " + path);
+      return false;
+    case engine::files::ReadResult::Refused:
+      error = JsonReader::printable(fileName + ": " + path + " " + why);
+      return false;
   }
-  // A file past the limit is refused without being read whole.
-  std::string text;
-  char chunk[1 << 16];
-  while (text.size() <= kMaxFileBytes && in.read(chunk, sizeof chunk).gcount() > 0)
-    text.append(chunk, static_cast<size_t>(in.gcount()));
-  if (in.bad()) {
-    error = JsonReader::printable(fileName + ": cannot read " + path);
-    return false;
-  }
-  return readLevelText(text, fileName, level, error);
+  return false;
 }
 
 std::string levelFileName(int buildIndex) {

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "content/course/JsonReader.h"
+#include "engine/core/WholeFile.h"
 
 namespace content {
 namespace {
@@ -18,6 +20,8 @@ namespace fs = std::filesystem;
 constexpr const char* kSettingsFormat = "wakerider-settings";
 constexpr const char* kBestTimesFormat = "wakerider-best-times";
 constexpr int kVersion = 1;
+// [Units: bytes] Far above either file as the game writes it (a few hundred bytes).
+constexpr size_t kMaxFileBytes = 64 << 10;
 
 // Thrown for the first thing wrong in a file, with its JSON path.
 struct Bad {
@@ -46,14 +50,25 @@ bool flag(const json& object, const char* key) {
   return v.get<bool>();
 }
 
-// The document, or nullopt when there is no file; throws Bad for one that is not ours.
+// The document, or nullopt when there is no file; throws Bad for one that is not ours. Only a
+// regular file is read (a FIFO in its place would hold the start for good), and only up to a
+// cap far above what the game writes, so that no file can make the start slow or large.
 std::optional<json> readDocument(const fs::path& file, const char* format) {
-  std::error_code ec;
-  if (file.empty() || !fs::exists(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw Bad{"cannot be read"};
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded()) throw Bad{"is not JSON"};
+  if (file.empty()) return std::nullopt;
+  std::string text, why;
+  switch (engine::files::readWhole(file, kMaxFileBytes, text, why)) {
+    case engine::files::ReadResult::Missing:
+      return std::nullopt;
+    case engine::files::ReadResult::TooLarge:
+      throw Bad{"is larger than the " + std::to_string(kMaxFileBytes >> 10) + " KB it may hold"};
+    case engine::files::ReadResult::Refused:
+      throw Bad{why};
+    case engine::files::ReadResult::Read:
+      break;
+  }
+  JsonReader reader(file.string());
+  json doc;
+  if (!reader.parse(text, doc)) throw Bad{"is not JSON"};
   if (!doc.is_object() || !doc.contains("format") || doc["format"] != format)
     throw Bad{std::string("is not a Wake Rider file (/format should be \"") + format + "\")"};
   if (!doc.contains("version") || doc["version"] != kVersion)
@@ -61,40 +76,26 @@ std::optional<json> readDocument(const fs::path& file, const char* format) {
   return doc;
 }
 
-// A new file beside the old one, then renamed over it: a crash leaves one or the other whole.
+// A file of this write's own beside the old one, then renamed over it: a crash leaves one or
+// the other whole, and two runs saving at once never write into one temporary file.
 bool writeDocument(const json& doc, const fs::path& file, std::string* error) {
   auto fail = [&](const std::string& why) {
-    if (error) *error = "cannot write " + file.string() + ": " + why;
+    if (error) *error = JsonReader::printable("cannot write " + file.string() + ": " + why);
     return false;
   };
   if (file.empty()) return fail("no configuration folder (set XDG_CONFIG_HOME or HOME)");
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   if (ec) return fail(ec.message());
-  fs::path fresh = file;
-  fresh += ".new";
-  {
-    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-    out << doc.dump(2) << "\n";
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(fresh, ec);
-      return fail("the new file could not be written in full");
-    }
-  }
-  fs::rename(fresh, file, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(fresh, ignored);
-    return fail(ec.message());
-  }
+  std::string why;
+  if (!engine::files::replaceWhole(file, doc.dump(2) + "\n", why)) return fail(why);
   return true;
 }
 
 void warn(std::string* warning, const fs::path& file, const std::string& what,
           const char* fallback) {
-  if (warning) *warning = file.string() + " " + what + ": " + fallback;
+  // The path and the file's own text (a course's name) may hold anything: one printable line.
+  if (warning) *warning = JsonReader::printable(file.string() + " " + what + ": " + fallback);
 }
 
 }  // namespace
@@ -179,7 +180,7 @@ BestTimes BestTimes::load(const fs::path& file, std::string* warning) {
     for (const auto& [course, seconds] : courses.items())
       if (!seconds.is_number() || !std::isfinite(seconds.get<double>()) ||
           seconds.get<double>() <= 0.0)
-        throw Bad{"/courses/" + course + " must be a number of seconds above 0"};
+        throw Bad{JsonReader::child("/courses", course) + " must be a number of seconds above 0"};
       else
         read.times_[course] = seconds.get<double>();
     times = read;

@@ -1,6 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,9 +11,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string_view>
+
+#include "engine/core/WholeFile.h"
 
 namespace engine::audio {
 namespace {
@@ -94,34 +97,70 @@ struct MemoryFile {
 
 // Float files may hold anything. A NaN would poison the whole mix: it plays as silence. A
 // sample beyond full scale would clip everything mixed with it: it is held at full scale.
-// Returns the warning's text, empty for a clean clip.
-std::string tame(std::vector<float>& samples) {
+// Applied block by block; line() is the warning's text, empty for a clean clip.
+struct Tamer {
   std::size_t clamped = 0, silenced = 0;
   float peak = 0.0f;
-  for (float& v : samples) {
-    if (std::isnan(v)) {
-      v = 0.0f;
-      ++silenced;
-    } else if (std::abs(v) > 1.0f) {
-      peak = std::max(peak, std::abs(v));
-      v = std::clamp(v, -1.0f, 1.0f);
-      ++clamped;
+
+  void apply(std::span<float> samples) {
+    for (float& v : samples) {
+      if (std::isnan(v)) {
+        v = 0.0f;
+        ++silenced;
+      } else if (std::abs(v) > 1.0f) {
+        peak = std::max(peak, std::abs(v));
+        v = std::clamp(v, -1.0f, 1.0f);
+        ++clamped;
+      }
     }
   }
-  char line[160] = {};
-  if (clamped && silenced)
-    std::snprintf(line, sizeof line,
-                  "%zu samples beyond full scale (peak %g) held at -1..1, %zu that are not "
-                  "numbers played as silence",
-                  clamped, double(peak), silenced);
-  else if (clamped)
-    std::snprintf(line, sizeof line, "%zu samples beyond full scale (peak %g) held at -1..1",
-                  clamped, double(peak));
-  else if (silenced)
-    std::snprintf(line, sizeof line, "%zu samples that are not numbers played as silence",
-                  silenced);
-  return line;
+
+  std::string line() const {
+    char text[160] = {};
+    if (clamped && silenced)
+      std::snprintf(text, sizeof text,
+                    "%zu samples beyond full scale (peak %g) held at -1..1, %zu that are not "
+                    "numbers played as silence",
+                    clamped, double(peak), silenced);
+    else if (clamped)
+      std::snprintf(text, sizeof text, "%zu samples beyond full scale (peak %g) held at -1..1",
+                    clamped, double(peak));
+    else if (silenced)
+      std::snprintf(text, sizeof text, "%zu samples that are not numbers played as silence",
+                    silenced);
+    return text;
+  }
+};
+
+// Integer PCM in a WAV holds no sample that could not play, and its length is checked against
+// the file's size (dataChunkCutOff): its header alone gives the verdict.
+bool headerSettles(const SF_INFO& info) {
+  if ((info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV) return false;
+  switch (info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+      return true;
+    default:
+      return false;
+  }
 }
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 }  // namespace
 
@@ -143,8 +182,8 @@ AudioClip AudioClip::load(const std::string& path, std::string* error, std::stri
   return open(path, /*decode=*/true, error, warning);
 }
 
-AudioClip AudioClip::describe(const std::string& path, std::string* error) {
-  return open(path, /*decode=*/false, error, nullptr);
+AudioClip AudioClip::describe(const std::string& path, std::string* error, std::string* warning) {
+  return open(path, /*decode=*/false, error, warning);
 }
 
 AudioClip AudioClip::open(const std::string& path, bool decode, std::string* error,
@@ -154,20 +193,21 @@ AudioClip AudioClip::open(const std::string& path, bool decode, std::string* err
     if (error) *error = path + ": " + why;
     return AudioClip{};
   };
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return fail("cannot open file");
-  {
-    std::ifstream in(path, std::ios::binary);
-    const std::uint64_t size = std::filesystem::file_size(path, ec);
-    const std::string problem =
-        ec ? std::string() : riffProblem(size, [&](std::uint64_t at, unsigned char* to, int n) {
-          in.seekg(std::streamoff(at));
-          return bool(in.read(reinterpret_cast<char*>(to), n));
-        });
-    if (!problem.empty()) return fail(problem);
-  }
+  // Only a regular file, opened once: what was checked is what is read.
+  std::string why;
+  bool missing = false;
+  const Descriptor fd(files::openRegular(path, why, &missing));
+  if (fd.get() < 0) return fail(missing ? "cannot open file" : why);
+  struct stat status {};
+  if (::fstat(fd.get(), &status) != 0) return fail("cannot open file");
+  const std::string problem =
+      riffProblem(std::uint64_t(status.st_size), [&](std::uint64_t at, unsigned char* to, int n) {
+        return ::pread(fd.get(), to, std::size_t(n), off_t(at)) == n;
+      });
+  if (!problem.empty()) return fail(problem);
   SF_INFO info{};
-  const std::unique_ptr<SNDFILE, CloseFile> file(sf_open(path.c_str(), SFM_READ, &info));
+  // Closed before the descriptor it reads (declared after it).
+  const std::unique_ptr<SNDFILE, CloseFile> file(sf_open_fd(fd.get(), SFM_READ, &info, SF_FALSE));
   if (!file) return fail(openFailure());
   return read(file.get(), info, path, std::filesystem::path(path).stem().string(), decode, error,
               warning);
@@ -209,40 +249,60 @@ AudioClip AudioClip::read(SNDFILE* file, const SF_INFO& info, const std::string&
     return fail("unsupported channel count " + std::to_string(info.channels) +
                 " (mono or stereo only)");
   }
-  if (info.samplerate <= 0 || info.samplerate > 384000) {
-    return fail("bad sample rate " + std::to_string(info.samplerate));
+  if (info.samplerate < kMinSampleRate || info.samplerate > kMaxSampleRate) {
+    return fail("sample rate " + std::to_string(info.samplerate) + " Hz: expected " +
+                std::to_string(kMinSampleRate) + " to " + std::to_string(kMaxSampleRate) + " Hz");
   }
   if (dataChunkCutOff(file)) return fail("truncated: shorter than its header says");
   if (info.frames <= 0) return fail("contains no samples");
-  if (!decode) {
+  // What libsndfile reports for an Ogg stream whose last page is cut off.
+  if (info.frames == SF_COUNT_MAX) return fail("truncated: its length cannot be read");
+  if (info.frames > sf_count_t{kMaxSeconds} * info.samplerate ||
+      info.frames > kMaxSamples / info.channels) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "too long: %.0f s of sound (%lld frames); a clip may hold %d s and %lld "
+                  "samples (%d s of 48 kHz stereo)",
+                  double(info.frames) / info.samplerate, static_cast<long long>(info.frames),
+                  kMaxSeconds, static_cast<long long>(kMaxSamples), kMaxSeconds);
+    return fail(line);
+  }
+  // Its length and format, no sound.
+  auto described = [&] {
     AudioClip clip;
     clip.frames_ = static_cast<std::size_t>(info.frames);
     clip.channels_ = info.channels;
     clip.sampleRate_ = info.samplerate;
     clip.name_ = std::move(name);
     return clip;
-  }
+  };
+  if (!decode && headerSettles(info)) return described();
 
   // A header may claim far more frames than the file holds: read in blocks, so that the claim
-  // costs no more memory than the samples that really decode.
+  // costs no more memory than the samples that really decode. A clip only described reads
+  // every block into the same buffer and keeps none.
   constexpr sf_count_t kBlockFrames = sf_count_t(1) << 16;
   const auto channels = std::size_t(info.channels);
   std::vector<float> samples;
+  Tamer tamer;
   sf_count_t done = 0;
   while (done < info.frames) {
     const sf_count_t want = std::min(kBlockFrames, info.frames - done);
-    samples.resize(std::size_t(done + want) * channels);
-    float* block = samples.data() + std::size_t(done) * channels;
-    const sf_count_t got = sf_readf_float(file, block, want);
-    done += std::max<sf_count_t>(got, 0);
+    const std::size_t at = decode ? std::size_t(done) * channels : 0;
+    samples.resize(at + std::size_t(want) * channels);
+    float* block = samples.data() + at;
+    const sf_count_t got = std::max<sf_count_t>(sf_readf_float(file, block, want), 0);
+    tamer.apply({block, std::size_t(got) * channels});
+    done += got;
     if (got != want) break;
   }
   if (done != info.frames) {
     return fail("truncated: " + std::to_string(done) + " of " + std::to_string(info.frames) +
                 " frames decode");
   }
-  const std::string tamed = tame(samples);
+  const std::string tamed = tamer.line();
   if (warning && !tamed.empty()) *warning = label + ": " + tamed;
+  if (!decode) return described();
   return fromSamples(std::move(samples), info.channels, info.samplerate, std::move(name));
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "content/AudioAssets.h"
 #include "content/prefabs/AudioManagerPrefab.h"
@@ -132,4 +135,48 @@ TEST(AudioAssets, ARunThatPlaysNoSoundDecodesNoClipButKnowsEveryLength) {
                      full.device().clipDuration(full.clip(name)))
         << name;
   }
+}
+
+// A broken drop-in gets the same verdict whether the run plays sound or not: one warning naming
+// the file and the built-in sound in its place. A run that plays nothing once read headers
+// only, and took a cut FLAC and a 1 Hz WAV without a word.
+TEST(AudioAssets, ABrokenDropInIsTheSameWarningInEveryKindOfRun) {
+  const std::string dir = tempPath("wakerider_dropins_test");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/audio");
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(WR_ASSET_DIR) + "/audio"))
+    std::filesystem::copy_file(entry.path(), dir + "/audio/" + entry.path().filename().string());
+  std::vector<float> second(48000, 0.0f);
+  for (size_t i = 0; i < second.size(); ++i) second[i] = 0.5f * std::sin(0.05f * float(i));
+  std::string error;
+  const std::string kick = dir + "/audio/kick.flac";
+  ASSERT_TRUE(engine::audio::writeSoundFile(kick, second, 1, 48000, &error)) << error;
+  std::filesystem::resize_file(kick, std::filesystem::file_size(kick) / 2);
+  // A WAV header at 1 Hz: three samples that would last three seconds.
+  std::ofstream(dir + "/audio/lap.wav", std::ios::binary) << std::string(
+      "RIFF\x2a\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x01\0\0\0\x02\0\0\0"
+      "\x02\0\x10\0data\x06\0\0\0\x01\0\x02\0\x03\0",
+      50);
+
+  auto warningsOf = [&](engine::audio::AudioDevice device) {
+    std::vector<std::string> warnings;
+    auto old = engine::log::setSink(
+        [&](engine::log::Level, std::string_view line) { warnings.emplace_back(line); });
+    engine::Runtime r;
+    content::loadAudioClips(r.addSystem<AudioSystem>(std::move(device)), dir);
+    engine::log::setSink(std::move(old));
+    return warnings;
+  };
+  int decoded = 0;
+  const auto silent = warningsOf(AudioDevice(std::make_unique<SilentBackendProbe>(&decoded)));
+  const auto playing = warningsOf(AudioDevice::open(AudioOptions::recording()));
+  EXPECT_EQ(silent, playing);
+  ASSERT_EQ(playing.size(), 2u);
+  const std::string both = playing[0] + "\n" + playing[1];
+  EXPECT_NE(both.find(kick + ": truncated"), std::string::npos) << both;
+  EXPECT_NE(both.find(dir + "/audio/lap.wav: sample rate 1 Hz"), std::string::npos) << both;
+  for (const std::string& line : playing)
+    EXPECT_NE(line.find("(using the built-in sound)"), std::string::npos) << line;
+  std::filesystem::remove_all(dir);
 }

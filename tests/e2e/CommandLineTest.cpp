@@ -10,6 +10,7 @@ using e2e::runGame;
 
 TEST(CommandLine, BadFlagsAndValuesPrintOneLineAndExitWithTwo) {
   const std::string file = e2e::tempFile("twice.json");
+  const std::string relative = std::filesystem::path(e2e::tempFile("twice_here.json")).filename();
   const std::string cases[] = {
       "--bogus", "--level x", "--level -1", "--frames 0", "--seed", "--level 99 --headless",
       "--mute --audio-out a.wav --headless", "--at 3", "--headless --ui-dump u.json",
@@ -32,8 +33,9 @@ TEST(CommandLine, BadFlagsAndValuesPrintOneLineAndExitWithTwo) {
       "--headless --trace " + file + " --report " + file + "/../" +
           std::filesystem::path(file).filename().string(),
       "--headless --audio-out " + file + " --ui-dump " + file + " --at 1",
-      "--fullscreen --headless", "--headless --difficulty hard", "--headless --difficulty",
-      "--headless --difficulty ''",
+      // Relative names of one file, none of it there yet (once taken for two files).
+      "--headless --trace " + relative + " --report ./" + relative, "--fullscreen --headless",
+      "--headless --difficulty hard", "--headless --difficulty", "--headless --difficulty ''",
       // A control character in a value stays on the one line.
       "--headless --level \"$(printf '2\\n3')\"", "\"$(printf '\\055\\055bo\\ngus')\""};
   for (const std::string& args : cases) {
@@ -43,6 +45,7 @@ TEST(CommandLine, BadFlagsAndValuesPrintOneLineAndExitWithTwo) {
                                                                          << run.output;
   }
   EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written before the flags are known";
+  EXPECT_FALSE(std::filesystem::exists(relative));
 }
 
 // Numbers are decimal whatever their zeros ("0100" once ran 64 frames, read as octal).

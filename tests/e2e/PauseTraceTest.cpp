@@ -69,6 +69,28 @@ TEST(PauseTrace, RestartChangesNothingBeforeIt) {
   for (size_t i = 0; i < load; ++i) EXPECT_EQ(plain[i], restarted[i]) << "line " << i;
 }
 
+// A headless run whose game time stands still for good (a settings panel left open, a pause
+// longer than any race) ends by the same rule as a stuck race, counted in frames, with its one
+// line; both once ran until killed.
+TEST(PauseTrace, AHeadlessRunWhoseGameTimeStandsStillEnds) {
+  for (const char* still : {"--settings-at 10", "--pause-at 10:1e300"}) {
+    const std::string report = e2e::tempFile("still.json");
+    const e2e::Run run = e2e::runGame(
+        std::string("--headless --level 2 --autopilot --seed 3 --report ") + report + " " + still,
+        {}, 120);
+    EXPECT_EQ(run.exitCode, 0) << still << "\n" << run.output;
+    const auto lines = e2e::linesStartingWith(run.output, "wakerider: ");
+    ASSERT_EQ(lines.size(), 1u) << still << "\n" << run.output;
+    EXPECT_NE(lines[0].find("36000 frames"), std::string::npos) << lines[0];
+    const json level = e2e::readJson(report)["levels"][0];
+    EXPECT_TRUE(level["result"].is_null()) << "no result: " << level.dump();
+    // Stopped one stall after the start signal, not before.
+    EXPECT_GT(level["frames"].get<int>(), 36000);
+    EXPECT_LT(level["frames"].get<int>(), 36000 + 10 * 60);
+    std::filesystem::remove(report);
+  }
+}
+
 TEST(PauseTrace, BadScriptedPausesAreRefused) {
   for (const char* bad : {"--pause-at 3", "--pause-at 3:", "--pause-at :2", "--pause-at -1:2",
                           "--pause-at 1:x", "--restart-at nan", "--restart-at -2"}) {

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -287,4 +288,43 @@ TEST(RunReport, AStopSignalWritesThePartialReportAndAWholeTrace) {
     for (const auto& level : doc["levels"]) EXPECT_EQ(level["standings"].size(), 5u);
     for (const auto& path : {report, trace, output}) std::filesystem::remove(path);
   }
+}
+
+// A run blocked before its first frame (its trace a FIFO that nobody reads) stops on the first
+// SIGTERM with its one line; the signal was once swallowed by the restarted open.
+TEST(RunReport, AStopSignalEndsARunBlockedOnAnOutput) {
+  const std::string fifo = e2e::tempFile("blocked.fifo");
+  const std::string output = e2e::tempFile("blocked.out");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    execl(WAKERIDER_BIN, WAKERIDER_BIN, "--headless", "--level", "2", "--trace", fifo.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  usleep(500'000);  // in its open by now
+  kill(pid, SIGTERM);
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 1000 && (done = waitpid(pid, &status, WNOHANG)) == 0; ++i) usleep(10'000);
+  if (done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    ADD_FAILURE() << "the run went on after SIGTERM";
+  } else {
+    ASSERT_TRUE(WIFEXITED(status)) << "killed, not stopped";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    std::ifstream out(output);
+    const std::string printed((std::istreambuf_iterator<char>(out)), {});
+    const auto lines = e2e::linesStartingWith(printed, "wakerider: ");
+    ASSERT_EQ(lines.size(), 1u) << printed;
+    EXPECT_NE(lines[0].find("SIGTERM"), std::string::npos) << lines[0];
+  }
+  std::remove(fifo.c_str());
+  std::remove(output.c_str());
 }

@@ -19,13 +19,15 @@ struct Run {
 };
 
 // `environment`: assignments put before the command, e.g. "WAKERIDER_ASSETS=/tmp/x".
-// `timeoutSeconds` > 0: a run still going then is ended, with exit code 124.
+// `timeoutSeconds` > 0: a run still going then is sent SIGTERM, with exit code 124, and killed
+// 5 s later if that did not stop it.
 inline Run runGame(const std::string& args, const std::string& environment = {},
                    int timeoutSeconds = 0) {
   Run run;
   const std::string command =
       environment + (environment.empty() ? "" : " ") +
-      (timeoutSeconds > 0 ? "timeout " + std::to_string(timeoutSeconds) + " " : std::string()) +
+      (timeoutSeconds > 0 ? "timeout -k 5 " + std::to_string(timeoutSeconds) + " "
+                          : std::string()) +
       WAKERIDER_BIN + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;

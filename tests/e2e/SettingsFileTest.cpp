@@ -3,6 +3,8 @@
 // run's XDG_CONFIG_HOME is a fresh folder, never the user's own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -71,6 +73,29 @@ TEST_F(SettingsFile, BrokenFileIsOneWarningAndTheDefaults) {
     const auto warnings = e2e::linesStartingWith(run.output, "warning: ");
     ASSERT_EQ(warnings.size(), 1u) << run.output;
     EXPECT_NE(warnings[0].find("settings.json"), std::string::npos) << warnings[0];
+  }
+}
+
+// A folder or FIFO named like either file: the run starts (a folder once stopped it with an
+// unnamed read error, a FIFO held it for good), and each gives one warning naming it.
+TEST_F(SettingsFile, AFolderOrFifoInAFilesPlaceIsOneWarningAndTheRunGoesOn) {
+  for (const char* kind : {"folder", "FIFO"}) {
+    for (const char* name : {"settings.json", "best-times.json"}) {
+      SCOPED_TRACE(std::string(kind) + " " + name);
+      const fs::path file = fs::path(folder_) / "wakerider" / name;
+      fs::remove_all(file);
+      if (std::string(kind) == "folder")
+        fs::create_directories(file);
+      else
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+      const e2e::Run run =
+          e2e::runGame("--headless --level 2 --frames 60", "XDG_CONFIG_HOME=" + folder_, 60);
+      EXPECT_EQ(run.exitCode, 0) << run.output;
+      const auto warnings = e2e::linesStartingWith(run.output, "warning: ");
+      ASSERT_EQ(warnings.size(), 1u) << run.output;
+      EXPECT_NE(warnings[0].find(file.string() + " is a"), std::string::npos) << warnings[0];
+      fs::remove_all(file);
+    }
   }
 }
 

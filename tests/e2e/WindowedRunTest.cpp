@@ -152,4 +152,44 @@ TEST(WindowedRun, LevelsOneStopsAfterTheRaceAndTheTraceCanBeFollowedMeanwhile) {
   std::filesystem::remove_all(config);
 }
 
+// Two scripted windowed runs on one display: the second window takes the focus from the first,
+// which plays on to its screenshot rather than wait on the pause panel for a person (it once
+// waited for ever). A person's run still pauses on focus loss (PauseMenu's readDevices).
+TEST(WindowedRun, AScriptedRunPlaysOnWhenAnotherWindowTakesTheFocus) {
+  const char* display = std::getenv("DISPLAY");
+  if (!(display && *display)) GTEST_SKIP() << "a windowed run needs a display";
+  const std::string config = e2e::tempFile("focus_config");
+  std::vector<std::string> shots, outputs;
+  std::vector<pid_t> pids;
+  for (const char* name : {"first", "second"}) {
+    shots.push_back(e2e::tempFile(std::string("focus_") + name + ".png"));
+    outputs.push_back(e2e::tempFile(std::string("focus_") + name + ".out"));
+    std::filesystem::remove(shots.back());
+    pids.push_back(startGame({"--level", "2", "--mute", "--quality", "Low", "--width", "320",
+                              "--height", "180", "--screenshot", shots.back(), "--at", "6"},
+                             outputs.back(), config));
+    ASSERT_GT(pids.back(), 0);
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // the first is racing by now
+  }
+  const auto started = std::chrono::steady_clock::now();
+  for (size_t i = 0; i < pids.size(); ++i) {
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(pids[i], &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(90))
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (done == 0) {
+      kill(pids[i], SIGKILL);
+      waitpid(pids[i], &status, 0);
+      ADD_FAILURE() << "run " << i << " was still going after 90 s\n" << readAll(outputs[i]);
+      continue;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(outputs[i]);
+    EXPECT_TRUE(std::filesystem::exists(shots[i])) << "run " << i;
+  }
+  for (const auto& path : shots) std::filesystem::remove(path);
+  for (const auto& path : outputs) std::filesystem::remove(path);
+  std::filesystem::remove_all(config);
+}
+
 }  // namespace

@@ -1,8 +1,14 @@
 #include "content/course/LevelLoader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -486,6 +492,31 @@ TEST_F(LevelFile, ReportsAMissingFile) {
   std::string error;
   EXPECT_FALSE(loadLevel((dir_ / "nowhere.json").string(), level, error));
   EXPECT_THAT(error, StartsWith("nowhere.json: cannot open"));
+}
+
+// A folder or a FIFO in a level file's place is refused at once in one line naming it (a FIFO
+// once held the start for good, a folder threw out of the loader).
+TEST_F(LevelFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
+  for (const char* kind : {"folder", "FIFO"}) {
+    SCOPED_TRACE(kind);
+    const auto path = dir_ / (std::string(kind) + ".json");
+    std::filesystem::remove_all(path);
+    if (std::string(kind) == "folder")
+      std::filesystem::create_directories(path);
+    else
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    LevelData level;
+    std::string error;
+    auto load = std::async(std::launch::async, [&] { return loadLevel(path, level, error); });
+    if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      close(open(path.c_str(), O_WRONLY | O_NONBLOCK));  // lets the blocked open go
+      ADD_FAILURE() << "the loader waited on the " << kind;
+    }
+    EXPECT_FALSE(load.get());
+    EXPECT_THAT(error, StartsWith(std::string(kind) + ".json: " + path.string() + " is a"));
+    EXPECT_THAT(error, HasSubstr(kind));
+    std::filesystem::remove_all(path);
+  }
 }
 
 TEST(LevelFileName, MapsRaceBuildIndicesToFiles) {

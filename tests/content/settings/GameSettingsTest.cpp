@@ -2,13 +2,21 @@
 // warning and the defaults, and a write goes through a new file renamed over the old.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "content/settings/GameSettings.h"
 #include "content/settings/BestTimeBook.h"
@@ -135,6 +143,143 @@ TEST_F(ConfigFolder, BrokenOrForeignSettingsGiveOneWarningAndTheDefaults) {
   write(content::settingsFile(), "{" + good + R"(, "difficulty": "Hard"})");
   EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning).difficulty,
             content::Difficulty::Hard);
+}
+
+// What stands where a file should be is never waited on nor read past a cap: each is one
+// warning naming the file, and the defaults. A folder once threw out of the reader and stopped
+// the game; a FIFO held the start for good; a valid but padded file was read whole however
+// large.
+TEST_F(ConfigFolder, AnythingButASmallRegularFileIsOneWarningAndTheDefaults) {
+  const std::string settings =
+      R"({"format": "wakerider-settings", "version": 1, "musicVolume": 0.5, "effectsVolume": 0.5,
+          "quality": "Low", "fullscreen": false, "joystick": "right", "steeringSensitivity": 1,
+          "hudScale": 1})";
+  const std::string times =
+      R"({"format": "wakerider-best-times", "version": 1, "courses": {"Lagoon": 90}})";
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&, const std::string& good)> make;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& f, const std::string&) { fs::create_directories(f); },
+       "is a folder"},
+      {"a FIFO",
+       [](const fs::path& f, const std::string&) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+       "FIFO"},
+      {"a link to an endless device",
+       [](const fs::path& f, const std::string&) { fs::create_symlink("/dev/zero", f); }, "device"},
+      {"a good file padded past the cap",
+       [this](const fs::path& f, const std::string& good) {
+         write(f, good + std::string(size_t{1} << 20, ' '));
+       },
+       "64 KB"},
+      {"brackets nested past any file of ours",
+       [this](const fs::path& f, const std::string&) { write(f, std::string(60000, '[')); },
+       "not JSON"},
+  };
+  for (const Case& c : cases) {
+    for (const bool best : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (best ? " as best-times.json" : " as settings.json"));
+      const fs::path file = best ? content::bestTimesFile() : content::settingsFile();
+      fs::remove_all(root_ / "wakerider");
+      fs::create_directories(root_ / "wakerider");
+      c.make(file, best ? times : settings);
+      // A reader blocked on a FIFO is let go by a writer that opens and closes it.
+      std::string warning;
+      auto read = std::async(std::launch::async, [&] {
+        return best ? BestTimes::load(file, &warning).best("Lagoon").has_value()
+                    : content::loadSettings(file, &warning) != GameSettings{};
+      });
+      if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        close(open(file.c_str(), O_WRONLY | O_NONBLOCK));
+        ADD_FAILURE() << "the reader waited on what stands at " << file;
+      }
+      EXPECT_FALSE(read.get()) << "the defaults";
+      EXPECT_EQ(warning.rfind(file.string() + " ", 0), 0u) << warning;
+      EXPECT_NE(warning.find(c.mentions), std::string::npos) << warning;
+      EXPECT_EQ(warning.find('\n'), std::string::npos) << warning;
+    }
+  }
+}
+
+// Text from the file (a course's name) and the path itself may hold escape sequences and line
+// breaks: the warning shows them escaped, on one line, as the level loader's messages do.
+TEST_F(ConfigFolder, AWarningQuotesTheFileInPrintableCharactersOnOneLine) {
+  auto printable = [](const std::string& line) {
+    for (const unsigned char c : line)
+      if (c < 0x20 || c == 0x7f) return false;
+    return true;
+  };
+  write(content::bestTimesFile(),
+        "{\"format\": \"wakerider-best-times\", \"version\": 1, "
+        "\"courses\": {\"\\u001b[31mRed\\nBay\": \"fast\"}}");
+  std::string warning;
+  EXPECT_TRUE(BestTimes::load(content::bestTimesFile(), &warning).empty());
+  EXPECT_NE(warning.find("/courses/\\u001B[31mRed\\nBay must be"), std::string::npos) << warning;
+  EXPECT_TRUE(printable(warning)) << warning;
+
+  const fs::path odd = root_ / "line\nbreak" / "settings.json";
+  write(odd, "not json");
+  content::loadSettings(odd, &warning);
+  EXPECT_NE(warning.find("line\\nbreak"), std::string::npos) << warning;
+  EXPECT_TRUE(printable(warning)) << warning;
+}
+
+// Two runs saving at once (two windows open) each write a file of their own and rename it: a
+// reader meanwhile only ever finds one whole file or the other, and neither write fails. They
+// once shared settings.json.new: a reader saw a cut or empty file, a writer lost its file to
+// the other's rename.
+TEST_F(ConfigFolder, TwoWritersAtOnceLeaveOneWholeFileAndNeitherFails) {
+  GameSettings a, b;
+  a.musicVolume = 0.25f;
+  b.musicVolume = 0.75f;
+  b.quality = "High";
+  ASSERT_TRUE(content::saveSettings(a, content::settingsFile(), nullptr));
+  std::atomic<bool> writing{true};
+  std::atomic<int> failedWrites{0};
+  auto writer = [&](const GameSettings& s) {
+    for (int i = 0; i < 300; ++i) {
+      std::string error;
+      if (!content::saveSettings(s, content::settingsFile(), &error)) ++failedWrites;
+    }
+  };
+  std::vector<std::string> bad;
+  std::thread reader([&] {
+    while (writing) {
+      std::string warning;
+      const GameSettings got = content::loadSettings(content::settingsFile(), &warning);
+      if (!warning.empty() || (got != a && got != b)) bad.push_back(warning);
+    }
+  });
+  std::thread first(writer, a), second(writer, b);
+  first.join();
+  second.join();
+  writing = false;
+  reader.join();
+  EXPECT_EQ(failedWrites, 0);
+  EXPECT_TRUE(bad.empty()) << bad.size() << " reads found no whole file, e.g. " << bad.front();
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(root_ / "wakerider"))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"settings.json"}) << "no temporary file stays";
+}
+
+// The new file is made by the write itself, never opened through whatever is there: a link
+// planted where the temporary file used to be named leaves its target alone.
+TEST_F(ConfigFolder, AWriteNeverGoesThroughALinkBesideTheFile) {
+  const fs::path victim = root_ / "precious.txt";
+  write(victim, "precious");
+  fs::create_directories(root_ / "wakerider");
+  fs::create_symlink(victim, root_ / "wakerider" / "settings.json.new");
+  GameSettings s;
+  s.hudScale = 1.5f;
+  std::string error, warning;
+  ASSERT_TRUE(content::saveSettings(s, content::settingsFile(), &error)) << error;
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(content::settingsFile())));
+  EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning), s);
 }
 
 TEST_F(ConfigFolder, AFolderInTheWayIsAnErrorNotACrash) {

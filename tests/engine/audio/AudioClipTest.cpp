@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundFile.h"
 
 namespace engine::audio {
 namespace {
@@ -246,6 +247,11 @@ TEST_F(WavFiles, SamplesBeyondFullScaleAreHeldThereWithOneWarning) {
         EXPECT_NE(warning.find(word), std::string::npos) << warning;
     }
 
+    // Described, not decoded: the same warning.
+    std::string describedWarning = "stale";
+    EXPECT_FALSE(AudioClip::describe(path, &error, &describedWarning).empty());
+    EXPECT_EQ(describedWarning, warning);
+
     // The same bytes from memory: the same clip and the same warning, under the given name.
     std::string memoryWarning;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -258,6 +264,61 @@ TEST_F(WavFiles, SamplesBeyondFullScaleAreHeldThereWithOneWarning) {
       EXPECT_EQ(memoryWarning, c.name + warning.substr(path.size()));
     }
   }
+}
+
+std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Files no player could mean, or that break only once decoded: refused before their samples
+// cost anything, and refused the same by a run that decodes nothing (headless, muted), which
+// once took a cut FLAC or Ogg file and a 1 Hz rate without a word. A real file over the length
+// cap is refused too: a 1-hour clip once took 2.8 GB.
+TEST_F(WavFiles, AFileNoPlayerCouldMeanIsRefusedWhetherDecodedOrNot) {
+  std::vector<float> second(48000);
+  for (std::size_t i = 0; i < second.size(); ++i) second[i] = 0.5f * std::sin(0.05f * float(i));
+  std::string error;
+  ASSERT_TRUE(writeSoundFile((dir_ / "tone.flac").string(), second, 1, 48000, &error)) << error;
+  ASSERT_TRUE(writeSoundFile((dir_ / "tone.ogg").string(), second, 1, 48000, &error)) << error;
+  const std::string flac = readBytes((dir_ / "tone.flac").string());
+  const std::string ogg = readBytes((dir_ / "tone.ogg").string());
+  // Just past the cap at the lowest rate taken: 10 minutes and a second of 8 kHz, 8-bit mono.
+  const std::string overLong = wavBytes(
+      {1, 1, 8000, 8}, std::string(std::size_t(8000) * (AudioClip::kMaxSeconds + 1), '\x80'));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cut.flac", flac.substr(0, flac.size() * 6 / 10), "truncated"},
+      // Its last page cut: the length reads as 9223372036854775807 frames.
+      {"cut.ogg", ogg.substr(0, ogg.size() * 8 / 10), "truncated"},
+      {"one_hertz.wav", wavBytes({1, 1, 1, 16}, pcm16({1, 2, 3})), "sample rate 1 Hz"},
+      {"too_fast.wav", wavBytes({1, 1, 384000, 16}, pcm16({1, 2, 3})), "sample rate 384000 Hz"},
+      {"over_ten_minutes.wav", overLong, "too long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = write(c.name, c.bytes);
+    std::string loaded, described;
+    EXPECT_TRUE(AudioClip::load(path, &loaded).empty());
+    EXPECT_EQ(loaded.rfind(path + ": ", 0), 0u) << loaded;
+    EXPECT_NE(loaded.find(c.reason), std::string::npos) << loaded;
+    EXPECT_TRUE(AudioClip::describe(path, &described).empty()) << "described as well";
+    EXPECT_EQ(described, loaded);
+  }
+  // At the cap itself, and at the rates a player may mean, the file plays.
+  for (const int rate : {AudioClip::kMinSampleRate, 44100, AudioClip::kMaxSampleRate}) {
+    const std::string path =
+        write("rate.wav", wavBytes({1, 1, std::uint32_t(rate), 16}, pcm16({1})));
+    EXPECT_FALSE(AudioClip::load(path, &error).empty()) << rate << ": " << error;
+  }
+  const std::string atCap = write(
+      "ten_minutes.wav",
+      wavBytes({1, 1, 8000, 8}, std::string(std::size_t(8000) * AudioClip::kMaxSeconds, '\x80')));
+  EXPECT_FALSE(AudioClip::describe(atCap, &error).empty()) << error;
 }
 
 TEST_F(WavFiles, DecodingFromMemoryRefusesWhatLoadingRefuses) {
