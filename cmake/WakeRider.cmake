@@ -75,3 +75,17 @@ function(wr_test name)
     wr_register_test(${name} ${ARG_LABEL} ${ARG_TIMEOUT} ${name} --gtest_brief=1)
   endif()
 endfunction()
+
+# The version the game reports, for the targets that compile the command line.
+add_library(wr_version INTERFACE)
+target_compile_definitions(wr_version INTERFACE WAKERIDER_VERSION="${PROJECT_VERSION}")
+
+# Where an installed game finds its data, from its executable's folder. Relative, so that an
+# installed tree can be moved as a whole.
+file(RELATIVE_PATH WR_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR}/wakerider)
+
+# The name the desktop knows the game by: its desktop entry, metainfo and icon.
+set(WR_APP_ID org.wakerider.wakerider)
+# The icon theme's folders (<size>x<size>/apps/) that the build draws the icon into.
+set(WR_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
