@@ -29,8 +29,8 @@ const vec4 kFoam{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr float kHorizonY = 0.55f;
 
 // Outlines in unit coordinates (0..1, y up), the craft heading right and a little toward us.
-const vec2 kHull[] = {{0.36f, 0.30f}, {0.74f, 0.27f}, {0.90f, 0.36f}, {0.76f, 0.41f},
-                      {0.50f, 0.43f}, {0.36f, 0.40f}};
+const vec2 kHull[] = {{0.36f, 0.30f}, {0.74f, 0.27f}, {0.90f, 0.36f},
+                      {0.76f, 0.41f}, {0.50f, 0.43f}, {0.36f, 0.40f}};
 const vec2 kTrim[] = {{0.37f, 0.345f}, {0.80f, 0.315f}, {0.86f, 0.345f}, {0.37f, 0.375f}};
 const vec2 kSeat[] = {{0.44f, 0.42f}, {0.60f, 0.42f}, {0.58f, 0.46f}, {0.46f, 0.46f}};
 const vec2 kRider[] = {{0.49f, 0.45f}, {0.58f, 0.45f}, {0.665f, 0.575f}, {0.615f, 0.615f}};
@@ -53,8 +53,7 @@ vec4 shade(vec2 p, float px) {
   if (alpha <= 0.0f) return vec4(0.0f);
   const float sky = cover(kHorizonY - p.y, px);  // 1 above the horizon
   vec4 c = glm::mix(kDeep, kShallow, std::clamp(p.y / kHorizonY, 0.0f, 1.0f));
-  c = over(c, glm::mix(kHorizon, kZenith, std::clamp((p.y - kHorizonY) / 0.45f, 0.0f, 1.0f)),
-           sky);
+  c = over(c, glm::mix(kHorizon, kZenith, std::clamp((p.y - kHorizonY) / 0.45f, 0.0f, 1.0f)), sky);
   // The sun's glow and disc, upper left.
   const float sun = circleDistance(p, {0.28f, 0.80f}, 0.085f);
   c = over(c, vec4(glm::vec3(kSun), 0.5f), sky * std::clamp(1.0f - sun / 0.12f, 0.0f, 1.0f));
@@ -72,8 +71,8 @@ vec4 shade(vec2 p, float px) {
   const float hull = polygonDistance(p, kHull);
   const float helmet = circleDistance(p, kHelmet, 0.05f);
   const float rider = std::min(polygonDistance(p, kRider), polygonDistance(p, kArm));
-  const float craft = std::min({hull, rider, helmet, polygonDistance(p, kSeat),
-                                polygonDistance(p, kBars)});
+  const float craft =
+      std::min({hull, rider, helmet, polygonDistance(p, kSeat), polygonDistance(p, kBars)});
   c = over(c, kNavy, cover(craft - outline, px));
   c = over(c, kJetSki, cover(hull, px));
   c = over(c, vec4(1.0f), cover(polygonDistance(p, kTrim), px) * cover(hull, px));
