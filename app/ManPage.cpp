@@ -62,8 +62,9 @@ const char* const kTail =
     ".I $XDG_CONFIG_HOME/wakerider/best-times.json\n"
     "the best race time of each course.\n"
     ".TP\n"
-    ".I share/wakerider/\n"
-    "beside the executable's \\fIbin/\\fR folder: the courses, sounds and textures. A player\n"
+    ".I /usr/share/games/wakerider/\n"
+    "the courses, sounds and textures (\\fIshare/wakerider/\\fR beside \\fIbin/\\fR in an\n"
+    "install from source; the game finds the folder from its own executable). A player\n"
     "may replace a sound (a FLAC, Ogg Vorbis or WAV file of the clip's name) or the caustic\n"
     "texture.\n";
 

@@ -80,10 +80,17 @@ endfunction()
 add_library(wr_version INTERFACE)
 target_compile_definitions(wr_version INTERFACE WAKERIDER_VERSION="${PROJECT_VERSION}")
 
-# Where an installed game finds its data, from its executable's folder. Relative, so that an
-# installed tree can be moved as a whole.
-file(RELATIVE_PATH WR_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
-     ${CMAKE_INSTALL_FULL_DATADIR}/wakerider)
+# Where the game's data installs, under the prefix; the Debian package follows the games
+# policy (bin in games/, data in share/games/wakerider).
+set(WR_INSTALL_GAMEDATADIR ${CMAKE_INSTALL_DATADIR}/wakerider CACHE STRING
+    "the game's data folder, relative to the install prefix")
+if(IS_ABSOLUTE "${WR_INSTALL_GAMEDATADIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+  message(FATAL_ERROR "WR_INSTALL_GAMEDATADIR and CMAKE_INSTALL_BINDIR must be relative to the "
+                      "prefix, so that an installed tree can be moved as a whole")
+endif()
+# How the installed game finds its data: from its executable's folder, relatively.
+file(RELATIVE_PATH WR_DATA_FROM_BIN ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${WR_INSTALL_GAMEDATADIR})
 
 # The name the desktop knows the game by: its desktop entry, metainfo and icon.
 set(WR_APP_ID org.wakerider.wakerider)

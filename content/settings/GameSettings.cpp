@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/settings/PlayerFolders.h"
+
 namespace content {
 namespace {
 
@@ -100,11 +102,7 @@ void warn(std::string* warning, const fs::path& file, const std::string& what,
 }  // namespace
 
 fs::path configFolder() {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    return fs::path(xdg) / "wakerider";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return fs::path(home) / ".config" / "wakerider";
-  return {};
+  return playerFolder(PlayerFolder::Config);
 }
 
 fs::path settingsFile() {
