@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -135,7 +134,11 @@ TEST_F(InstalledTree, DesktopEntryAndMetainfoPassTheirValidators) {
   const std::string text = readFile(desktop);
   EXPECT_NE(text.find("\nIcon=" + kAppId + "\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nExec=wakerider\n"), std::string::npos) << text;
-  EXPECT_TRUE(std::regex_search(text, std::regex("\nCategories=([^\n]*;)?Game;"))) << text;
+  const size_t categories = text.find("\nCategories=");
+  ASSERT_NE(categories, std::string::npos) << text;
+  const std::string list =
+      ";" + text.substr(categories + 12, text.find('\n', categories + 1) - categories - 12);
+  EXPECT_NE(list.find(";Game;"), std::string::npos) << list;
   const std::string xml = readFile(metainfo);
   EXPECT_NE(xml.find("<launchable type=\"desktop-id\">" + kAppId + ".desktop</launchable>"),
             std::string::npos);
@@ -151,10 +154,14 @@ TEST_F(InstalledTree, ManualPageNamesEveryFlagOfTheHelp) {
   ASSERT_EQ(page.rfind(".TH WAKERIDER 6 ", 0), 0u) << page.substr(0, 200);
   // Every long flag the help lists, in bold at the head of an entry.
   std::set<std::string> flags;
-  const std::regex flag("^  (?:-h,)?(--[a-z-]+)");
   std::istringstream lines(help.output);
-  for (std::string line; std::getline(lines, line);)
-    if (std::smatch m; std::regex_search(line, m, flag)) flags.insert(m[1]);
+  for (std::string line; std::getline(lines, line);) {
+    // "  --level N   ..." or "  -h,--help   ...": the long name up to the first space.
+    if (line.rfind("  -", 0) != 0) continue;
+    const size_t start = line.find("--");
+    if (start == std::string::npos) continue;
+    flags.insert(line.substr(start, line.find(' ', start) - start));
+  }
   EXPECT_GE(flags.size(), 20u) << help.output;
   // The names at the head of each entry (the line after .TP).
   std::string heads;
