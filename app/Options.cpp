@@ -84,6 +84,8 @@ std::string defaultQuality(unsigned cores) {
 bool parseOptions(int argc, const char* const* argv, Options& options, int& exitCode,
                   std::ostream& out, std::ostream& err) {
   CLI::App cli{"Wake Rider: a jet-ski race on a sunny sea", "wakerider"};
+  cli.set_version_flag("--version", std::string("wakerider ") + WAKERIDER_VERSION,
+                       "print the game's version and exit");
   std::string levelText, framesText, seedText, widthText, heightText, levelsText;
   std::vector<std::string> atTexts, pauseTexts, restartTexts, settingsTexts, holdTexts;
   std::string musicText, effectsText, sensitivityText, hudText, joystickText, difficultyText;
@@ -99,20 +101,24 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
                    ->type_name("S");
   auto* trace =
       cli.add_option("--trace", options.tracePath,
-                     "write every game event and scene load to FILE, one JSON object per line");
+                     "write every game event and scene load to FILE, one JSON object per line")
+          ->type_name("FILE");
   auto* audioOut =
       cli.add_option("--audio-out", options.audioOutPath,
                      "render the mixed sound of the run into FILE.wav (48 kHz stereo), in step "
-                     "with game time");
+                     "with game time")
+          ->type_name("FILE");
   cli.add_flag("--mute", options.mute, "no sound");
   cli.add_flag("--stats", options.stats,
                "start with the performance overlay shown (F3 shows and hides it)");
   auto* screenshot = cli.add_option("--screenshot", options.screenshotPath,
                                     "render the frame at --at seconds of game time into FILE.png "
-                                    "and exit");
+                                    "and exit")
+                        ->type_name("FILE");
   auto* uiDump = cli.add_option("--ui-dump", options.uiDumpPath,
                                 "write the UI (every active element's path, alpha, text, fill, "
-                                "position and scale) to FILE as JSON at each --at time");
+                                "position and scale) to FILE as JSON at each --at time")
+                    ->type_name("FILE");
   cli.add_option("--at", atTexts,
                  "game time of the --screenshot, or of each --ui-dump (may be repeated), in "
                  "seconds")
@@ -161,10 +167,12 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
              "a pilot steers the player's craft: good (rides the guide line, takes canisters), "
              "poor, or random (a careless new player, from --seed)")
           ->expected(0, 1)
+          ->type_name("PILOT")
           ->default_str("good");
   auto* report = cli.add_option("--report", options.reportPath,
                                 "write a JSON summary of every level played (result, race time, "
-                                "standings) to FILE at the end of the run");
+                                "standings) to FILE at the end of the run")
+                    ->type_name("FILE");
   auto* levels = cli.add_option("--levels", levelsText,
                                 "with --autopilot, play on through the end screens until N "
                                 "levels have been played, then stop 2 s after the last result "
@@ -188,6 +196,10 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     out << cli.help();
+    exitCode = 0;
+    return false;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << "\n";
     exitCode = 0;
     return false;
   } catch (const CLI::ParseError& e) {

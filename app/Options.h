@@ -76,7 +76,8 @@ struct Options {
 // (0: unknown, taken as few).
 std::string defaultQuality(unsigned cores);
 
-// Parses argv. On --help prints the usage to `out` and returns exit code 0 in `exitCode`; on
+// Parses argv. On --help prints the usage (on --version "wakerider <version>") to `out` and
+// returns exit code 0 in `exitCode`; on
 // a bad flag or value prints one line to `err` and returns 2. Returns true when the game
 // should run; `options` then holds only values within the limits above.
 bool parseOptions(int argc, const char* const* argv, Options& options, int& exitCode,

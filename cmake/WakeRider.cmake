@@ -75,3 +75,24 @@ function(wr_test name)
     wr_register_test(${name} ${ARG_LABEL} ${ARG_TIMEOUT} ${name} --gtest_brief=1)
   endif()
 endfunction()
+
+# The version the game reports, for the targets that compile the command line.
+add_library(wr_version INTERFACE)
+target_compile_definitions(wr_version INTERFACE WAKERIDER_VERSION="${PROJECT_VERSION}")
+
+# Where the game's data installs, under the prefix; the Debian package follows the games
+# policy (bin in games/, data in share/games/wakerider).
+set(WR_INSTALL_GAMEDATADIR ${CMAKE_INSTALL_DATADIR}/wakerider CACHE STRING
+    "the game's data folder, relative to the install prefix")
+if(IS_ABSOLUTE "${WR_INSTALL_GAMEDATADIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+  message(FATAL_ERROR "WR_INSTALL_GAMEDATADIR and CMAKE_INSTALL_BINDIR must be relative to the "
+                      "prefix, so that an installed tree can be moved as a whole")
+endif()
+# How the installed game finds its data: from its executable's folder, relatively.
+file(RELATIVE_PATH WR_DATA_FROM_BIN ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${WR_INSTALL_GAMEDATADIR})
+
+# The name the desktop knows the game by: its desktop entry, metainfo and icon.
+set(WR_APP_ID org.wakerider.wakerider)
+# The icon theme's folders (<size>x<size>/apps/) that the build draws the icon into.
+set(WR_ICON_DIR ${CMAKE_BINARY_DIR}/icons)

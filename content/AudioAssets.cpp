@@ -23,9 +23,17 @@ std::string clipFile(const std::string& assetDir, const std::string& name) {
 }  // namespace
 
 std::string assetDirectory() {
-  if (const char* env = std::getenv("WAKERIDER_ASSETS"); env && *env) return env;
+  namespace fs = std::filesystem;
   std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  // An installed game reads its own data only, whatever the environment says, so a tree
+  // moved anywhere keeps working and never reaches into a build or source tree.
+  if (!ec) {
+    const fs::path installed = (exe.parent_path() / WR_DATA_FROM_BIN).lexically_normal();
+    std::error_code missing;
+    if (fs::is_directory(installed, missing)) return installed.string();
+  }
+  if (const char* env = std::getenv("WAKERIDER_ASSETS"); env && *env) return env;
   if (ec) return "assets";
   return (exe.parent_path().parent_path() / "assets").string();
 }

@@ -8,8 +8,10 @@ class AudioSystem;
 
 namespace content {
 
-// Where generated assets live: $WAKERIDER_ASSETS, else assets/ beside the executable's
-// folder (build/<preset>/assets for build/<preset>/app/wakerider).
+// Where generated assets live: share/wakerider beside the executable's bin/ folder when the
+// game is installed (share/games/wakerider beside games/ in the Debian package; the tree may
+// be moved anywhere), else $WAKERIDER_ASSETS, else assets/
+// beside the executable's folder (build/<preset>/assets for build/<preset>/app/wakerider).
 std::string assetDirectory();
 
 // Registers every clip of the game with the audio system under its name, read from

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/art/Shapes2D.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Sprite.h"
 
@@ -12,6 +13,10 @@ namespace {
 
 using glm::vec2;
 using glm::vec4;
+using shapes::circleDistance;
+using shapes::cover;
+using shapes::over;
+using shapes::polygonDistance;
 
 const vec4 kNavy{0.043f, 0.114f, 0.227f, 1.0f};  // #0b1d3a
 const vec4 kCoat{1.0f, 0.82f, 0.4f, 1.0f};       // #ffd166
@@ -32,35 +37,6 @@ const vec2 kMuzzle[] = {{0.74f, 0.50f}, {0.92f, 0.48f}, {0.92f, 0.59f}, {0.72f, 
 const vec2 kBrow[] = {{0.50f, 0.70f}, {0.68f, 0.76f}, {0.60f, 0.62f}};
 const vec2 kInnerEar[] = {{0.575f, 0.90f}, {0.535f, 0.82f}, {0.60f, 0.82f}};
 const vec2 kPivot{0.49f, 0.06f};  // the bottom of the neck: the swing turns about it
-
-// Signed distance to a closed polygon: negative inside.
-template <size_t N>
-float polygonDistance(vec2 p, const vec2 (&v)[N]) {
-  float d = glm::dot(p - v[0], p - v[0]);
-  float s = 1.0f;
-  for (size_t i = 0, j = N - 1; i < N; j = i, ++i) {
-    const vec2 e = v[j] - v[i];
-    const vec2 w = p - v[i];
-    const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-    d = std::min(d, glm::dot(b, b));
-    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-  }
-  return s * std::sqrt(d);
-}
-
-float circleDistance(vec2 p, vec2 centre, float radius) {
-  return glm::length(p - centre) - radius;
-}
-
-// Coverage of a shape edge for a distance in unit coordinates, one pixel wide.
-float cover(float distance, float pixel) {
-  return std::clamp(0.5f - distance / pixel, 0.0f, 1.0f);
-}
-
-vec4 over(vec4 below, vec4 colour, float amount) {
-  return glm::mix(below, vec4(glm::vec3(colour), 1.0f), amount * colour.w);
-}
 
 // The picture at one unrotated point.
 vec4 shade(vec2 p, float px) {

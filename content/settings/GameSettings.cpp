@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/course/JsonReader.h"
+#include "content/settings/PlayerFolders.h"
 #include "engine/core/WholeFile.h"
 
 namespace content {
@@ -101,11 +102,7 @@ void warn(std::string* warning, const fs::path& file, const std::string& what,
 }  // namespace
 
 fs::path configFolder() {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    return fs::path(xdg) / "wakerider";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return fs::path(home) / ".config" / "wakerider";
-  return {};
+  return playerFolder(PlayerFolder::Config);
 }
 
 fs::path settingsFile() {

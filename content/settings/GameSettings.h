@@ -30,7 +30,8 @@ struct GameSettings {
   bool operator==(const GameSettings&) const = default;
 };
 
-// The folder, or empty when neither XDG_CONFIG_HOME nor HOME is set (nothing is kept then).
+// playerFolder(PlayerFolder::Config), or empty when neither XDG_CONFIG_HOME nor HOME gives
+// one (nothing is kept then).
 std::filesystem::path configFolder();
 std::filesystem::path settingsFile();   // configFolder() / "settings.json", or empty
 std::filesystem::path bestTimesFile();  // configFolder() / "best-times.json", or empty
