@@ -2,6 +2,8 @@
 
 #include "game/water/WaterQuality.h"
 
+#include "game/diagnostics/Utility.h"
+
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderPass.h"
@@ -21,9 +23,16 @@ constexpr const char* kDebugKeyword = "_DEBUG";
 
 WaterSystemFeature::WaterSystemFeature() : RenderFeature("WaterSystemFeature") {}
 
-WaterSystemFeature::~WaterSystemFeature() = default;
+WaterSystemFeature::~WaterSystemFeature() {
+  if (_qualitySubscription) Utilities::Utility::QualityLevelChange.unsubscribe(_qualitySubscription);
+}
 
 void WaterSystemFeature::create() {
+  // The caustics follow the quality level as the sea does: told of each change.
+  _causticsAtLevel = WaterQuality::forLevel(WaterQuality::currentLevel()).caustics;
+  if (!_qualitySubscription)
+    _qualitySubscription = Utilities::Utility::QualityLevelChange.subscribe(
+        [this](int, int trueLevel) { _causticsAtLevel = WaterQuality::forLevel(trueLevel).caustics; });
   m_WaterFxPass = std::make_unique<WaterFxPass>();
   m_WaterFxPass->setEvent(RenderPassEvent::BeforeRenderingOpaques);
   m_CausticsPass = std::make_unique<WaterCausticsPass>();
@@ -61,7 +70,7 @@ void WaterSystemFeature::create() {
 void WaterSystemFeature::addPasses(const CameraContext&, PassQueue& queue) {
   if (!m_WaterFxPass) return;  // before the creation step
   queue.enqueue(*m_WaterFxPass);
-  if (caustics && WaterQuality::forLevel(WaterQuality::currentLevel()).caustics)
+  if (caustics && _causticsAtLevel)
     queue.enqueue(*m_CausticsPass);
 }
 

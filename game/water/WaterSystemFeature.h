@@ -50,7 +50,7 @@ class WaterSystemFeature : public engine::render::RenderFeature {
   std::shared_ptr<engine::render::Shader> causticShader;
   std::shared_ptr<engine::render::Texture> causticTexture;
   // Off: the caustics pass is not added; the water effects map is. The pass is also left
-  // out while the quality level is "Low" (checked each frame, so a change shows at once).
+  // out at the quality levels that draw no caustics (a change of level shows at once).
   bool caustics = true;
 
   void create() override;
@@ -69,6 +69,8 @@ class WaterSystemFeature : public engine::render::RenderFeature {
   std::unique_ptr<WaterFxPass> m_WaterFxPass;
   std::unique_ptr<WaterCausticsPass> m_CausticsPass;
   std::shared_ptr<engine::render::Material> _causticMaterial;
+  bool _causticsAtLevel = false;       // the quality level draws caustics
+  uint32_t _qualitySubscription = 0;  // to the quality level's changes
 };
 
 }  // namespace WaterSystem

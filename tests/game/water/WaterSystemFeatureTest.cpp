@@ -28,6 +28,7 @@
 #include "engine/render/Texture.h"
 #include "game/water/WaterCausticsPass.h"
 #include "game/water/WaterFxPass.h"
+#include "game/diagnostics/QualityLevelWatch.h"
 #include "game/water/WaterSystemFeature.h"
 
 using namespace engine;
@@ -181,6 +182,7 @@ TEST_F(WaterFeature, TheEffectsMapIsHalfTheCameraAndTheCausticsFollowTheSky) {
 
 TEST_F(WaterFeature, OnlyHighQualityDrawsTheCausticsButEveryLevelTheMap) {
   Runtime runtime;
+  Utilities::QualityLevelWatch::of(runtime);  // tells the feature of each level, as in a game
   auto& renderer = runtime.addSystem<Renderer>();
   runtime.createObject("camera").addComponent<Camera>();
   auto f = made();
