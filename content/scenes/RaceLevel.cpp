@@ -42,6 +42,8 @@
 #include "game/scenery/GuideLineLook.h"
 #include "game/ui/ClearOfText.h"
 #include "game/ui/RiderClearance.h"
+#include "game/ui/TurnSignController.h"
+#include "game/ui/WrongWaySign.h"
 #include "game/water/WaterSystemFeature.h"
 
 namespace content {
@@ -260,6 +262,8 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
     hudSettings.canvas = hud.canvas->getComponent<engine::ui::Canvas>();
     hudSettings.joystick = hud.joystick;
     buildWrongWaySign(r, *hud.canvas, player, layout.centreLine);
+    if (auto* arrow = r.findComponent<UI::TurnSignController>())
+      arrow->wrongWay = r.findComponent<UI::WrongWaySign>();
     buildWayBack(r, *hud.canvas, player, layout, playerRecord);
     buildSteerHint(r, *hud.canvas);
   }

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/EventManager.h"
+#include "game/ui/WrongWaySign.h"
 
 namespace UI {
 
@@ -13,7 +14,14 @@ void TurnSignController::onStart() {
                                                                &TurnSignController::ONShowTurnSign);
 }
 
+void TurnSignController::onUpdate() {
+  if (!wrongWay || !wrongWay->shown()) return;
+  cancelCall(&TurnSignController::TurnOffSign);
+  TurnOffSign();
+}
+
 void TurnSignController::ONShowTurnSign(SignDirection direction) {
+  if (wrongWay && wrongWay->shown()) return;
   if (_turnSign) {
     if (direction == SignDirection::Left) _turnSign->setLocalScale(leftScale);
     if (direction == SignDirection::Right) _turnSign->setLocalScale(rightScale);

@@ -90,3 +90,32 @@ TEST(WrongWaySign, ShowsAfterASecondOfTheWrongWayAndGoesWhenTurnedBack) {
   rig.seconds(kDt);
   EXPECT_FALSE(rig.sign->shown());
 }
+
+#include "game/ui/TurnSignController.h"
+
+// While "WRONG WAY" is up there is no turn arrow: a sign already up goes, and a new one waits.
+TEST(WrongWaySign, TakesTheTurnArrowDownWhileItIsUp) {
+  Rig rig;
+  auto& turn = rig.r.createObject("TurnSign");
+  auto& arrowGroup = turn.addComponent<engine::ui::CanvasGroup>();
+  rig.r.createObject("Arrow", &turn);
+  auto& arrow = turn.addComponent<UI::TurnSignController>();
+  arrow.wrongWay = rig.sign;
+  rig.r.runFrame(kDt);
+  EventManager::Instance()->OnONLevelStart();
+  rig.heading(0.0f);
+  EventManager::Instance()->OnONShowTurnSign(SignDirection::Right);
+  rig.seconds(0.5f);
+  EXPECT_EQ(arrowGroup.alpha, 1.0f) << "on course: the arrow shows";
+  rig.heading(180.0f);  // turned round
+  rig.seconds(1.2f);
+  ASSERT_TRUE(rig.sign->shown());
+  EXPECT_EQ(arrowGroup.alpha, 0.0f) << "the arrow went with the sign's coming";
+  EventManager::Instance()->OnONShowTurnSign(SignDirection::Left);
+  rig.r.runFrame(kDt);
+  EXPECT_EQ(arrowGroup.alpha, 0.0f) << "no new arrow under the sign";
+  rig.heading(0.0f);
+  rig.seconds(0.5f);
+  EventManager::Instance()->OnONShowTurnSign(SignDirection::Left);
+  EXPECT_EQ(arrowGroup.alpha, 1.0f) << "back on course, turn signs show again";
+}
