@@ -127,11 +127,30 @@ void PauseMenu::choose(engine::Runtime& runtime, content::PausePanel::Choice cho
       content::SettingsMenu::of(runtime).open(runtime, [] {});  // back to this panel on close
       break;
     case content::PausePanel::Quit:
-      runtime.requestQuit();
+      askToQuit(runtime);
       break;
     case content::PausePanel::kChoiceCount:
       break;
   }
+}
+
+// Quitting cannot be taken back: the game asks first, with "BACK" focused.
+void PauseMenu::askToQuit(engine::Runtime& runtime) {
+  if (!quit_.root) {
+    quit_ = content::buildConfirmPanel(runtime, "QuitPanel", "QUIT THE GAME?", "BACK", "QUIT");
+    quit_.back->addListener(
+        [this, &runtime] { engine::ui::MenuStack::of(runtime).close(runtime, quit_.root); });
+    quit_.go->addListener([&runtime] { runtime.requestQuit(); });
+  }
+  engine::ui::MenuStack::Menu menu;
+  menu.root = quit_.root;
+  menu.items = {quit_.back, quit_.go};
+  menu.back = [this, &runtime] { engine::ui::MenuStack::of(runtime).close(runtime, quit_.root); };
+  // Left and Right go between the two buttons, side by side as they are.
+  menu.sideways = [this, &runtime](engine::ui::Button* focused, int) {
+    engine::ui::UiSystem::of(runtime).setFocus(focused == quit_.back ? quit_.go : quit_.back);
+  };
+  engine::ui::MenuStack::of(runtime).push(runtime, std::move(menu), quit_.back);
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "content/prefabs/ConfirmPanel.h"
 #include "content/prefabs/PausePanel.h"
 #include "engine/core/FrameOrder.h"
 
@@ -40,6 +41,7 @@ class PauseMenu : public engine::RuntimeSystem {
   void choose(engine::Runtime& runtime, content::PausePanel::Choice choice);
   void readDevices(engine::Runtime& runtime);
   bool pausable(engine::Runtime& runtime) const;
+  void askToQuit(engine::Runtime& runtime);
   void runScript(engine::Runtime& runtime);
   void openScripted(engine::Runtime& runtime);
 
@@ -52,6 +54,7 @@ class PauseMenu : public engine::RuntimeSystem {
   bool focused_ = true;
   bool openerSet_ = false;
   content::PausePanel panel_;
+  content::ConfirmPanel quit_;
 };
 
 }  // namespace app

@@ -72,10 +72,16 @@ SettingsPanel buildSettingsPanel(Runtime& r) {
     const float y = 222.0f - i * kRowStep;
     text(r, frame.object(), kNames[i], 32.0f, {-130.0f, y}, {300.0f, 54.0f},
          engine::ui::TextAlign::Left);
-    auto& value = button(r, frame.object(), "Value", {165.0f, y}, {230.0f, 54.0f});
+    auto& value = button(r, frame.object(), "Value", {165.0f, y}, {184.0f, 54.0f});
     panel.values[i] = &value;
-    panel.valueTexts[i] = &text(r, value.object(), "", 30.0f, {0.0f, 2.0f}, {220.0f, 50.0f},
+    panel.valueTexts[i] = &text(r, value.object(), "", 30.0f, {0.0f, 2.0f}, {176.0f, 50.0f},
                                 engine::ui::TextAlign::Centre);
+    panel.less[i] = &button(r, frame.object(), "Less", {46.0f, y}, {46.0f, 54.0f});
+    text(r, panel.less[i]->object(), "<", 32.0f, {0.0f, 2.0f}, {40.0f, 50.0f},
+         engine::ui::TextAlign::Centre);
+    panel.more[i] = &button(r, frame.object(), "More", {284.0f, y}, {46.0f, 54.0f});
+    text(r, panel.more[i]->object(), ">", 32.0f, {0.0f, 2.0f}, {40.0f, 50.0f},
+         engine::ui::TextAlign::Centre);
   }
   panel.back = &button(r, frame.object(), "BackButton", {0.0f, -282.0f}, {300.0f, 66.0f});
   text(r, panel.back->object(), "BACK", 36.0f, {0.0f, 2.0f}, {280.0f, 60.0f},

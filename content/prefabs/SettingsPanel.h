@@ -1,7 +1,8 @@
 #pragma once
 // The settings panel: its own canvas over the pause panel and the start-up screen, kept
 // across scene loads, with one row per setting (its name on the left, its value on a button
-// that steps through the choices) and Back at the bottom. It starts hidden.
+// that steps to the next choice, between a "<" and a ">" that step down and up) and Back at
+// the bottom. It starts hidden.
 #include <array>
 
 namespace engine {
@@ -30,6 +31,8 @@ struct SettingsPanel {
   };
   engine::SceneObject* root = nullptr;
   std::array<engine::ui::Button*, kRowCount> values{};
+  std::array<engine::ui::Button*, kRowCount> less{};  // "<": the choice before
+  std::array<engine::ui::Button*, kRowCount> more{};  // ">": the choice after
   std::array<engine::ui::Text*, kRowCount> valueTexts{};
   engine::ui::Button* back = nullptr;
 };

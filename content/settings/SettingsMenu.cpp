@@ -1,5 +1,6 @@
 #include "content/settings/SettingsMenu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -14,20 +15,19 @@
 namespace content {
 namespace {
 
-// The next step of a value that runs lo..hi by `step`, back to lo after hi.
-float nextStep(float value, float lo, float hi, float step) {
-  const float next = std::round((value + step) / step) * step;
-  return next > hi + 1e-4f ? lo : next;
+// A value that runs lo..hi by `step`, one step down (-1) or up (+1), stopping at the ends.
+float stepBy(float value, float lo, float hi, float step, int direction) {
+  const float next = std::round((value + direction * step) / step) * step;
+  return std::clamp(next, lo, hi);
 }
 
 std::string percent(float value) {
   return std::to_string(static_cast<int>(std::lround(value * 100.0f))) + " %";
 }
 
-std::string times(float value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.2gx", value);
-  return text;
+// The next or previous of `count` choices, going round.
+int around(int at, int direction, int count) {
+  return ((at + direction) % count + count) % count;
 }
 
 }  // namespace
@@ -37,21 +37,32 @@ SettingsMenu& SettingsMenu::of(engine::Runtime& runtime) {
   return runtime.addSystem<SettingsMenu>();
 }
 
-GameSettings SettingsMenu::stepped(const GameSettings& now, int row) {
+std::string SettingsMenu::sensitivityText(float value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  std::string out = text;
+  out.erase(out.find_last_not_of('0') + 1);
+  if (!out.empty() && out.back() == '.') out.pop_back();
+  return out + "x";
+}
+
+GameSettings SettingsMenu::stepped(const GameSettings& now, int row, int step) {
   GameSettings s = now;
+  const int d = step < 0 ? -1 : +1;
   switch (row) {
     case SettingsPanel::Music:
-      s.musicVolume = nextStep(s.musicVolume, 0.0f, 1.0f, 0.2f);
+      s.musicVolume = stepBy(s.musicVolume, 0.0f, 1.0f, kVolumeStep, d);
       break;
     case SettingsPanel::Effects:
-      s.effectsVolume = nextStep(s.effectsVolume, 0.0f, 1.0f, 0.2f);
+      s.effectsVolume = stepBy(s.effectsVolume, 0.0f, 1.0f, kVolumeStep, d);
       break;
     case SettingsPanel::Quality: {
       const auto& names = engine::render::QualitySettings::current().levelNames();
       int at = 0;
       for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == s.quality) at = static_cast<int>(i);
-      if (!names.empty()) s.quality = names[static_cast<size_t>(at + 1) % names.size()];
+      if (!names.empty())
+        s.quality = names[static_cast<size_t>(around(at, d, static_cast<int>(names.size())))];
       break;
     }
     case SettingsPanel::Fullscreen:
@@ -61,16 +72,16 @@ GameSettings SettingsMenu::stepped(const GameSettings& now, int row) {
       s.joystickOnRight = !s.joystickOnRight;
       break;
     case SettingsPanel::Sensitivity:
-      s.steeringSensitivity = nextStep(s.steeringSensitivity, GameSettings::kMinSensitivity,
-                                       GameSettings::kMaxSensitivity, 0.25f);
+      s.steeringSensitivity = stepBy(s.steeringSensitivity, GameSettings::kMinSensitivity,
+                                     GameSettings::kMaxSensitivity, kSensitivityStep, d);
       break;
     case SettingsPanel::HudScale:
-      s.hudScale = nextStep(s.hudScale, GameSettings::kMinHudScale, GameSettings::kMaxHudScale,
-                            0.25f);
+      s.hudScale = stepBy(s.hudScale, GameSettings::kMinHudScale, GameSettings::kMaxHudScale,
+                          kHudScaleStep, d);
       break;
     case SettingsPanel::Difficulty:
-      s.difficulty = static_cast<content::Difficulty>((static_cast<int>(s.difficulty) + 1) %
-                                                      static_cast<int>(kDifficultyNames.size()));
+      s.difficulty = static_cast<content::Difficulty>(
+          around(static_cast<int>(s.difficulty), d, static_cast<int>(kDifficultyNames.size())));
       break;
     default:
       break;
@@ -78,16 +89,27 @@ GameSettings SettingsMenu::stepped(const GameSettings& now, int row) {
   return s;
 }
 
+void SettingsMenu::step(engine::Runtime& runtime, int row, int direction) {
+  if (SettingsModel* m = SettingsModel::of(runtime)) m->change(stepped(m->current(), row, direction));
+}
+
+int SettingsMenu::rowOf(const engine::ui::Button* button) const {
+  for (int i = 0; i < SettingsPanel::kRowCount; ++i)
+    if (button && (button == panel_.values[i] || button == panel_.less[i] || button == panel_.more[i]))
+      return i;
+  return -1;
+}
+
 void SettingsMenu::open(engine::Runtime& runtime, std::function<void()> onClose) {
   SettingsModel* model = SettingsModel::of(runtime);
   if (!model) return;
   if (!panel_.root) {
     panel_ = buildSettingsPanel(runtime);
-    for (int i = 0; i < SettingsPanel::kRowCount; ++i)
-      panel_.values[i]->addListener([&runtime, i] {
-        if (SettingsModel* m = SettingsModel::of(runtime))
-          m->change(stepped(m->current(), i));
-      });
+    for (int i = 0; i < SettingsPanel::kRowCount; ++i) {
+      panel_.values[i]->addListener([this, &runtime, i] { step(runtime, i, +1); });
+      panel_.less[i]->addListener([this, &runtime, i] { step(runtime, i, -1); });
+      panel_.more[i]->addListener([this, &runtime, i] { step(runtime, i, +1); });
+    }
     panel_.back->addListener([this, &runtime] { close(runtime); });
   }
   auto& stack = engine::ui::MenuStack::of(runtime);
@@ -96,7 +118,12 @@ void SettingsMenu::open(engine::Runtime& runtime, std::function<void()> onClose)
   shown_ = model->subscribe([this](const GameSettings& now, SettingsChange) { showValues(now); });
   std::vector<engine::ui::Button*> items(panel_.values.begin(), panel_.values.end());
   items.push_back(panel_.back);
-  stack.push(runtime, {panel_.root, items, [this, &runtime] { close(runtime); }, {}, {}});
+  engine::ui::MenuStack::Menu menu{panel_.root, items, [this, &runtime] { close(runtime); }, {}, {}, {}};
+  // Left and Right step the focused row's value down and up.
+  menu.sideways = [this, &runtime](engine::ui::Button* focused, int direction) {
+    if (const int row = rowOf(focused); row >= 0) step(runtime, row, direction);
+  };
+  stack.push(runtime, std::move(menu));
 }
 
 bool SettingsMenu::isOpen(const engine::Runtime& runtime) const {
@@ -119,7 +146,7 @@ void SettingsMenu::showValues(const GameSettings& now) {
       now.quality,
       now.fullscreen ? "ON" : "OFF",
       now.joystickOnRight ? "RIGHT" : "LEFT",
-      times(now.steeringSensitivity),
+      sensitivityText(now.steeringSensitivity),
       percent(now.hudScale),
       std::string(difficultyName(now.difficulty))};
   for (int i = 0; i < SettingsPanel::kRowCount; ++i)

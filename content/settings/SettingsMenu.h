@@ -4,6 +4,7 @@
 // to the next choice through the settings model, which applies and keeps it; the panel shows
 // what the model holds, also after a change from outside it (F11).
 #include <functional>
+#include <string>
 
 #include "content/prefabs/SettingsPanel.h"
 #include "content/settings/SettingsModel.h"
@@ -19,13 +20,23 @@ class SettingsMenu : public engine::RuntimeSystem {
   void open(engine::Runtime& runtime, std::function<void()> onClose);
   bool isOpen(const engine::Runtime& runtime) const;
   const SettingsPanel& panel() const { return panel_; }
-  // The choice after the current one in a row, as a press gives it.
-  static GameSettings stepped(const GameSettings& now, int row);
+  // The next choice in a row (`step` +1, as a press on the value or ">" gives it) or the one
+  // before (-1, "<"). Numbers stop at their ends, so one press never takes the music from
+  // full to silent; the other choices go round.
+  static GameSettings stepped(const GameSettings& now, int row, int step = +1);
+  // How the panel writes a steering sensitivity: "1x", "1.1x", "1.25x".
+  static std::string sensitivityText(float value);
+
+  static constexpr float kVolumeStep = 0.1f;       // [Limit: > 0] of the full volume
+  static constexpr float kSensitivityStep = 0.1f;  // [Limit: > 0] x the input
+  static constexpr float kHudScaleStep = 0.25f;    // [Limit: > 0] x the HUD's size
 
   void onPhase(engine::FramePhase, engine::Runtime&) override {}
 
  private:
   void close(engine::Runtime& runtime);
+  void step(engine::Runtime& runtime, int row, int step);
+  int rowOf(const engine::ui::Button* button) const;  // -1: none
   void showValues(const GameSettings& now);
 
   SettingsPanel panel_;

@@ -89,6 +89,16 @@ void MenuStack::readDevices(Runtime& runtime) {
     if (top.menu.back) top.menu.back();
     return;
   }
+  if (top.menu.sideways) {
+    int step = 0;
+    if (pressed({Key::Left, Key::A}, {GamepadButton::DpadLeft})) step = -1;
+    if (pressed({Key::Right, Key::D}, {GamepadButton::DpadRight})) step = +1;
+    if (step != 0) {
+      const auto sideways = top.menu.sideways;  // it may close the menu
+      sideways(UiSystem::of(runtime).focused(), step);
+      return;
+    }
+  }
   int move = 0;
   if (pressed({Key::Up, Key::W}, {GamepadButton::DpadUp})) move = -1;
   if (pressed({Key::Down, Key::S}, {GamepadButton::DpadDown})) move = +1;

@@ -1,7 +1,8 @@
 #pragma once
 // The open menus, the top one in charge. Keys and pads move the focus through the top menu's
-// buttons (Up / Down, W / S, the d-pad, cycling round) and go back from it (Escape, a pad's
-// B, and any keys the menu adds); the mouse, touch, Enter and a pad's A press buttons as the
+// buttons (Up / Down, W / S, the d-pad, cycling round), step the focused one's value down or
+// up (Left / Right, A / D, the d-pad, for a menu that has values) and go back from it
+// (Escape, a pad's B, and any keys the menu adds); the mouse, touch, Enter and a pad's A press buttons as the
 // UI system has them. A menu under another is hidden until the one over it goes, and then
 // has its focus back. When no menu is open, the opener's keys open one (the pause panel).
 // One press does one thing: the frame's Escape closes the top menu only, and a menu opened
@@ -31,6 +32,8 @@ class MenuStack : public RuntimeSystem {
     std::function<void()> back;     // Escape or B (and `alsoBack`); usually closes the menu
     std::vector<input::Key> alsoBackKeys;
     std::vector<input::GamepadButton> alsoBackButtons;
+    // Left (-1) or Right (+1) on the focused button; none: the keys do nothing here.
+    std::function<void(Button* focused, int step)> sideways;
   };
 
   static MenuStack& of(Runtime& runtime);

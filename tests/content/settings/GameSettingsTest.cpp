@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -456,4 +458,39 @@ TEST_F(ConfigFolder, FlagsAreForTheRunAndNeverSaved) {
   EXPECT_EQ(model.current().hudScale, 1.5f) << "the other flags still stand";
   EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning).musicVolume, 0.4f);
   EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning).hudScale, 1.25f);
+}
+
+// The panel's steps: numbers go down and up in their steps and stop at their ends (one press
+// never takes the music from full to silent), the other choices go round both ways.
+TEST(SettingsSteps, NumbersStopAtTheirEndsAndChoicesGoRound) {
+  using content::SettingsMenu;
+  using content::SettingsPanel;
+  GameSettings s;
+  s.quality = "Low";
+  struct Case {
+    const char* name;
+    int row, step;
+    std::function<bool(const GameSettings&)> holds;
+  } const cases[] = {
+      {"full music, up", SettingsPanel::Music, +1, [](auto& g) { return g.musicVolume == 1.0f; }},
+      {"full music, down", SettingsPanel::Music, -1,
+       [](auto& g) { return std::abs(g.musicVolume - 0.9f) < 1e-5f; }},
+      {"effects in tenths", SettingsPanel::Effects, -1,
+       [](auto& g) { return std::abs(g.effectsVolume - 0.9f) < 1e-5f; }},
+      {"sensitivity up a tenth", SettingsPanel::Sensitivity, +1,
+       [](auto& g) { return std::abs(g.steeringSensitivity - 1.1f) < 1e-5f; }},
+      {"the lowest quality, down: round to the highest", SettingsPanel::Quality, -1,
+       [](auto& g) { return g.quality == "High"; }},
+      {"quality up", SettingsPanel::Quality, +1, [](auto& g) { return g.quality == "Medium"; }},
+      {"difficulty down", SettingsPanel::Difficulty, -1,
+       [](auto& g) { return g.difficulty == content::Difficulty::Easy; }},
+      {"HUD size down", SettingsPanel::HudScale, -1, [](auto& g) { return g.hudScale == 0.75f; }},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(c.holds(SettingsMenu::stepped(s, c.row, c.step))) << c.name;
+  GameSettings silent;
+  silent.musicVolume = 0.0f;
+  EXPECT_EQ(SettingsMenu::stepped(silent, SettingsPanel::Music, -1).musicVolume, 0.0f);
+  for (auto [value, text] : {std::pair{1.0f, "1x"}, {1.1f, "1.1x"}, {1.25f, "1.25x"},
+                             {0.5f, "0.5x"}, {2.0f, "2x"}})
+    EXPECT_EQ(SettingsMenu::sensitivityText(value), text);
 }

@@ -41,11 +41,18 @@ struct Menus : testing::Test {
     return b;
   }
   void open(const Built& b, const std::string& name) {
-    stack->push(r, {b.root, b.items, [this, b, name] {
-                      said.push_back("back " + name);
-                      stack->close(r, b.root);
-                    },
-                    {}, {}});
+    MenuStack::Menu m;
+    m.root = b.root;
+    m.items = b.items;
+    m.back = [this, b, name] {
+      said.push_back("back " + name);
+      stack->close(r, b.root);
+    };
+    m.sideways = [this, b](Button* focused, int step) {
+      for (size_t i = 0; i < b.items.size(); ++i)
+        if (b.items[i] == focused) said.push_back(std::to_string(i) + (step < 0 ? " <" : " >"));
+    };
+    stack->push(r, std::move(m));
   }
   void frame(std::initializer_list<InputEvent> events = {}) {
     for (const InputEvent& e : events) input->queue(e);
@@ -71,6 +78,12 @@ TEST_F(Menus, FocusCyclesThroughTheTopMenuByKeysAndPad) {
   press(Key::W);
   EXPECT_EQ(ui->focused(), pause.items[2]);
   frame({InputEvent::gamepadAdded(0), InputEvent::gamepadButtonDown(0, GamepadButton::DpadUp)});
+  EXPECT_EQ(ui->focused(), pause.items[1]);
+  // Left and Right step the focused item's value; the focus stays.
+  press(Key::Left);
+  press(Key::D);
+  frame({InputEvent::gamepadButtonDown(0, GamepadButton::DpadLeft)});
+  EXPECT_EQ(said, (std::vector<std::string>{"1 <", "1 >", "1 <"}));
   EXPECT_EQ(ui->focused(), pause.items[1]);
 }
 
