@@ -35,8 +35,8 @@
 // A pause asked for during a frame starts with the next one, so every frame is either wholly
 // paused or wholly running.
 //
-// Each sweep of a hook (onFixedStep, onUpdate, onLateUpdate, onPresent) goes over the components whose
-// class overrides it, in creation order; the others cost nothing.
+// Each sweep of a hook (onFixedStep, onUpdate, onLateUpdate, onPresent) goes over the components
+// whose class overrides it, in creation order; the others cost nothing.
 
 namespace engine {
 
