@@ -56,8 +56,9 @@ class WakeGenerator : public engine::Component {
   // Line objects made but not registered yet (each waits a frame in GenerateWake).
   std::vector<engine::ObjectHandle> _pending;
   std::vector<engine::RoutineHandle> _setUps;
-  // Per wake, the first frame that draws it: the one after its second line came in (the lines
-  // come in as the routines resume, after the frame's update, where the drawing used to be).
+  // Per wake, the first frame that draws it: the one after its second line came in. The lines
+  // come in as the routines resume, after the frame's update, so a frame's update never sees a
+  // wake finished in that frame, and neither does the drawing.
   std::vector<uint64_t> _drawnFrom;
 };
 
