@@ -30,7 +30,6 @@
 #include "content/settings/SettingsDevices.h"
 #include "content/settings/SettingsMenu.h"
 #include "content/settings/SettingsModel.h"
-#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Format.h"
 #include "engine/core/FrameOrder.h"
@@ -275,8 +274,9 @@ int run(app::Options options) {
   Utilities::QualityLevelWatch::of(runtime);
 
   int code = 0;
-  // Nothing is drawn headless: the riders' state machines run, their joints need no posing.
-  if (options.headless) engine::anim::AnimationSystem::of(runtime).setPosing(false);
+  // Nothing is drawn headless: the frames' presentation step (props on the waves, wakes,
+  // particles, the riders' poses) never runs; the race is the same.
+  runtime.setPresenting(!options.headless);
   runtime.start(options.level);
   if (!options.headless) {
     // With --levels a window stops as a headless run does, and says how it went the same way.

@@ -19,7 +19,6 @@
 
 #include "content/BuildList.h"
 #include "content/scenes/RaceLevel.h"
-#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
@@ -80,7 +79,7 @@ void HeadlessRace(benchmark::State& state) {
     content::registerBuildList(runtime.scenes());
     runtime.addSystem<engine::audio::AudioSystem>(
         engine::audio::AudioDevice::open(engine::audio::AudioOptions::mute()));
-    engine::anim::AnimationSystem::of(runtime).setPosing(false);  // as headless runs do
+    runtime.setPresenting(false);  // as headless runs do
     content::setAutopilot(content::PilotSkill::Good);
     engine::seedGlobalRandom(kSeed);
     ResultWatch watch(runtime);

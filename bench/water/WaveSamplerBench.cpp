@@ -1,7 +1,8 @@
 // The wave sampler's frame: 100,000 points answered on the worker threads (all of them, and
 // two), the same batch on one thread, and the wave model's scalar call in a loop, over one
 // race sea (long swell, shorter chop: eight waves, 36 m down to about 10 m). Also the whole
-// sampler step as a frame sees it: register, schedule, complete.
+// sampler step as a frame sees it: register, schedule, complete, for a race's few hundred points
+// (inline) and for the 100,000.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -86,13 +87,15 @@ void BM_ScalarLoop(benchmark::State& state) {
 BENCHMARK(BM_ScalarLoop)->Unit(benchmark::kMicrosecond);
 
 // One key with every point: what the main thread spends registering and reading (the copy in,
-// the wait, the copy out) with the computation in between.
+// the wait, the copy out) with the computation in between. Args: workers (0 every one), points
+// (232: a race's props, buoys and guide line, which run inline).
 void BM_SamplerFrame(benchmark::State& state) {
   engine::jobs::limitWorkers(int(state.range(0)));
   engine::Runtime runtime;
   const std::vector<GerstnerWave> waves = raceSea();
   GerstnerWavesJobs::Init(runtime, waves);
-  const std::vector<glm::vec3> points = spread();
+  std::vector<glm::vec3> points = spread();
+  points.resize(size_t(state.range(1)));
   std::vector<glm::vec3> pos(points.size()), norm(points.size());
   for (auto _ : state) {
     GerstnerWavesJobs::UpdateSamplePoints(points, 1);
@@ -102,8 +105,13 @@ void BM_SamplerFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(pos.data());
   }
   engine::jobs::limitWorkers(0);
-  state.SetItemsProcessed(int64_t(state.iterations() * kPoints));
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(points.size()));
 }
-BENCHMARK(BM_SamplerFrame)->Arg(0)->Arg(2)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SamplerFrame)
+    ->Args({0, 232})
+    ->Args({0, int64_t(kPoints)})
+    ->Args({2, int64_t(kPoints)})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -106,6 +106,7 @@ SoakOutcome soakRace(const SoakRace& race) {
   flags.difficulty = race.difficulty;
   r.addSystem<SettingsModel>(GameSettings{}, flags, "Medium", std::filesystem::path());
   content::registerBuildList(r.scenes());
+  r.setPresenting(false);  // played as a headless run plays: nothing is drawn
   r.start(race.scene);
   setAutopilot(std::nullopt);
   Watch watch{r, out};

@@ -31,9 +31,10 @@ AnimationSystem& AnimationSystem::of(Runtime& runtime) {
 void AnimationSystem::onPhase(FramePhase phase, Runtime& runtime) {
   if (phase != FramePhase::Animation) return;
   const float dt = runtime.time().deltaTime;
+  const bool pose = posing_ && runtime.presenting();
   for (const Handle<Animator>& h : animators_)
-    if (Animator* a = h.get()) a->evaluate(dt, posing_);
-  if (!posing_) return;
+    if (Animator* a = h.get()) a->evaluate(dt, pose);
+  if (!pose) return;
   for (const Handle<RigConstraint>& h : constraints_)
     if (RigConstraint* c = h.get()) c->apply();
 }

@@ -25,9 +25,10 @@ class AnimationSystem : public RuntimeSystem {
   void remove(RigConstraint& constraint);
   size_t animatorCount() const { return animators_.size(); }
 
-  // Whether the rigs are posed. A run that draws nothing turns it off: the state machines,
-  // their parameters, transitions and clip times run exactly as they would, and only the
-  // joints (and the rig constraints that follow them) stay where they are.
+  // Whether the rigs are posed. A run that presents nothing (Runtime::presenting) never poses,
+  // nor one that turns posing off: the state machines, their parameters, transitions and clip
+  // times run exactly as they would, and only the joints (and the rig constraints that follow
+  // them) stay where they are.
   void setPosing(bool on) { posing_ = on; }
   bool posing() const { return posing_; }
 

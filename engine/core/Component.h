@@ -23,9 +23,10 @@ enum FrameHook : uint8_t {
   kFixedStepHook = 1u << 0,
   kUpdateHook = 1u << 1,
   kLateUpdateHook = 1u << 2,
-  kAllFrameHooks = kFixedStepHook | kUpdateHook | kLateUpdateHook,
+  kPresentHook = 1u << 3,
+  kAllFrameHooks = kFixedStepHook | kUpdateHook | kLateUpdateHook | kPresentHook,
 };
-inline constexpr int kFrameHookCount = 3;
+inline constexpr int kFrameHookCount = 4;
 
 class Component : public Tracked {
  public:
@@ -77,6 +78,8 @@ class Component : public Tracked {
       if constexpr (std::is_same_v<decltype(&T::onUpdate), Hook>) hooks &= ~kUpdateHook;
     if constexpr (requires { &T::onLateUpdate; })
       if constexpr (std::is_same_v<decltype(&T::onLateUpdate), Hook>) hooks &= ~kLateUpdateHook;
+    if constexpr (requires { &T::onPresent; })
+      if constexpr (std::is_same_v<decltype(&T::onPresent), Hook>) hooks &= ~kPresentHook;
     return hooks;
   }
 
@@ -87,6 +90,11 @@ class Component : public Tracked {
   virtual void onUpdate() {}
   virtual void onLateUpdate() {}
   virtual void onFixedStep() {}
+  // The presentation update: work only the picture needs (props riding the drawn waves,
+  // wakes, particles, ribbons). It runs after the cameras are placed and never in a run that
+  // presents nothing (Runtime::setPresenting, headless): nothing the game decides may read
+  // what it writes.
+  virtual void onPresent() {}
   // Trigger hooks, after each physics step: enter on the first step a pair overlaps, stay on
   // every step it overlaps (the first included, right after the enter), exit on the first
   // step it no longer does.

@@ -17,22 +17,26 @@
 //  10. onLateUpdate of every live component
 //  11. Animation evaluation                                    FramePhase::Animation
 //  12. Camera evaluation                                       FramePhase::Cameras
-//  13. Worker jobs start: work on this frame's final state     FramePhase::ScheduleJobs
+//  13. Presentation: onPresent of every live component: work only the picture needs, on the
+//      frame's final state with the cameras placed. A run that presents nothing
+//      (Runtime::setPresenting(false): headless) never enters this step, so nothing the game
+//      decides may read what it writes.
+//  14. Worker jobs start: work on this frame's final state     FramePhase::ScheduleJobs
 //      (e.g. the wave sampler's points) goes to the worker threads, to run while the frame
 //      renders and the next one begins; whoever needs a result completes its job (the next
 //      frame at the earliest). Headless runs run this phase too.
-//  14. Render                                                  FramePhase::Render
-//  15. End of frame: pending destroys, then a requested scene load; FramePhase::EndOfFrame
+//  15. Render                                                  FramePhase::Render
+//  16. End of frame: pending destroys, then a requested scene load; FramePhase::EndOfFrame
 //      runs just before them.
 //
-// A paused frame (Runtime::setPaused) keeps game time still and runs only steps 2, 12, 13, 14
-// and 15: the devices are read and the menus answer, the picture is drawn, scene loads
+// A paused frame (Runtime::setPaused) keeps game time still and runs only steps 2, 12, 14, 15
+// and 16: the devices are read and the menus answer, the picture is drawn, scene loads
 // happen; no component hook, routine, delayed call, tween, physics step or animation runs.
 // A pause asked for during a frame starts with the next one, so every frame is either wholly
 // paused or wholly running.
 //
-// Each sweep of a hook (onFixedStep, onUpdate, onLateUpdate) goes over the components whose
-// class overrides it, in creation order; the others cost nothing.
+// Each sweep of a hook (onFixedStep, onUpdate, onLateUpdate, onPresent) goes over the components
+// whose class overrides it, in creation order; the others cost nothing.
 
 namespace engine {
 

@@ -85,6 +85,7 @@ void Runtime::runFrame(float frameSeconds) {
   runHook(kLateUpdateHook, [](Component& c) { c.onLateUpdate(); });
   runPhase(FramePhase::Animation);
   runPhase(FramePhase::Cameras);
+  if (presenting_) runHook(kPresentHook, [](Component& c) { c.onPresent(); });
   runPhase(FramePhase::ScheduleJobs);
   runPhase(FramePhase::Render);
   endFrame();

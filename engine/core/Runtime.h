@@ -44,6 +44,10 @@ class Runtime {
   // the runtime never pauses on its own.
   void setPaused(bool paused) { pauseRequested_ = paused; }
   bool paused() const { return pauseRequested_; }  // as asked; time().paused: this frame
+  // Whether frames are presented (drawn). A run that presents nothing (headless) skips the
+  // presentation step of every frame (FrameOrder.h, step 13); the race is the same either way.
+  void setPresenting(bool presenting) { presenting_ = presenting; }
+  bool presenting() const { return presenting_; }
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   // Application quit: quit hooks, then every object is destroyed. Idempotent.
@@ -150,8 +154,8 @@ class Runtime {
   template <class Call>
   void runHook(FrameHook hook, Call call);
   void runPhase(FramePhase phase);
-  void runPausedFrameEnd();  // steps 12 to 15 of a paused frame
-  void endFrame();           // step 15
+  void runPausedFrameEnd();  // steps 12, 14, 15 and 16 of a paused frame
+  void endFrame();           // step 16
   void processDestroys();
   void performLoad(int index);
   void closeBuild();
@@ -190,6 +194,7 @@ class Runtime {
   bool firstFrame_ = true;
   bool quitRequested_ = false;
   bool pauseRequested_ = false;
+  bool presenting_ = true;
   bool shutDown_ = false;
   Runtime* previous_ = nullptr;
 };

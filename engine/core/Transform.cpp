@@ -58,6 +58,7 @@ void Transform::refresh() const {
     worldRotation_ = localRotation_;
   }
   dirty_ = false;
+  inverseFresh_ = false;
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {
@@ -97,8 +98,13 @@ const glm::mat4& Transform::localToWorld() const {
   return world_;
 }
 
-glm::mat4 Transform::worldToLocal() const {
-  return glm::inverse(localToWorld());
+const glm::mat4& Transform::worldToLocal() const {
+  refresh();
+  if (!inverseFresh_) {
+    inverse_ = glm::inverse(world_);
+    inverseFresh_ = true;
+  }
+  return inverse_;
 }
 
 glm::vec3 Transform::position() const {

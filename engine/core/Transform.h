@@ -68,7 +68,8 @@ class Transform {
   glm::vec3 forward() const;
 
   const glm::mat4& localToWorld() const;
-  glm::mat4 worldToLocal() const;
+  // Kept until this transform or an ancestor moves.
+  const glm::mat4& worldToLocal() const;
   glm::vec3 transformPoint(const glm::vec3& p) const;
   glm::vec3 inverseTransformPoint(const glm::vec3& p) const;
   glm::vec3 transformDirection(const glm::vec3& d) const;  // rotation only
@@ -97,7 +98,10 @@ class Transform {
   glm::vec3 localScale_{1.0f};
 
   mutable bool dirty_ = true;
+  mutable bool inverseFresh_ = false;  // inverse_ is world_'s (children set their world
+                                       // placements through it, many a frame)
   mutable glm::mat4 world_{1.0f};
+  mutable glm::mat4 inverse_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 

@@ -15,6 +15,7 @@ struct JobHandle::State {
   tbb::task_group group;
   std::atomic<bool> done{false};
   bool scheduled = false;  // started and not yet completed
+  bool inlineRun = false;  // the last start ran on the caller's thread: nothing to wait for
   void (*run)(void*) = nullptr;
   void* context = nullptr;
 };
@@ -40,14 +41,21 @@ JobHandle schedule(std::function<void()> job) {
   return h;
 }
 
-void schedule(JobHandle& handle, void (*run)(void* context), void* context) {
+void schedule(JobHandle& handle, void (*run)(void* context), void* context, size_t items) {
   complete(handle);
   if (!handle.state_) handle.state_ = std::make_shared<JobHandle::State>();
   JobHandle::State* s = handle.state_.get();
   s->run = run;
   s->context = context;
-  s->done.store(false, std::memory_order_relaxed);
   s->scheduled = true;
+  if (items < kInlineItems) {
+    run(context);
+    s->inlineRun = true;
+    s->done.store(true, std::memory_order_release);
+    return;
+  }
+  s->inlineRun = false;
+  s->done.store(false, std::memory_order_relaxed);
   // The task captures one pointer: it fits the task's own storage, nothing to allocate.
   s->group.run([s] {
     s->run(s->context);
@@ -57,7 +65,7 @@ void schedule(JobHandle& handle, void (*run)(void* context), void* context) {
 
 void complete(JobHandle& handle) {
   if (!handle.valid()) return;
-  handle.state_->group.wait();
+  if (!handle.state_->inlineRun) handle.state_->group.wait();
   handle.state_->scheduled = false;
 }
 

@@ -8,8 +8,10 @@ Curve::Curve(float constant) : keys_{{0.0f, constant}} {}
 Curve::Curve(float start, float end) : keys_{{0.0f, start}, {1.0f, end}} {}
 Curve::Curve(std::vector<Key> keys, Interpolation interpolation)
     : keys_(std::move(keys)), interpolation_(interpolation) {
-  std::stable_sort(keys_.begin(), keys_.end(),
-                   [](const Key& a, const Key& b) { return a.time < b.time; });
+  // Keys built every frame (a ribbon's) come in order: only out-of-order keys pay for the sort.
+  const auto earlier = [](const Key& a, const Key& b) { return a.time < b.time; };
+  if (!std::is_sorted(keys_.begin(), keys_.end(), earlier))
+    std::stable_sort(keys_.begin(), keys_.end(), earlier);
 }
 
 float Curve::evaluate(float t) const {

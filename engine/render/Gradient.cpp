@@ -7,9 +7,11 @@ namespace engine::render {
 Gradient::Gradient(const glm::vec4& single) : keys_{{0.0f, single}} {}
 Gradient::Gradient(const glm::vec4& start, const glm::vec4& end)
     : keys_{{0.0f, start}, {1.0f, end}} {}
+// Keys built every frame (a ribbon's) come in order: only out-of-order keys pay for the sort.
 Gradient::Gradient(std::vector<Key> keys) : keys_(std::move(keys)) {
-  std::stable_sort(keys_.begin(), keys_.end(),
-                   [](const Key& a, const Key& b) { return a.time < b.time; });
+  const auto earlier = [](const Key& a, const Key& b) { return a.time < b.time; };
+  if (!std::is_sorted(keys_.begin(), keys_.end(), earlier))
+    std::stable_sort(keys_.begin(), keys_.end(), earlier);
 }
 
 glm::vec4 Gradient::evaluate(float t) const {

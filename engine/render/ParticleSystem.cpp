@@ -30,7 +30,7 @@ void ParticleSystem::onStart() {
   if (settings.playOnAwake && !toldWhatToDo_) play(false);
 }
 
-void ParticleSystem::onUpdate() {
+void ParticleSystem::onPresent() {
   simulate(time().deltaTime);
 }
 

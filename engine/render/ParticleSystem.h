@@ -1,8 +1,10 @@
 #pragma once
 // Particles: emitted at a rate and in bursts from a shape, they live for a while, move with a
 // start speed and gravity, and change size and colour over their life. Simulation runs in
-// onUpdate with game time, headless or drawn; the GL backend draws them as camera-facing
-// quads. play/stop/clear act on the child systems too unless asked otherwise.
+// the frame's presentation step (onPresent) with game time; a run that presents nothing
+// (headless) never simulates, and what it emits stops at maxParticles. The GL backend draws
+// them as camera-facing quads. play/stop/clear act on the child systems too unless asked
+// otherwise.
 //
 // The quality level's particle share (QualitySettings) scales every emission: the rate, the
 // bursts and emit(). Particles are only drawn; nothing of the game reads them.
@@ -98,13 +100,13 @@ class ParticleSystem : public Component {
   float playbackTime() const { return playbackTime_; }
   glm::vec3 worldPosition(const Particle& p) const;
 
-  // Advances by dt seconds (onUpdate does this with the frame time).
+  // Advances by dt seconds (onPresent does this with the frame time).
   void simulate(float dt);
   void setRandomSeed(uint32_t seed) { random_.seed(seed); }
 
  protected:
   void onStart() override;
-  void onUpdate() override;
+  void onPresent() override;
 
  private:
   void forEachSystem(bool withChildren, void (*fn)(ParticleSystem&));

@@ -15,7 +15,7 @@ void RenderFeatureHost::onEnable() {
   join();
 }
 
-void RenderFeatureHost::onLateUpdate() {
+void RenderFeatureHost::onPresent() {
   if (!joined_) join();
 }
 

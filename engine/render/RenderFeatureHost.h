@@ -2,7 +2,7 @@
 // Ties a render feature to a scene object: the feature is in the renderer's pipeline while
 // the component is enabled on an active object, and leaves it with the object (at a scene
 // load, for instance). A renderer that arrives after the scene was built (the window opens
-// after the first scene loads) is joined at the next frame's late update; without one
+// after the first scene loads) is joined at the next frame's presentation step; without one
 // (headless) it does nothing.
 //
 //   auto& host = level.createObject("WaterSystem").addComponent<RenderFeatureHost>();
@@ -23,7 +23,7 @@ class RenderFeatureHost : public Component {
 
  protected:
   void onEnable() override;
-  void onLateUpdate() override;
+  void onPresent() override;
   void onDisable() override;
   void onDestroy() override;
 

@@ -10,7 +10,7 @@ void TrailRenderer::onEnable() {
   hasHead_ = false;
 }
 
-void TrailRenderer::onLateUpdate() {
+void TrailRenderer::onPresent() {
   record(transform().position(), time().time);
 }
 

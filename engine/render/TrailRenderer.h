@@ -1,7 +1,7 @@
 #pragma once
 // A trail behind a moving object: a point is recorded whenever the object has moved
 // minVertexDistance since the last one, points are dropped after `lifetime`, and the newest
-// end always follows the object. Bookkeeping runs in onLateUpdate, with or without a GPU.
+// end always follows the object. Bookkeeping runs in the frame's presentation step (onPresent), with or without a GPU.
 #include <deque>
 #include <memory>
 #include <vector>
@@ -30,7 +30,7 @@ class TrailRenderer : public Component {
 
   void clear() { points_.clear(); }
   const std::deque<Point>& points() const { return points_; }
-  // Advances the trail to game time `now` with the object at `position` (onLateUpdate does
+  // Advances the trail to game time `now` with the object at `position` (onPresent does
   // this with the transform; tests may call it directly).
   void record(const glm::vec3& position, double now);
 
@@ -39,7 +39,7 @@ class TrailRenderer : public Component {
 
  protected:
   void onEnable() override;
-  void onLateUpdate() override;
+  void onPresent() override;
 
  private:
   std::deque<Point> points_;

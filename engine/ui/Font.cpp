@@ -236,11 +236,17 @@ const std::vector<float>& Font::packedSizes() const {
   return impl_->sizes;
 }
 
+glm::ivec2 Font::lineBox(std::string_view line, float px, int padding) const {
+  padding = std::max(padding, 0);
+  return {int(std::ceil(lineWidth(line, px))) + 2 * padding + 2,
+          int(std::ceil(ascent(px) + descent(px))) + 2 * padding + 2};
+}
+
 std::unique_ptr<Sprite> Font::rasterizeLine(std::string_view line, float px, int padding) const {
   padding = std::max(padding, 0);
   const float scale = impl_->scale(px);
-  const int w = int(std::ceil(lineWidth(line, px))) + 2 * padding + 2;
-  const int h = int(std::ceil(ascent(px) + descent(px))) + 2 * padding + 2;
+  const glm::ivec2 box = lineBox(line, px, padding);
+  const int w = box.x, h = box.y;
   auto sprite = std::make_unique<Sprite>("text", w, h, PixelFormat::Alpha8);
   const float baseline = float(padding) + ascent(px);
   float penX = float(padding) + 1.0f;

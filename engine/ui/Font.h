@@ -13,7 +13,7 @@ namespace engine::ui {
 
 class Sprite;
 
-class Font {
+class Font : public std::enable_shared_from_this<Font> {
  public:
   ~Font();
   Font(const Font&) = delete;
@@ -54,6 +54,8 @@ class Font {
   // One line rendered straight from the outlines (coverage in an Alpha8 sprite), with
   // `padding` empty pixels around it; the baseline sits at padding + ascent(px).
   std::unique_ptr<Sprite> rasterizeLine(std::string_view utf8Line, float px, int padding) const;
+  // The size of that sprite [Units: px], without rasterizing.
+  glm::ivec2 lineBox(std::string_view utf8Line, float px, int padding) const;
 
  private:
   struct Impl;

@@ -29,6 +29,23 @@ Sprite::Sprite(std::string name, int width, int height, PixelFormat format)
       pixels_(size_t(width_) * size_t(height_) * size_t(channels()), 0),
       id_(gNextId++) {}
 
+Sprite::Sprite(std::string name, int width, int height, std::function<void(Sprite&)> paint,
+               PixelFormat format)
+    : name_(std::move(name)),
+      width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      format_(format),
+      paint_(std::move(paint)),
+      id_(gNextId++) {}
+
+// A painter reads and writes the pixels through the accessors: it is taken out first.
+void Sprite::paintNow() const {
+  std::function<void(Sprite&)> paint = std::move(paint_);
+  paint_ = nullptr;
+  pixels_.assign(size_t(width_) * size_t(height_) * size_t(channels()), 0);
+  paint(const_cast<Sprite&>(*this));
+}
+
 Sprite::~Sprite() {
   if (!uploaded_) return;
   Released& r = released();
@@ -40,8 +57,9 @@ glm::u8vec4 Sprite::rgba(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const size_t i = (size_t(y) * size_t(width_) + size_t(x)) * size_t(channels());
-  if (format_ == PixelFormat::Alpha8) return {255, 255, 255, pixels_[i]};
-  return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+  const std::vector<uint8_t>& p = painted();
+  if (format_ == PixelFormat::Alpha8) return {255, 255, 255, p[i]};
+  return {p[i], p[i + 1], p[i + 2], p[i + 3]};
 }
 
 std::vector<uint64_t> Sprite::takeReleasedIds() {

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
 
@@ -187,35 +188,53 @@ std::vector<float> dilate(const std::vector<float>& a, int w, int h, float radiu
   return out;
 }
 
+// A run that draws nothing (Runtime::presenting) never needs the pictures: they are painted
+// when first read, if ever. Any other paints them as they are made.
+bool paintLater() {
+  return Runtime::hasCurrent() && !Runtime::current().presenting();
+}
+
+std::unique_ptr<Sprite> made(std::string name, int width, int height,
+                             std::function<void(Sprite&)> painter) {
+  if (paintLater())
+    return std::make_unique<Sprite>(std::move(name), width, height, std::move(painter));
+  auto s = std::make_unique<Sprite>(std::move(name), width, height);
+  painter(*s);
+  return s;
+}
+
 }  // namespace
 
 std::unique_ptr<Sprite> SpritePainter::roundedPanel(int width, int height, float radius,
                                                     glm::vec4 fill, glm::vec4 edge,
                                                     float edgeWidth) {
-  auto s = std::make_unique<Sprite>("rounded panel", width, height);
-  const glm::vec2 half(float(s->width()) * 0.5f, float(s->height()) * 0.5f);
   const float r = std::max(radius, 0.0f);
-  paint(*s, fill, [&](glm::vec2 p) { return coverage(roundedBox(p, half, half, r)); });
-  if (edgeWidth > 0.0f)
-    paint(*s, edge, [&](glm::vec2 p) {
-      const float d = roundedBox(p, half, half, r);
-      // A line along the inside of the outline.
-      return coverage(std::abs(d + edgeWidth * 0.5f) - edgeWidth * 0.5f);
-    });
+  auto s = made("rounded panel", width, height, [=](Sprite& s) {
+    const glm::vec2 half(float(s.width()) * 0.5f, float(s.height()) * 0.5f);
+    paint(s, fill, [&](glm::vec2 p) { return coverage(roundedBox(p, half, half, r)); });
+    if (edgeWidth > 0.0f)
+      paint(s, edge, [&](glm::vec2 p) {
+        const float d = roundedBox(p, half, half, r);
+        // A line along the inside of the outline.
+        return coverage(std::abs(d + edgeWidth * 0.5f) - edgeWidth * 0.5f);
+      });
+  });
+  const glm::vec2 half(float(s->width()) * 0.5f, float(s->height()) * 0.5f);
   const float b = std::min(std::ceil(r + edgeWidth) + 1.0f, std::min(half.x, half.y));
   s->border = glm::vec4(b);
   return s;
 }
 
 std::unique_ptr<Sprite> SpritePainter::band(int width, int height, float fade, glm::vec4 fill) {
-  auto s = std::make_unique<Sprite>("band", width, height);
-  const float w = float(s->width());
-  fade = std::clamp(fade, 0.0f, w * 0.5f);
-  paint(*s, fill, [&](glm::vec2 p) {
-    if (fade <= 0.0f) return 1.0f;
-    const float edge = std::min(p.x, w - p.x) / fade;
-    const float t = std::clamp(edge, 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
+  fade = std::clamp(fade, 0.0f, float(std::max(width, 1)) * 0.5f);
+  auto s = made("band", width, height, [=](Sprite& s) {
+    const float w = float(s.width());
+    paint(s, fill, [&](glm::vec2 p) {
+      if (fade <= 0.0f) return 1.0f;
+      const float edge = std::min(p.x, w - p.x) / fade;
+      const float t = std::clamp(edge, 0.0f, 1.0f);
+      return t * t * (3.0f - 2.0f * t);
+    });
   });
   s->border = glm::vec4(std::ceil(fade), 0.0f, std::ceil(fade), 0.0f);
   return s;
@@ -223,86 +242,86 @@ std::unique_ptr<Sprite> SpritePainter::band(int width, int height, float fade, g
 
 std::unique_ptr<Sprite> SpritePainter::arrow(int size, glm::vec4 fill, glm::vec4 outline,
                                              float outlineWidth) {
-  auto s = std::make_unique<Sprite>("arrow", size, size);
-  const float n = float(s->width());
-  const float m = outlineWidth + 1.0f;  // room for the outline
-  const float mid = n * 0.5f;
-  const float shaftHalf = n * 0.16f;
-  const float headStart = n * 0.5f;
-  const std::array<glm::vec2, 7> shape{{{m, mid - shaftHalf},
-                                        {headStart, mid - shaftHalf},
-                                        {headStart, m},
-                                        {n - m, mid},
-                                        {headStart, n - m},
-                                        {headStart, mid + shaftHalf},
-                                        {m, mid + shaftHalf}}};
-  if (!(outlineWidth > 0.0f)) {
-    paint(*s, fill, [&](glm::vec2 p) { return coverage(polygon(p, shape)); });
-    return s;
-  }
-  // The outline, then the fill over it: each pixel's two layers from one distance.
-  for (int y = 0; y < s->height(); ++y) {
-    uint8_t* row = s->row(y);
-    for (int x = 0; x < s->width(); ++x) {
-      const float d = polygon({float(x) + 0.5f, float(y) + 0.5f}, shape);
-      if (const float amount = coverage(d - outlineWidth); amount > 0.0f)
-        blendOver(row + 4 * x, outline, amount);
-      if (const float amount = coverage(d); amount > 0.0f) blendOver(row + 4 * x, fill, amount);
+  return made("arrow", size, size, [=](Sprite& s) {
+    const float n = float(s.width());
+    const float m = outlineWidth + 1.0f;  // room for the outline
+    const float mid = n * 0.5f;
+    const float shaftHalf = n * 0.16f;
+    const float headStart = n * 0.5f;
+    const std::array<glm::vec2, 7> shape{{{m, mid - shaftHalf},
+                                          {headStart, mid - shaftHalf},
+                                          {headStart, m},
+                                          {n - m, mid},
+                                          {headStart, n - m},
+                                          {headStart, mid + shaftHalf},
+                                          {m, mid + shaftHalf}}};
+    if (!(outlineWidth > 0.0f)) {
+      paint(s, fill, [&](glm::vec2 p) { return coverage(polygon(p, shape)); });
+      return;
     }
-  }
-  return s;
+    // The outline, then the fill over it: each pixel's two layers from one distance.
+    for (int y = 0; y < s.height(); ++y) {
+      uint8_t* row = s.row(y);
+      for (int x = 0; x < s.width(); ++x) {
+        const float d = polygon({float(x) + 0.5f, float(y) + 0.5f}, shape);
+        if (const float amount = coverage(d - outlineWidth); amount > 0.0f)
+          blendOver(row + 4 * x, outline, amount);
+        if (const float amount = coverage(d); amount > 0.0f) blendOver(row + 4 * x, fill, amount);
+      }
+    }
+  });
 }
 
 std::unique_ptr<Sprite> SpritePainter::face(int size, FaceExpression expression, glm::vec4 skin,
                                             glm::vec4 ink) {
-  auto s = std::make_unique<Sprite>("face", size, size);
-  const float n = float(s->width());
-  const glm::vec2 c(n * 0.5f);
-  const float line = std::max(1.5f, n * 0.05f);
-  const float r = n * 0.5f - line - 1.0f;
-  paint(*s, ink, [&](glm::vec2 p) { return coverage(circle(p, c, r + line)); });
-  paint(*s, skin, [&](glm::vec2 p) { return coverage(circle(p, c, r)); });
-  const float eyeY = c.y - r * 0.25f, eyeX = r * 0.35f, eyeR = r * 0.11f;
-  glm::vec2 lo, hi, lo2, hi2;
-  discBox({c.x - eyeX, eyeY}, eyeR, lo, hi);
-  discBox({c.x + eyeX, eyeY}, eyeR, lo2, hi2);
-  paintWithin(*s, lo, hi2, ink, [&](glm::vec2 p) {
-    return coverage(
-        std::min(circle(p, {c.x - eyeX, eyeY}, eyeR), circle(p, {c.x + eyeX, eyeY}, eyeR)));
+  return made("face", size, size, [=](Sprite& s) {
+    const float n = float(s.width());
+    const glm::vec2 c(n * 0.5f);
+    const float line = std::max(1.5f, n * 0.05f);
+    const float r = n * 0.5f - line - 1.0f;
+    paint(s, ink, [&](glm::vec2 p) { return coverage(circle(p, c, r + line)); });
+    paint(s, skin, [&](glm::vec2 p) { return coverage(circle(p, c, r)); });
+    const float eyeY = c.y - r * 0.25f, eyeX = r * 0.35f, eyeR = r * 0.11f;
+    glm::vec2 lo, hi, lo2, hi2;
+    discBox({c.x - eyeX, eyeY}, eyeR, lo, hi);
+    discBox({c.x + eyeX, eyeY}, eyeR, lo2, hi2);
+    paintWithin(s, lo, hi2, ink, [&](glm::vec2 p) {
+      return coverage(
+          std::min(circle(p, {c.x - eyeX, eyeY}, eyeR), circle(p, {c.x + eyeX, eyeY}, eyeR)));
+    });
+    // The mouth as a polyline: an arc bending down (smile, y down) or up (frown).
+    std::vector<glm::vec2> mouth;
+    const float mouthY = c.y + r * 0.35f, halfWidth = r * 0.45f;
+    float bend = 0.0f;
+    switch (expression) {
+      case FaceExpression::Happy:
+        bend = r * 0.22f;
+        break;
+      case FaceExpression::Sad:
+        bend = -r * 0.18f;
+        break;
+      case FaceExpression::Neutral:
+        bend = 0.0f;
+        break;
+      case FaceExpression::Surprised:
+        discBox({c.x, mouthY}, r * 0.16f, lo, hi);
+        paintWithin(s, lo, hi, ink,
+                    [&](glm::vec2 p) { return coverage(circle(p, {c.x, mouthY}, r * 0.16f)); });
+        return;
+    }
+    for (int i = 0; i <= 16; ++i) {
+      const float t = float(i) / 16.0f * 2.0f - 1.0f;
+      mouth.push_back({c.x + t * halfWidth, mouthY + bend * (1.0f - t * t) - bend * 0.5f});
+    }
+    lo = hi = mouth.front();
+    for (const glm::vec2& m : mouth) {
+      lo = glm::min(lo, m);
+      hi = glm::max(hi, m);
+    }
+    const glm::vec2 reach(line * 0.5f + 1.5f);
+    paintWithin(s, lo - reach, hi + reach, ink,
+                [&](glm::vec2 p) { return coverage(polyline(p, mouth) - line * 0.5f); });
   });
-  // The mouth as a polyline: an arc bending down (smile, y down) or up (frown).
-  std::vector<glm::vec2> mouth;
-  const float mouthY = c.y + r * 0.35f, halfWidth = r * 0.45f;
-  float bend = 0.0f;
-  switch (expression) {
-    case FaceExpression::Happy:
-      bend = r * 0.22f;
-      break;
-    case FaceExpression::Sad:
-      bend = -r * 0.18f;
-      break;
-    case FaceExpression::Neutral:
-      bend = 0.0f;
-      break;
-    case FaceExpression::Surprised:
-      discBox({c.x, mouthY}, r * 0.16f, lo, hi);
-      paintWithin(*s, lo, hi, ink,
-                  [&](glm::vec2 p) { return coverage(circle(p, {c.x, mouthY}, r * 0.16f)); });
-      return s;
-  }
-  for (int i = 0; i <= 16; ++i) {
-    const float t = float(i) / 16.0f * 2.0f - 1.0f;
-    mouth.push_back({c.x + t * halfWidth, mouthY + bend * (1.0f - t * t) - bend * 0.5f});
-  }
-  lo = hi = mouth.front();
-  for (const glm::vec2& m : mouth) {
-    lo = glm::min(lo, m);
-    hi = glm::max(hi, m);
-  }
-  const glm::vec2 reach(line * 0.5f + 1.5f);
-  paintWithin(*s, lo - reach, hi + reach, ink,
-              [&](glm::vec2 p) { return coverage(polyline(p, mouth) - line * 0.5f); });
-  return s;
 }
 
 std::unique_ptr<Sprite> SpritePainter::stickerText(const Font* font, std::string_view text,
@@ -312,44 +331,53 @@ std::unique_ptr<Sprite> SpritePainter::stickerText(const Font* font, std::string
   const glm::vec2 shadowShift = style.shadow.w > 0.0f ? style.shadowOffset : glm::vec2(0.0f);
   const int pad =
       int(std::ceil(grow + std::max(std::abs(shadowShift.x), std::abs(shadowShift.y)))) + 2;
-  const std::unique_ptr<Sprite> glyphs = font->rasterizeLine(text, px, pad);
-  const int w = glyphs->width(), h = glyphs->height();
-  std::vector<float> fill(size_t(w) * size_t(h));
-  for (size_t i = 0; i < fill.size(); ++i) fill[i] = float(glyphs->pixels()[i]) / 255.0f;
-  const std::vector<float> body = grow > 0.0f ? dilate(fill, w, h, grow) : fill;
-
-  auto s = std::make_unique<Sprite>("sticker text", w, h);
-  auto at = [&](const std::vector<float>& mask, glm::vec2 p) {
-    const int x = int(p.x), y = int(p.y);
-    if (x < 0 || y < 0 || x >= w || y >= h) return 0.0f;
-    return mask[size_t(y) * size_t(w) + size_t(x)];
+  const glm::ivec2 size = font->lineBox(text, px, pad);
+  auto painter = [font, text = std::string(text), px, style, grow, shadowShift,
+                  pad](Sprite& s) {
+    const std::unique_ptr<Sprite> glyphs = font->rasterizeLine(text, px, pad);
+    const int w = glyphs->width(), h = glyphs->height();
+    std::vector<float> fill(size_t(w) * size_t(h));
+    for (size_t i = 0; i < fill.size(); ++i) fill[i] = float(glyphs->pixels()[i]) / 255.0f;
+    const std::vector<float> body = grow > 0.0f ? dilate(fill, w, h, grow) : fill;
+    auto at = [&](const std::vector<float>& mask, glm::vec2 p) {
+      const int x = int(p.x), y = int(p.y);
+      if (x < 0 || y < 0 || x >= w || y >= h) return 0.0f;
+      return mask[size_t(y) * size_t(w) + size_t(x)];
+    };
+    if (style.shadow.w > 0.0f)
+      paint(s, style.shadow, [&](glm::vec2 p) { return at(body, p - shadowShift); });
+    if (grow > 0.0f) paint(s, style.outline, [&](glm::vec2 p) { return at(body, p); });
+    paint(s, style.fill, [&](glm::vec2 p) { return at(fill, p); });
   };
-  if (style.shadow.w > 0.0f)
-    paint(*s, style.shadow, [&](glm::vec2 p) { return at(body, p - shadowShift); });
-  if (grow > 0.0f) paint(*s, style.outline, [&](glm::vec2 p) { return at(body, p); });
-  paint(*s, style.fill, [&](glm::vec2 p) { return at(fill, p); });
+  // Painted later, the font must outlive the wait: only one its owners share can.
+  if (paintLater())
+    if (std::shared_ptr<const Font> keep = font->weak_from_this().lock())
+      return std::make_unique<Sprite>("sticker text", size.x, size.y,
+                                      [keep, painter](Sprite& s) { painter(s); });
+  auto s = std::make_unique<Sprite>("sticker text", size.x, size.y);
+  painter(*s);
   return s;
 }
 
 std::unique_ptr<Sprite> SpritePainter::joystickRing(int size, float thickness, glm::vec4 colour) {
-  auto s = std::make_unique<Sprite>("joystick ring", size, size);
-  const float n = float(s->width());
-  const glm::vec2 c(n * 0.5f);
-  const float r = n * 0.5f - thickness * 0.5f - 1.0f;
-  paint(*s, colour,
-        [&](glm::vec2 p) { return coverage(std::abs(circle(p, c, r)) - thickness * 0.5f); });
-  return s;
+  return made("joystick ring", size, size, [=](Sprite& s) {
+    const float n = float(s.width());
+    const glm::vec2 c(n * 0.5f);
+    const float r = n * 0.5f - thickness * 0.5f - 1.0f;
+    paint(s, colour,
+          [&](glm::vec2 p) { return coverage(std::abs(circle(p, c, r)) - thickness * 0.5f); });
+  });
 }
 
 std::unique_ptr<Sprite> SpritePainter::joystickKnob(int size, glm::vec4 fill, glm::vec4 edge) {
-  auto s = std::make_unique<Sprite>("joystick knob", size, size);
-  const float n = float(s->width());
-  const glm::vec2 c(n * 0.5f);
-  const float line = std::max(1.5f, n * 0.04f);
-  const float r = n * 0.5f - 1.0f;
-  paint(*s, edge, [&](glm::vec2 p) { return coverage(circle(p, c, r)); });
-  paint(*s, fill, [&](glm::vec2 p) { return coverage(circle(p, c, r - line)); });
-  return s;
+  return made("joystick knob", size, size, [=](Sprite& s) {
+    const float n = float(s.width());
+    const glm::vec2 c(n * 0.5f);
+    const float line = std::max(1.5f, n * 0.04f);
+    const float r = n * 0.5f - 1.0f;
+    paint(s, edge, [&](glm::vec2 p) { return coverage(circle(p, c, r)); });
+    paint(s, fill, [&](glm::vec2 p) { return coverage(circle(p, c, r - line)); });
+  });
 }
 
 }  // namespace engine::ui

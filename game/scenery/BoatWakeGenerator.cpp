@@ -21,7 +21,7 @@ void WakeGenerator::onEnable() {
     }
 }
 
-void WakeGenerator::onUpdate() {
+void WakeGenerator::onPresent() {
   const float dt = time().deltaTime;
   const glm::vec3 right = transform().right();
   for (Wake& wake : _wakes) {

@@ -38,7 +38,7 @@ class WakeGenerator : public engine::Component {
 
  protected:
   void onEnable() override;
-  void onUpdate() override;
+  void onPresent() override;
   void onDisable() override;
 
  private:

@@ -55,7 +55,7 @@ void BuoyManager::onStart() {
   }
 }
 
-void BuoyManager::onUpdate() {
+void BuoyManager::onPresent() {
   if (_samplePoints.empty()) return;  // released, or no buoy
   using WaterSystem::GerstnerWavesJobs;
   GerstnerWavesJobs::UpdateSamplePoints(_samplePoints, _guid);

@@ -27,7 +27,7 @@ class BuoyManager : public engine::Component {
 
  protected:
   void onStart() override;
-  void onUpdate() override;
+  void onPresent() override;
   void onDisable() override;
 
  private:

@@ -2,7 +2,7 @@
 // One component's hooks on the renderer's cameras: a call before each camera renders and, if
 // wanted, one after the main camera's frame (with its overlays). A window's renderer comes
 // after the first scene was built, so a component attaches when it is enabled and again from
-// a later update until a renderer is there; it detaches when it is disabled.
+// its presentation update (onPresent) until a renderer is there; it detaches when it is disabled.
 #include <functional>
 
 namespace engine {

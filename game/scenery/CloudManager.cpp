@@ -62,7 +62,7 @@ void CloudManager::onEnable() {
   Hook();
 }
 
-void CloudManager::onLateUpdate() {
+void CloudManager::onPresent() {
   Hook();
 }
 

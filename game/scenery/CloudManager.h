@@ -49,7 +49,7 @@ class CloudManager : public engine::Component {
 
  protected:
   void onEnable() override;
-  void onLateUpdate() override;
+  void onPresent() override;
   void onDisable() override;
 
  private:

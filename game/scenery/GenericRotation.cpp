@@ -8,7 +8,7 @@ void GenericRotation::onStart() {
   _eulerAngles = transform().localEulerAngles();
 }
 
-void GenericRotation::onUpdate() {
+void GenericRotation::onPresent() {
   _eulerAngles += rotationVector * time().deltaTime;
   // Whole turns dropped, so that the angles keep their precision over a long level.
   for (int axis = 0; axis < 3; ++axis) _eulerAngles[axis] = std::fmod(_eulerAngles[axis], 360.0f);

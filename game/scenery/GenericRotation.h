@@ -1,6 +1,6 @@
 #pragma once
-// Spins its object at a constant rate about its local axes: the cloud layer's slow drift, a
-// sign that turns.
+// Spins its object at a constant rate about its local axes, for the picture only (the frame's
+// presentation step): the cloud layer's slow drift, the windsurfers' circles.
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -11,7 +11,7 @@ class GenericRotation : public engine::Component {
 
  protected:
   void onStart() override;
-  void onUpdate() override;
+  void onPresent() override;
 
  private:
   // The local Euler angles this component adds to. A rotation does not give its Euler angles

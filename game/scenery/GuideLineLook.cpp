@@ -81,7 +81,7 @@ void GuideLineLook::BuildDashes(bool lit) {
   }
 }
 
-void GuideLineLook::onLateUpdate() {
+void GuideLineLook::onPresent() {
   if (!_line || !_line->material || _path.size() < 2) return;
   static constexpr engine::render::PropertyId isOn = engine::render::propertyId("_isOn");
   const bool lit = _line->material->getInt(isOn) != 0;

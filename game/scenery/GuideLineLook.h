@@ -30,7 +30,7 @@ class GuideLineLook : public engine::Component {
 
  protected:
   void onStart() override;
-  void onLateUpdate() override;
+  void onPresent() override;
   void onDestroy() override;
 
  private:

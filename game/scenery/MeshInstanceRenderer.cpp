@@ -21,7 +21,7 @@ void MeshInstanceRenderer::onStart() {
   Draw();
 }
 
-void MeshInstanceRenderer::onLateUpdate() {
+void MeshInstanceRenderer::onPresent() {
   if (isMoving) TakePlacements();
   Draw();
 }

@@ -29,7 +29,7 @@ class MeshInstanceRenderer : public engine::Component {
 
  protected:
   void onStart() override;
-  void onLateUpdate() override;
+  void onPresent() override;
 
  private:
   void TakePlacements();

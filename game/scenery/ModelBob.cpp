@@ -56,7 +56,7 @@ void ModelBob::onUpdate() {
   Restore();
 }
 
-void ModelBob::onLateUpdate() {
+void ModelBob::onPresent() {
   Hook();
   const engine::SceneObject* craftObject = object().parent();
   if (!craftObject) return;

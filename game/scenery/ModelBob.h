@@ -66,7 +66,7 @@ class ModelBob : public engine::Component {
   void onDisable() override;
   void onFixedStep() override;
   void onUpdate() override;
-  void onLateUpdate() override;
+  void onPresent() override;
 
  private:
   void Hook();

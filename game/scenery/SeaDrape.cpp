@@ -50,7 +50,7 @@ void SeaDrape::onEnable() {
   _hooks.attach(runtime(), [this](engine::Camera&) { Drape(); });
 }
 
-void SeaDrape::onLateUpdate() {
+void SeaDrape::onPresent() {
   _hooks.attach(runtime(), [this](engine::Camera&) { Drape(); });
 }
 

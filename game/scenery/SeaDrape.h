@@ -24,7 +24,7 @@ class SeaDrape : public engine::Component {
 
  protected:
   void onEnable() override;
-  void onLateUpdate() override;
+  void onPresent() override;
   void onDisable() override;
 
  private:

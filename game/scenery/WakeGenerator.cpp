@@ -14,6 +14,7 @@ WakePoint WakeGenerator::CreateWakePoint(const glm::vec3& pos, float sign) const
 void WakeGenerator::onEnable() {
   if (!wakePrefab) return;
   _setUps.clear();
+  _drawnFrom.assign(wakes.size(), UINT64_MAX);
   for (size_t i = 0; i < wakes.size(); ++i) _setUps.push_back(startRoutine(GenerateWake(i)));
 }
 
@@ -30,11 +31,15 @@ engine::Routine WakeGenerator::GenerateWake(size_t wake) {
     wakeLine.lineRenderer = o.getComponent<engine::render::LineRenderer>();
     wakes[wake].lines.push_back(std::move(wakeLine));
   }
+  if (wake < _drawnFrom.size()) _drawnFrom[wake] = time().frameCount + 1;
 }
 
-void WakeGenerator::onUpdate() {
-  for (Wake& wake : wakes) {
-    if (wake.lines.size() != 2) continue;  // still being set up
+void WakeGenerator::onPresent() {
+  for (size_t i = 0; i < wakes.size(); ++i) {
+    Wake& wake = wakes[i];
+    // Still being set up, or set up only in this frame.
+    if (wake.lines.size() != 2 || i >= _drawnFrom.size() || time().frameCount < _drawnFrom[i])
+      continue;
     DoWake(-1.0f, wake, wake.lines[0]);
     DoWake(1.0f, wake, wake.lines[1]);
   }

@@ -3,6 +3,7 @@
 // water, one on each side, that start under the craft's stern and spread outward as they age
 // (WakeTrail). This variant sets its lines up over two frames, one per frame and wake, and
 // draws a wake only once both of its lines exist.
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -44,7 +45,7 @@ class WakeGenerator : public engine::Component {
 
  protected:
   void onEnable() override;
-  void onUpdate() override;
+  void onPresent() override;
   void onDisable() override;
 
  private:
@@ -55,6 +56,10 @@ class WakeGenerator : public engine::Component {
   // Line objects made but not registered yet (each waits a frame in GenerateWake).
   std::vector<engine::ObjectHandle> _pending;
   std::vector<engine::RoutineHandle> _setUps;
+  // Per wake, the first frame that draws it: the one after its second line came in. The lines
+  // come in as the routines resume, after the frame's update, so a frame's update never sees a
+  // wake finished in that frame, and neither does the drawing.
+  std::vector<uint64_t> _drawnFrom;
 };
 
 }  // namespace Skerry

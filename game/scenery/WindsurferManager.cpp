@@ -16,7 +16,7 @@ void WindsurferManager::onStart() {
   _points.assign(n, glm::vec3(0.0f));
 }
 
-void WindsurferManager::onUpdate() {
+void WindsurferManager::onPresent() {
   if (_released || _points.empty()) return;
   using WaterSystem::GerstnerWavesJobs;
   GerstnerWavesJobs::UpdateSamplePoints(_points, _guid);

@@ -21,7 +21,7 @@ class WindsurferManager : public engine::Component {
 
  protected:
   void onStart() override;
-  void onUpdate() override;
+  void onPresent() override;
   void onDisable() override;
 
  private:

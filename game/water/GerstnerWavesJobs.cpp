@@ -69,8 +69,11 @@ class GerstnerWavesJobs::Sampler : public engine::RuntimeSystem {
     if (registry_.empty()) return;
     jobTime_ = t;
     jobViewOrigin_ = viewOrigin;
+    size_t points = 0;
+    for (const auto& [guid, e] : registry_) points += e.points.size();
+    // A few hundred points are answered here at once: the workers would only slow them.
     engine::jobs::schedule(
-        job_, [](void* self) { static_cast<Sampler*>(self)->compute(); }, this);
+        job_, [](void* self) { static_cast<Sampler*>(self)->compute(); }, this, points);
   }
   void complete() { engine::jobs::complete(job_); }
 

@@ -9,9 +9,10 @@
 //   }
 //
 // After the frame's updates (FramePhase::ScheduleJobs) one computation for every registered
-// point starts on the worker threads; the first UpdateSamplePoints of the next frame waits for
-// it (the only wait on the main thread: in a frame without a caller, the next start finds the
-// last computation a whole frame old, long done). It answers for the time at which that next
+// point starts on the worker threads (fewer than about a thousand points are answered there and
+// then, on the main thread: engine::jobs' small batches); the first UpdateSamplePoints of the
+// next frame waits for it (the only wait on the main thread: in a frame without a caller, the
+// next start finds the last computation a whole frame old, long done). It answers for the time at which that next
 // frame will be drawn (this frame's time plus its frame time) with the waves faded by distance
 // from the main camera as the drawn sea fades them, so a prop sits on the water as it is drawn
 // despite the frame of lag. The answers are the same at every quality level. A key's points

@@ -22,7 +22,7 @@ void MainCameraAlign::onEnable() {
   listen();
 }
 
-void MainCameraAlign::onLateUpdate() {
+void MainCameraAlign::onPresent() {
   if (_listener == 0) listen();
 }
 

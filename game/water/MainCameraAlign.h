@@ -28,7 +28,7 @@ class MainCameraAlign : public engine::Component {
 
  protected:
   void onEnable() override;
-  void onLateUpdate() override;
+  void onPresent() override;
   void onDisable() override;
 
  private:

@@ -90,7 +90,7 @@ void Water::onStart() {
   hookRenderer();
 }
 
-void Water::onLateUpdate() {
+void Water::onPresent() {
   hookRenderer();
 }
 

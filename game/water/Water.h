@@ -86,7 +86,7 @@ class Water : public engine::Component {
   void onCreate() override;
   void onEnable() override;
   void onStart() override;
-  void onLateUpdate() override;
+  void onPresent() override;
   void onDisable() override;
   void onDestroy() override;
 

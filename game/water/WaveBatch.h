@@ -29,7 +29,9 @@ namespace WaterSystem {
 class WaveBatch {
  public:
   static constexpr size_t kBlock = 16;          // lanes summed together
-  static constexpr size_t kParallelGrain = 16;  // blocks per worker chunk (256 points)
+  // Blocks per worker chunk (1,024 points): fewer points are answered on the calling thread,
+  // where the workers would gain nothing.
+  static constexpr size_t kParallelGrain = 64;
 
   // Points and their answers, padded to whole blocks (the padding lanes repeat the last point).
   struct Points {

@@ -186,3 +186,49 @@ TEST_P(FrameHookSweep, ChangesDuringTheSweepTakeEffectAsInCreationOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Core, FrameHookSweep, ::testing::ValuesIn(kSweeps),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The presentation step: after the cameras are placed and before the jobs start, only in a
+// running frame of a run that presents.
+namespace {
+
+class Presenter : public Component {
+ public:
+  explicit Presenter(Log& log) : log_(&log) {}
+
+ private:
+  void onLateUpdate() override { log_->push_back("late"); }
+  void onPresent() override { log_->push_back("present"); }
+  Log* log_;
+};
+
+class PhaseLog : public engine::RuntimeSystem {
+ public:
+  explicit PhaseLog(Log& log) : log_(&log) {}
+  void onPhase(engine::FramePhase phase, Runtime&) override {
+    if (phase == engine::FramePhase::Cameras) log_->push_back("cameras");
+    if (phase == engine::FramePhase::ScheduleJobs) log_->push_back("jobs");
+  }
+
+ private:
+  Log* log_;
+};
+
+}  // namespace
+
+TEST(FrameHooks, PresentationRunsAfterTheCamerasOnlyInRunningFramesOfARunThatPresents) {
+  Log log;
+  Runtime r;
+  r.addSystem<PhaseLog>(log);
+  r.createObject("o").addComponent<Presenter>(log);
+  runFrames(r, 1);
+  EXPECT_EQ(log, (Log{"late", "cameras", "present", "jobs"}));
+  log.clear();
+  r.setPresenting(false);
+  runFrames(r, 1);
+  EXPECT_EQ(log, (Log{"late", "cameras", "jobs"})) << "headless: never entered";
+  log.clear();
+  r.setPresenting(true);
+  r.setPaused(true);
+  runFrames(r, 1);
+  EXPECT_EQ(log, (Log{"cameras", "jobs"})) << "paused: no component hook";
+}

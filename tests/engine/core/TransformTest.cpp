@@ -93,3 +93,39 @@ TEST(Transform, ChildrenKeepTheirOrder) {
   EXPECT_EQ(p.child(0)->name(), "c1");
   EXPECT_EQ(p.child(5), nullptr);
 }
+
+// A child placed in world space goes where it is told after any move above it: the parent's
+// inverse is kept between calls only while nothing above has moved.
+TEST(Transform, WorldPlacementUnderAParentFollowsEveryMoveAbove) {
+  struct Move {
+    const char* name;
+    void (*apply)(engine::Transform& grand, engine::Transform& parent);
+  };
+  const Move moves[] = {
+      {"nothing", [](engine::Transform&, engine::Transform&) {}},
+      {"parent moved", [](engine::Transform&, engine::Transform& p) { p.setPosition({3, 1, -2}); }},
+      {"parent turned",
+       [](engine::Transform&, engine::Transform& p) { p.setRotation(math::fromEuler(10, 70, 0)); }},
+      {"parent scaled",
+       [](engine::Transform&, engine::Transform& p) { p.setLocalScale({2, 0.5f, 1}); }},
+      {"grandparent moved",
+       [](engine::Transform& g, engine::Transform&) { g.setLocalPosition({-5, 0, 9}); }},
+      {"grandparent turned",
+       [](engine::Transform& g, engine::Transform&) { g.setLocalEulerAngles({0, -40, 5}); }},
+  };
+  for (const Move& move : moves) {
+    Runtime r;
+    auto& grand = r.createObject("g");
+    auto& parent = r.createObject("p", &grand);
+    auto& child = r.createObject("c", &parent);
+    grand.transform().setPosition({1, 0, 1});
+    parent.transform().setLocalPosition({0, 2, 0});
+    parent.transform().setLocalRotation(math::fromEuler(0, 30, 0));
+    child.transform().setPosition({4, 4, 4});  // the parent's inverse is taken here
+    move.apply(grand.transform(), parent.transform());
+    child.transform().setPosition({-1, 2, 7});
+    expectNear(child.transform().position(), {-1, 2, 7}, move.name);
+    child.transform().translate({1, 0, 0}, engine::Space::World);
+    expectNear(child.transform().position(), {0, 2, 7}, move.name);
+  }
+}

@@ -27,28 +27,56 @@ TEST(Jobs, AJobRunsOnItsOwnAndItsResultIsThereOnceCompleted) {
   complete(h);  // an empty handle: nothing to wait for
 }
 
+// Small or large, on the workers or inline, a job started every frame sees that frame's input.
 TEST(Jobs, AJobStartedEveryFrameOnOneHandleRunsEachTimeAfterTheLast) {
-  struct Frame {
-    int runs = 0;
-    int seen = -1;  // what the last run saw
-    int input = 0;
-  } frame;
-  JobHandle h;
-  for (int i = 0; i < 50; ++i) {
-    // Scheduling again first completes the job in flight, so `input` is never read while
-    // being written.
-    schedule(h, [](void* c) {
-      auto* f = static_cast<Frame*>(c);
-      f->seen = f->input;
-      ++f->runs;
-    }, &frame);
-    ASSERT_TRUE(h.valid());
-    complete(h);
-    EXPECT_FALSE(h.valid());
-    EXPECT_EQ(frame.seen, i);
-    frame.input = i + 1;
+  for (size_t items : {size_t{0}, kInlineItems - 1, kInlineItems, size_t{100000}}) {
+    struct Frame {
+      int runs = 0;
+      int seen = -1;  // what the last run saw
+      int input = 0;
+    } frame;
+    JobHandle h;
+    for (int i = 0; i < 50; ++i) {
+      // Scheduling again first completes the job in flight, so `input` is never read while
+      // being written.
+      schedule(h, [](void* c) {
+        auto* f = static_cast<Frame*>(c);
+        f->seen = f->input;
+        ++f->runs;
+      }, &frame, items);
+      ASSERT_TRUE(h.valid()) << items;
+      complete(h);
+      EXPECT_FALSE(h.valid());
+      EXPECT_EQ(frame.seen, i) << items;
+      frame.input = i + 1;
+    }
+    EXPECT_EQ(frame.runs, 50) << items;
   }
-  EXPECT_EQ(frame.runs, 50);
+}
+
+// A frame's few hundred points are not worth waking the workers for: they run at once, here.
+TEST(Jobs, ASmallBatchRunsInlineAndALargeOneOnAWorker) {
+  struct Seen {
+    std::thread::id thread;
+    std::atomic<bool> release{true};
+  } seen;
+  auto run = [](void* c) {
+    auto* s = static_cast<Seen*>(c);
+    while (!s->release.load()) std::this_thread::yield();
+    s->thread = std::this_thread::get_id();
+  };
+  JobHandle h;
+  schedule(h, run, &seen, kInlineItems - 1);
+  EXPECT_TRUE(h.isDone()) << "ran to its end before schedule returned";
+  EXPECT_EQ(seen.thread, std::this_thread::get_id());
+  complete(h);
+
+  seen.release = false;  // held until let go: it cannot have run inline
+  schedule(h, run, &seen, kInlineItems);
+  EXPECT_FALSE(h.isDone());
+  seen.release = true;
+  complete(h);
+  EXPECT_TRUE(h.isDone());
 }
 
 TEST(Jobs, ParallelForCoversEveryIndexOnceWhateverTheGrain) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "engine/core/Runtime.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpritePainter.h"
@@ -181,32 +185,69 @@ uint64_t digest(const Sprite& s) {
   return h ^ (uint64_t(s.width()) << 32) ^ uint64_t(s.height());
 }
 
+struct PaintCase {
+  const char* name;
+  std::unique_ptr<Sprite> sprite;
+  uint64_t expected;
+};
+
+std::vector<PaintCase> paintCases() {
+  auto font = Font::defaultFont();
+  StickerStyle thin;
+  thin.outlineWidth = 3.5f;
+  thin.shadow.w = 0.0f;
+  std::vector<PaintCase> cases;
+  auto add = [&](const char* name, std::unique_ptr<Sprite> sprite, uint64_t expected) {
+    cases.push_back({name, std::move(sprite), expected});
+  };
+  add("sticker NICE! 72", SpritePainter::stickerText(font.get(), "NICE!", 72), 4198717916871609797ull);
+  add("sticker thin 84", SpritePainter::stickerText(font.get(), "Well done, 1st!", 84, thin), 14323325442143033217ull);
+  add("sticker tiny 9", SpritePainter::stickerText(font.get(), "go", 9), 4849760019241074084ull);
+  add("face happy", SpritePainter::face(256, FaceExpression::Happy), 246419606234701535ull);
+  add("face sad", SpritePainter::face(97, FaceExpression::Sad), 11084034535217916682ull);
+  add("face surprised", SpritePainter::face(256, FaceExpression::Surprised), 17280764794766892939ull);
+  add("arrow", SpritePainter::arrow(256, {1, 0.5f, 0, 1}, {0.043f, 0.114f, 0.227f, 1}, 10), 5138654314977841707ull);
+  add("panel", SpritePainter::roundedPanel(96, 96, 28.0f), 9691228991236897371ull);
+  return cases;
+}
+
 }  // namespace
 
 // The HUD's and end screens' pictures, to the byte, as the game paints them: a faster painter
 // must paint the same pixels. Recorded from the painter as it stands; update only on purpose.
 TEST(UiSpritePainter, PaintsTheSamePixelsAsBefore) {
-  auto font = Font::defaultFont();
-  ASSERT_TRUE(font);
-  StickerStyle thin;
-  thin.outlineWidth = 3.5f;
-  thin.shadow.w = 0.0f;
-  const struct {
-    const char* name;
-    std::unique_ptr<Sprite> sprite;
-    uint64_t expected;
-  } cases[] = {
-      {"sticker NICE! 72", SpritePainter::stickerText(font.get(), "NICE!", 72), 4198717916871609797ull},
-      {"sticker thin 84", SpritePainter::stickerText(font.get(), "Well done, 1st!", 84, thin), 14323325442143033217ull},
-      {"sticker tiny 9", SpritePainter::stickerText(font.get(), "go", 9), 4849760019241074084ull},
-      {"face happy", SpritePainter::face(256, FaceExpression::Happy), 246419606234701535ull},
-      {"face sad", SpritePainter::face(97, FaceExpression::Sad), 11084034535217916682ull},
-      {"face surprised", SpritePainter::face(256, FaceExpression::Surprised), 17280764794766892939ull},
-      {"arrow", SpritePainter::arrow(256, {1, 0.5f, 0, 1}, {0.043f, 0.114f, 0.227f, 1}, 10), 5138654314977841707ull},
-      {"panel", SpritePainter::roundedPanel(96, 96, 28.0f), 9691228991236897371ull},
-  };
-  for (const auto& c : cases) {
+  ASSERT_TRUE(Font::defaultFont());
+  for (const PaintCase& c : paintCases()) {
     ASSERT_TRUE(c.sprite) << c.name;
+    EXPECT_TRUE(c.sprite->isPainted()) << c.name;
     EXPECT_EQ(digest(*c.sprite), c.expected) << c.name;
   }
+}
+
+// A run that draws nothing makes the pictures at their sizes and paints none (a window would
+// show them at once); a read paints the same pixels, even after the font's last owner let go.
+TEST(UiSpritePainter, ARunThatPresentsNothingPaintsAPictureOnlyWhenItIsRead) {
+  ASSERT_TRUE(Font::defaultFont());
+  std::vector<PaintCase> eager = paintCases();
+  Runtime r;
+  r.setPresenting(false);
+  std::vector<PaintCase> later = paintCases();
+  std::unique_ptr<Sprite> orphan;
+  {
+    std::shared_ptr<Font> own = Font::load(Font::defaultPaths().front());
+    if (!own) own = Font::load(Font::defaultPaths().back());
+    ASSERT_TRUE(own);
+    orphan = SpritePainter::stickerText(own.get(), "NICE!", 72);
+  }
+  ASSERT_EQ(eager.size(), later.size());
+  for (size_t i = 0; i < later.size(); ++i) {
+    const Sprite& s = *later[i].sprite;
+    EXPECT_FALSE(s.isPainted()) << later[i].name;
+    EXPECT_EQ(s.width(), eager[i].sprite->width()) << later[i].name;
+    EXPECT_EQ(s.height(), eager[i].sprite->height()) << later[i].name;
+    EXPECT_EQ(s.border, eager[i].sprite->border) << later[i].name;
+    EXPECT_EQ(digest(s), later[i].expected) << later[i].name;
+    EXPECT_TRUE(s.isPainted()) << later[i].name;
+  }
+  EXPECT_EQ(digest(*orphan), digest(*eager[0].sprite)) << "painted from a font no one else holds";
 }

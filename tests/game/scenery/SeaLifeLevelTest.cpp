@@ -1,6 +1,7 @@
 // A race level's sea life, run in-process: a V wake behind each of the five craft, the wash of
 // every craft playing with the race, the buoys and windsurfers riding the sampled waves for the
-// whole level, race included, and the cloud layer queued for each camera.
+// whole level, race included, and the cloud layer queued for each camera. All of it is
+// presentation: a run that presents nothing races the same race.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +9,10 @@
 #include <vector>
 
 #include "content/BuildList.h"
+#include "content/autopilot/Autopilot.h"
+#include "content/scenes/RaceLevel.h"
 #include "content/scenes/SeaLife.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -132,6 +136,63 @@ TEST_P(SeaLifeLevel, BuoysAndWindsurfersRideTheWavesBeforeAndDuringTheRace) {
   EXPECT_GE(sailing, 2u);
 }
 
+// The craft's placements frame by frame over the count-down and the first 25 s of a race
+// driven by the careless pilot (walls, buoys, ramps), and whether any edge buoy ever moved.
+struct RaceRecord {
+  std::vector<float> placements;
+  bool buoysMoved = false;
+};
+
+RaceRecord recordRace(int scene, bool presenting) {
+  RaceRecord out;
+  content::setAutopilot(content::PilotSkill::Random);
+  engine::seedGlobalRandom(7);
+  engine::Runtime r;
+  r.setPresenting(presenting);
+  content::registerBuildList(r.scenes());
+  r.start(scene);
+  content::setAutopilot(std::nullopt);
+  std::vector<engine::Transform*> craft;
+  std::vector<Player::PlayerMovementAlt*> players;
+  std::vector<Opponents::OpponentMovement*> opponents;
+  r.findComponents(players);
+  r.findComponents(opponents);
+  for (auto* p : players) craft.push_back(&p->transform());
+  for (auto* o : opponents) craft.push_back(&o->transform());
+  std::vector<engine::SceneObject*> buoys;
+  for (size_t i = 0; i < r.rootCount(); ++i) SeaLifeLevel::collect(*r.root(i), "EdgeBuoy", buoys);
+  std::vector<glm::vec3> buoysAtStart;
+  for (engine::SceneObject* b : buoys) buoysAtStart.push_back(b->transform().position());
+  for (int frame = 0; frame < 30 * 60; ++frame) {
+    r.runFrame(kFrame);
+    for (engine::Transform* t : craft) {
+      const glm::vec3 p = t->position();
+      const glm::quat q = t->rotation();
+      out.placements.insert(out.placements.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    }
+  }
+  for (size_t i = 0; i < buoys.size(); ++i)
+    out.buoysMoved |= buoys[i]->transform().position() != buoysAtStart[i];
+  EXPECT_EQ(craft.size(), 5u);
+  return out;
+}
+
+class UnpresentedRace : public ::testing::TestWithParam<int> {};
+
+TEST_P(UnpresentedRace, SkipsTheSeaLifeAndRacesTheSameRace) {
+  const RaceRecord drawn = recordRace(GetParam(), true);
+  const RaceRecord headless = recordRace(GetParam(), false);
+  EXPECT_TRUE(drawn.buoysMoved);
+  EXPECT_FALSE(headless.buoysMoved) << "the presentation step ran";
+  ASSERT_EQ(drawn.placements.size(), headless.placements.size());
+  size_t first = 0;
+  while (first < drawn.placements.size() && drawn.placements[first] == headless.placements[first])
+    ++first;
+  EXPECT_EQ(first, drawn.placements.size())
+      << "the races part at frame " << first / (5 * 7) << ", craft " << first / 7 % 5;
+}
+
 INSTANTIATE_TEST_SUITE_P(RaceLevels, SeaLifeLevel, ::testing::Values(2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(RaceLevels, UnpresentedRace, ::testing::Values(2, 3, 4));
 
 }  // namespace
