@@ -2,6 +2,7 @@
 
 #include "content/Layers.h"
 #include "content/art/JetSkiArt.h"
+#include "content/art/Palette.h"
 #include "content/course/CourseLayout.h"
 #include "content/prefabs/EndScreens.h"
 #include "content/rider/RiderAnimator.h"
@@ -207,6 +208,7 @@ engine::ui::Text& label(Runtime& r, SceneObject& parent, const char* name, const
   auto& t = element(r, parent, name, anchor, pivot, position, box)
                 .object()
                 .addComponent<engine::ui::Text>();
+  t.outlineColour = palette::kUiNavy;  // the game's type: navy-edged
   t.text = text;
   t.fontSize = size;
   t.alignment = align;
@@ -214,16 +216,15 @@ engine::ui::Text& label(Runtime& r, SceneObject& parent, const char* name, const
 }
 
 std::shared_ptr<const engine::ui::Sprite> panelSprite() {
-  static std::shared_ptr<const engine::ui::Sprite> sprite =
-      engine::ui::SpritePainter::roundedPanel(64, 64, 16.0f);
+  static std::shared_ptr<const engine::ui::Sprite> sprite = engine::ui::SpritePainter::roundedPanel(
+      64, 64, 16.0f, palette::rounded(palette::kNavy, 0.7f), engine::ui::SpritePainter::kWhite);
   return sprite;
 }
 
 }  // namespace
 
 glm::vec4 racerColour(int racer) {
-  static const uint32_t colours[] = {0xff7a1a, 0xe63946, 0x2a9d8f, 0x8e5cd9, 0xf4c430};
-  return engine::render::hexColor(colours[static_cast<size_t>(racer) % 5]);
+  return palette::kRacers[static_cast<size_t>(racer) % std::size(palette::kRacers)];
 }
 
 SceneObject& buildPlayerCraft(Runtime& r, const LevelData& level,
@@ -432,7 +433,7 @@ Hud buildHud(Runtime& r, const LevelData& level,
     back.borderScale = 0.75f;
     return back;
   };
-  const glm::vec4 accent = engine::render::hexColor(0xffd166);
+  const glm::vec4 accent = palette::kAccent;
   Positioning::PositionTrackerSO& playerRecord =
       r.assets<Positioning::PositionTrackerSO>().get("Player");
 
@@ -460,7 +461,7 @@ Hud buildHud(Runtime& r, const LevelData& level,
       label(r, placement, "Message", "", 76.0f, {0.5f, 1}, {0.5f, 0.5f}, {0, -200}, {1000, 110});
   message.colour = accent;
   message.outlineWidth = 6.0f;
-  message.shadowColour = {0.043f, 0.114f, 0.227f, 0.6f};
+  message.shadowColour = palette::rounded(palette::kNavy, 0.6f);
   message.shadowOffset = {4.0f, -5.0f};
   message.object().setActive(false);
   hud.message = &message;
@@ -485,7 +486,7 @@ Hud buildHud(Runtime& r, const LevelData& level,
       element(r, canvasObject, "TurnSign", {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {0, 0}).object();
   turn.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;
   static std::shared_ptr<const engine::ui::Sprite> arrowSprite =
-      engine::ui::SpritePainter::arrow(256, accent, {0.043f, 0.114f, 0.227f, 1.0f}, 10.0f);
+      engine::ui::SpritePainter::arrow(256, accent, palette::kUiNavy, 10.0f);
   auto& mount = element(r, turn, "Arrow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).object();
   element(r, mount, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {210, 0}, {150, 150})
       .object()
@@ -526,8 +527,11 @@ Hud buildHud(Runtime& r, const LevelData& level,
   static const std::vector<std::shared_ptr<const engine::ui::Sprite>> stickers = [] {
     std::vector<std::shared_ptr<const engine::ui::Sprite>> out;
     const auto font = engine::ui::Font::defaultFont();
+    engine::ui::StickerStyle style;
+    style.fill = palette::kUiAccent;
+    style.outline = palette::kUiNavy;
     for (const char* word : {"POW!", "BAM!", "BOOM!", "WHAM!"})
-      if (auto sprite = engine::ui::SpritePainter::stickerText(font.get(), word, 72.0f))
+      if (auto sprite = engine::ui::SpritePainter::stickerText(font.get(), word, 72.0f, style))
         out.push_back(std::move(sprite));
     return out;
   }();
@@ -560,14 +564,16 @@ Hud buildHud(Runtime& r, const LevelData& level,
   auto& dim = element(r, standings, "Dim", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {4000, 4000})
                   .object()
                   .addComponent<engine::ui::Image>();
-  dim.colour = {0.04f, 0.11f, 0.23f, 0.35f};
+  dim.colour = {0.04f, 0.11f, 0.23f, 0.35f};  // the palette's navy, a shade off
   auto& panel =
       element(r, standings, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {1100, 0}, {600, 420}).object();
   auto& panelBack = panel.addComponent<engine::ui::Image>();
   // Nearly opaque: it stands over the race once the end screens have taken the dimming away,
   // and the name plates behind it must not show through the rows.
   static std::shared_ptr<const engine::ui::Sprite> standingsSprite =
-      engine::ui::SpritePainter::roundedPanel(64, 64, 16.0f, {0.043f, 0.114f, 0.227f, 0.92f});
+      engine::ui::SpritePainter::roundedPanel(64, 64, 16.0f,
+                                              palette::rounded(palette::kNavy, 0.92f),
+                                              engine::ui::SpritePainter::kWhite);
   panelBack.sprite = standingsSprite;
   panelBack.type = engine::ui::ImageType::Sliced;
   auto& rows = element(r, panel, "Rows", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {560, 340}).object();
@@ -581,7 +587,8 @@ Hud buildHud(Runtime& r, const LevelData& level,
                      .addComponent<engine::ui::Image>();
     band.sprite = panelSprite();
     band.type = engine::ui::ImageType::Sliced;
-    band.colour = k < 3 ? glm::vec4(1.0f, 0.82f, 0.4f, 0.9f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.5f);
+    band.colour = k < 3 ? palette::rounded(palette::kAccent, 0.9f)
+                        : palette::withAlpha(palette::kWhite, 0.5f);
     label(r, row, "Place", places[k], 34.0f, {0, 0.5f}, {0, 0.5f}, {18, 0}, {90, 50},
           TextAlign::Left);
     label(r, row, "Name", "", 32.0f, {0, 0.5f}, {0, 0.5f}, {104, 0}, {230, 50}, TextAlign::Left);
@@ -601,7 +608,8 @@ Hud buildHud(Runtime& r, const LevelData& level,
   auto& knob = element(r, stick, "Knob", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 90})
                    .object()
                    .addComponent<engine::ui::Image>();
-  knob.sprite = engine::ui::SpritePainter::joystickKnob(128);
+  knob.sprite = engine::ui::SpritePainter::joystickKnob(128, {1.0f, 1.0f, 1.0f, 0.9f},
+                                                        palette::rounded(palette::kNavy, 0.8f));
   stick.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;  // until the player can steer
   stick.addComponent<engine::input::Joystick>();
   stick.addComponent<UI::JoystickView>();
@@ -612,7 +620,7 @@ Hud buildHud(Runtime& r, const LevelData& level,
       element(r, canvasObject, "Curtain", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).object();
   curtain.getComponent<engine::ui::UiRect>()->stretchToParent();
   auto& curtainImage = curtain.addComponent<engine::ui::Image>();
-  curtainImage.colour = engine::render::hexColor(0x0b1d3a);
+  curtainImage.colour = palette::kNavy;
   curtainImage.pointerTarget = false;
   curtain.addComponent<Utilities::AlphaFade>();
   return hud;
