@@ -76,7 +76,7 @@ void buildStartupScene(Runtime& r) {
   title.text = "Trovalesk";
   title.fontSize = 92.0f;
   title.outlineWidth = 5.0f;
-  title.shadowColour.w = 0.35f;
+  title.shadowColour = palette::rounded(palette::kNavy, 0.35f);
   title.shadowOffset = {0.0f, -5.0f};
   auto& animation = logo.object().addComponent<TrovaleskAnimation>();
   animation.horseYTarget = 70.0f;
