@@ -50,7 +50,8 @@ class WaterSystemFeature : public engine::render::RenderFeature {
   std::shared_ptr<engine::render::Shader> causticShader;
   std::shared_ptr<engine::render::Texture> causticTexture;
   // Off: the caustics pass is not added; the water effects map is. The pass is also left
-  // out while the quality level is "Low" (checked each frame, so a change shows at once).
+  // out below High, whose quality table alone has caustics (read each frame, so a change
+  // shows at once).
   bool caustics = true;
 
   void create() override;
