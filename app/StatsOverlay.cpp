@@ -1,5 +1,6 @@
 #include "app/StatsOverlay.h"
 
+#include "content/art/Palette.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -34,8 +35,9 @@ void StatsOverlay::build(engine::Runtime& r) {
   panel.anchorMin = panel.anchorMax = panel.pivot = {0.0f, 0.5f};
   panel.anchoredPosition = {12.0f, 40.0f};
   panel.sizeDelta = {330.0f, 96.0f};
-  static std::shared_ptr<const engine::ui::Sprite> sprite =
-      engine::ui::SpritePainter::roundedPanel(64, 64, 14.0f);
+  static std::shared_ptr<const engine::ui::Sprite> sprite = engine::ui::SpritePainter::roundedPanel(
+      64, 64, 14.0f, content::palette::rounded(content::palette::kNavy, 0.7f),
+      engine::ui::SpritePainter::kWhite);
   auto& back = panel.object().addComponent<engine::ui::Image>();
   back.sprite = sprite;
   back.type = engine::ui::ImageType::Sliced;
@@ -46,6 +48,7 @@ void StatsOverlay::build(engine::Runtime& r) {
   area.setOffsetMin({12.0f, 8.0f});
   area.setOffsetMax({-12.0f, -8.0f});
   auto& text = area.object().addComponent<engine::ui::Text>();
+  text.outlineColour = content::palette::kUiNavy;
   text.fontSize = 21.0f;
   text.alignment = engine::ui::TextAlign::TopLeft;
   text.outlineWidth = 1.5f;

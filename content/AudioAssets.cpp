@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "content/audio/Clips.h"
+#include "content/audio/ClipCatalogue.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 

@@ -7,6 +7,7 @@
 #include "content/scenes/RaceLevel.h"
 #include "content/scenes/StartupScene.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -33,10 +34,18 @@ void registerBuildList(engine::SceneManager& scenes) {
                 addManagers(r);
                 buildPlayground(r);
               }});
-  for (int index = 2; index <= 4; ++index)
-    scenes.add({"Level" + std::to_string(index - 1), [index](engine::Runtime& r) {
-                  buildRaceLevel(r, assetDirectory() + "/levels/" + levelFileName(index));
-                }});
+  // A race level for each level file in the asset folder.
+  const std::string folder = assetDirectory() + "/levels";
+  const LevelFolder levels = findLevelFiles(folder);
+  for (size_t i = 0; i < levels.files.size(); ++i)
+    scenes.add(
+        {"Level" + std::to_string(i + 1),
+         [path = folder + "/" + levels.files[i]](engine::Runtime& r) { buildRaceLevel(r, path); }});
+  for (const std::string& name : levels.unplayed)
+    engine::log::warning(
+        folder + "/" + name + " is not played: " +
+        levelFileName(kFirstRaceBuildIndex + static_cast<int>(levels.files.size())) +
+        " is missing");
 }
 
 }  // namespace content

@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 
+#include "content/AudioAssets.h"
+#include "content/course/LevelLoader.h"
 #include "content/soak/RaceSoak.h"
 
 int main(int argc, char** argv) {
@@ -23,10 +25,17 @@ int main(int argc, char** argv) {
   const std::map<std::string, content::PilotSkill> skills{{"good", content::PilotSkill::Good},
                                                           {"poor", content::PilotSkill::Poor},
                                                           {"random", content::PilotSkill::Random}};
-  if (!skills.count(pilot) || seeds < 1 || (only != 0 && (only < 2 || only > 4)) || !difficulty) {
+  // Every course in the asset folder, as the game's build list has them.
+  const int firstScene = content::kFirstRaceBuildIndex;
+  const size_t courses =
+      content::findLevelFiles(content::assetDirectory() + "/levels").files.size();
+  const int lastScene = firstScene + static_cast<int>(courses) - 1;
+  if (!skills.count(pilot) || seeds < 1 || (only != 0 && (only < firstScene || only > lastScene)) ||
+      !difficulty) {
     std::fprintf(stderr,
-                 "usage: race_balance [good|poor|random] [seeds] [first seed] [level 2-4, 0 all] "
-                 "[Easy|Normal|Hard]\n");
+                 "usage: race_balance [good|poor|random] [seeds] [first seed] [level %d-%d, 0 all] "
+                 "[Easy|Normal|Hard]\n",
+                 firstScene, lastScene);
     return 2;
   }
   std::printf("pilot %s, seeds %d to %d, %s\n", pilot.c_str(), first, first + seeds - 1,
@@ -34,7 +43,7 @@ int main(int argc, char** argv) {
   std::printf(
       "level  1st 2nd 3rd 4th 5th  unfinished  top3  races with a lead change  mean time  "
       "past a wall  all finished\n");
-  for (int scene = 2; scene <= 4; ++scene) {
+  for (int scene = firstScene; scene <= lastScene; ++scene) {
     if (only && scene != only) continue;
     int places[6] = {};
     int changed = 0;

@@ -2,6 +2,7 @@
 
 #include "content/art/CourseArt.h"
 #include "content/art/JetSkiArt.h"
+#include "content/art/Palette.h"
 #include "content/art/SceneryArt.h"
 #include "engine/render/Color.h"
 #include "engine/render/Mesh.h"
@@ -11,8 +12,8 @@ namespace content::art {
 std::vector<CatalogueEntry> artCatalogue() {
   using engine::render::hexColor;
   return {
-      {"jetski", jetSkiHull(hexColor(0xff7a1a))},
-      {"jetski_teal", jetSkiHull(hexColor(0x2a9d8f))},
+      {"jetski", jetSkiHull(palette::kRacers[0])},
+      {"jetski_teal", jetSkiHull(palette::kRacers[2])},
       {"buoy", buoy()},
       {"edge_buoy", edgeBuoy()},
       {"barrel", barrel()},

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/art/MeshBuilder.h"
+#include "content/art/Palette.h"
 #include "engine/core/MathConstants.h"
 #include "engine/render/Mesh.h"
 
@@ -13,11 +14,11 @@ namespace {
 
 using engine::render::hexColor;
 
-const glm::vec4 kObstacle = hexColor(0xef476f);
-const glm::vec4 kWhite = hexColor(0xffffff);
-const glm::vec4 kRampYellow = hexColor(0xffd166);
+using palette::kAccent;
+using palette::kNavy;
+using palette::kObstacle;
+using palette::kWhite;
 const glm::vec4 kRampStripe = hexColor(0xe09a1f);
-const glm::vec4 kNavy = hexColor(0x0b1d3a);
 const glm::vec4 kSilver = hexColor(0xc9d1d9);
 const glm::vec4 kCanister = hexColor(0x1b2a4a);
 
@@ -34,7 +35,7 @@ void floatingPost(MeshBuilder& b, const glm::vec3& at, float height, const glm::
            {0.0f, 0.5f, kObstacle}},
           10);
   b.cylinder(place(at + glm::vec3(0.0f, 0.3f, 0.0f)), 0.13f, height - 0.3f, 8, pole);
-  b.sphere(place(at + glm::vec3(0.0f, height, 0.0f)), 0.2f, 0, kRampYellow);
+  b.sphere(place(at + glm::vec3(0.0f, height, 0.0f)), 0.2f, 0, kAccent);
 }
 
 }  // namespace
@@ -105,7 +106,7 @@ std::shared_ptr<engine::render::Mesh> rampMesh() {
   for (size_t i = 0; i + 1 < cuts.size(); ++i) {
     const float z0 = cuts[i], z1 = cuts[i + 1];
     const float h0 = heightAt(z0), h1 = heightAt(z1);
-    const glm::vec4 top = (i % 2 == 1) ? kRampStripe : kRampYellow;
+    const glm::vec4 top = (i % 2 == 1) ? kRampStripe : kAccent;
     b.quad({-half, h0, z0}, {-half, h1, z1}, {half, h1, z1}, {half, h0, z0}, top);
     b.quad({-half, base, z0}, {-half, base, z1}, {-half, h1, z1}, {-half, h0, z0}, side);
     b.quad({half, base, z0}, {half, h0, z0}, {half, h1, z1}, {half, base, z1}, side);
@@ -163,7 +164,7 @@ std::shared_ptr<engine::render::Mesh> startGate(float width) {
     }
   // Yellow hems along the top and bottom close the banner's edges.
   for (float y : {kBannerBottom, kBannerTop})
-    b.box(place({0.0f, y, 0.0f}), {right - left, 0.12f, kThick * 2.0f + 0.04f}, kRampYellow);
+    b.box(place({0.0f, y, 0.0f}), {right - left, 0.12f, kThick * 2.0f + 0.04f}, kAccent);
   return b.build();
 }
 
@@ -171,7 +172,7 @@ std::shared_ptr<engine::render::Mesh> turnSignPost(bool pointsLeft) {
   constexpr float kBoardY = 3.2f;
   MeshBuilder b;
   floatingPost(b, {0.0f, 0.0f, 0.0f}, kBoardY - 0.3f, kWhite);
-  b.box(place({0.0f, kBoardY, 0.0f}), {2.2f, 1.3f, 0.12f}, kRampYellow);
+  b.box(place({0.0f, kBoardY, 0.0f}), {2.2f, 1.3f, 0.12f}, kAccent);
   const float s = pointsLeft ? -1.0f : 1.0f;
   std::vector<glm::vec2> arrow = {{-0.75f, -0.17f}, {0.1f, -0.17f}, {0.1f, -0.45f}, {0.8f, 0.0f},
                                   {0.1f, 0.45f},    {0.1f, 0.17f},  {-0.75f, 0.17f}};

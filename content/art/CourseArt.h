@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Color.h"
+#include "content/art/Palette.h"
 
 namespace engine::render {
 class Mesh;
@@ -16,7 +16,7 @@ namespace content::art {
 
 // The canister's glowing band: brighter than 1 so the lit shader keeps it saturated cyan even
 // in shade (a material emission of the same hue can pulse it further).
-inline constexpr glm::vec4 kNitroGlow{0.0f, 0.898f * 1.6f, 1.6f, 1.0f};
+inline constexpr glm::vec4 kNitroGlow{0.0f, palette::rounded(palette::kNitro).y * 1.6f, 1.6f, 1.0f};
 
 // [Units: m] ramp size: length along z, width along x, height of the top edge.
 inline constexpr float kRampLength = 8.0f;
@@ -26,8 +26,7 @@ inline constexpr float kRampHeight = 2.5f;
 // A floating obstacle buoy in #ef476f with a white band, about 1.3 m tall.
 std::shared_ptr<engine::render::Mesh> buoy();
 // A small course-edge marker, about 0.5 m.
-std::shared_ptr<engine::render::Mesh> edgeBuoy(
-    const glm::vec4& colour = engine::render::hexColor(0xef476f));
+std::shared_ptr<engine::render::Mesh> edgeBuoy(const glm::vec4& colour = palette::kObstacle);
 // An upright floating barrel in #ef476f with darker hoops and a white hazard band.
 std::shared_ptr<engine::render::Mesh> barrel();
 // The jump ramp: its low lip at z = -length/2 near the water, rising to kRampHeight at

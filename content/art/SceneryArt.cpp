@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/art/MeshBuilder.h"
+#include "content/art/Palette.h"
 #include "engine/core/MathConstants.h"
 #include "engine/core/Random.h"
 #include "engine/render/Mesh.h"
@@ -14,13 +15,13 @@ namespace {
 
 using engine::render::hexColor;
 
-const glm::vec4 kSand = hexColor(0xf2d7a0);
-const glm::vec4 kRock = hexColor(0x8a8f99);
-const glm::vec4 kLeaf = hexColor(0x3fa34d);
+using palette::kRock;
+using palette::kSand;
+const glm::vec4 kLeaf = palette::kPalmLeaf;
 const glm::vec4 kGrass = hexColor(0x62b54f);
 const glm::vec4 kTrunk = hexColor(0x8b5a2b);
 const glm::vec4 kCoconut = hexColor(0x5a3d1e);
-const glm::vec4 kWhite = hexColor(0xffffff);
+using palette::kWhite;
 const glm::vec4 kSkin = hexColor(0xe0a878);
 
 using engine::math::kPi;

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/art/Palette.h"
 #include "engine/render/Color.h"
 
 namespace engine::render {
@@ -26,8 +27,7 @@ std::vector<glm::vec3> islandPalmSpots(float radius, uint32_t seed);
 // A palm about 6.5 m tall with a bent trunk, fronds and coconuts; origin at the trunk's foot.
 std::shared_ptr<engine::render::Mesh> palmTree(uint32_t seed = 1);
 // A board with a mast and a triangular sail in panels of `sailColour` and white.
-std::shared_ptr<engine::render::Mesh> windsurfer(
-    const glm::vec4& sailColour = engine::render::hexColor(0xe63946));
+std::shared_ptr<engine::render::Mesh> windsurfer(const glm::vec4& sailColour = palette::kRacers[1]);
 // A white cloud of a few merged puffs, about 12 m wide with a flat base; origin at its centre.
 std::shared_ptr<engine::render::Mesh> cloudPuff(uint32_t seed = 1);
 

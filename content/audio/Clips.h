@@ -1,8 +1,6 @@
-// Every clip the game plays, synthesised from code (we ship no recorded samples).
+// The recipes of the game's clips, synthesised from code (we ship no recorded samples); the
+// catalogue (ClipCatalogue.h) names them.
 #pragma once
-
-#include <span>
-#include <string_view>
 
 #include "content/audio/Synth.h"
 
@@ -37,14 +35,5 @@ inline constexpr double kEngineHz = 90.0;
 // The count-down note (A5) and the "GO!" note (E6).
 inline constexpr double kCountdownHz = 880.0;
 inline constexpr double kGoHz = 1318.51;
-
-struct ClipRecipe {
-  std::string_view name;  // file stem: <name>.wav
-  Sound (*make)();
-  bool loops;  // played looping: the end must run into the start without a click
-};
-
-// The clips the game loads, in the order the generator writes them.
-std::span<const ClipRecipe> clipCatalogue();
 
 }  // namespace content::audio

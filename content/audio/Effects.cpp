@@ -1,4 +1,4 @@
-// One-shots and loops for the race, and the catalogue of every clip.
+// One-shots and loops for the race.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -306,28 +306,6 @@ Sound splash() {
   const std::size_t fade = std::size_t(0.05 * kSampleRate);
   for (std::size_t i = 0; i < fade; ++i) v[v.size() - 1 - i] *= float(i) / float(fade);
   return monoOf(std::move(v), kEffectPeak, 3.0f);
-}
-
-std::span<const ClipRecipe> clipCatalogue() {
-  static constexpr ClipRecipe kClips[] = {
-      {"music_level", &musicLevel, true},
-      {"music_win", &musicWin, false},
-      {"music_fail", &musicFail, false},
-      {"music_fail_loop", &musicFailLoop, true},
-      {"click", &click, false},
-      {"logo", &logoShimmer, false},
-      {"water_loop", &waterLoop, true},
-      {"engine_loop", &engineLoop, true},
-      {"lap", &lapChime, false},
-      {"nitro", &nitroWhoosh, false},
-      {"countdown_3", [] { return countdownBeep(0); }, false},
-      {"countdown_2", [] { return countdownBeep(1); }, false},
-      {"countdown_1", [] { return countdownBeep(2); }, false},
-      {"countdown_go", &countdownGo, false},
-      {"kick", &kickThump, false},
-      {"splash", &splash, false},
-  };
-  return kClips;
 }
 
 }  // namespace content::audio

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/audio/Clips.h"
+#include "content/audio/ClipCatalogue.h"
 #include "engine/audio/SoundFile.h"
 
 int main(int argc, char** argv) {

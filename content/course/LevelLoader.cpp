@@ -1,6 +1,7 @@
 #include "content/course/LevelLoader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -575,6 +576,37 @@ bool loadLevel(const std::string& path, LevelData& level, std::string& error) {
 std::string levelFileName(int buildIndex) {
   if (buildIndex < kFirstRaceBuildIndex) return {};
   return "level" + std::to_string(buildIndex - kFirstRaceBuildIndex + 1) + ".json";
+}
+
+LevelFolder findLevelFiles(const std::string& directory) {
+  // "level<N>.json" with N written as levelFileName writes it: 1 or more, no leading zero.
+  std::vector<int> numbers;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+    const std::string name = entry.path().filename().string();
+    constexpr std::string_view kPrefix = "level", kSuffix = ".json";
+    if (name.size() <= kPrefix.size() + kSuffix.size() || !name.starts_with(kPrefix) ||
+        !name.ends_with(kSuffix))
+      continue;
+    const std::string_view digits(name.data() + kPrefix.size(),
+                                  name.size() - kPrefix.size() - kSuffix.size());
+    int number = 0;
+    const auto [end, status] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (status != std::errc() || end != digits.data() + digits.size() || digits[0] < '1' ||
+        digits[0] > '9')
+      continue;
+    if (entry.is_regular_file(ec)) numbers.push_back(number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  LevelFolder folder;
+  for (int number : numbers) {
+    const std::string name = "level" + std::to_string(number) + ".json";
+    const bool next =
+        folder.unplayed.empty() && number == static_cast<int>(folder.files.size()) + 1;
+    (next ? folder.files : folder.unplayed).push_back(name);
+  }
+  return folder;
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 // are limited, so that any file loads within about a second.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -24,5 +25,14 @@ bool readLevelText(std::string_view text, const std::string& fileName, LevelData
 // empty below the first race level.
 std::string levelFileName(int buildIndex);
 inline constexpr int kFirstRaceBuildIndex = 2;
+
+// The race levels a folder holds: level1.json, level2.json, ... in number order, up to the
+// first number missing, so that build index N + 1 is always levelN.json. A new course is a new
+// file under the next number. Files numbered past a missing one are `unplayed`.
+struct LevelFolder {
+  std::vector<std::string> files;     // names, level1.json first
+  std::vector<std::string> unplayed;  // names, in number order
+};
+LevelFolder findLevelFiles(const std::string& directory);
 
 }  // namespace content

@@ -1,11 +1,27 @@
 #include "content/prefabs/AudioManagerPrefab.h"
 
+#include <tuple>
+#include <vector>
+
+#include "content/audio/ClipCatalogue.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/FailScreenLoop.h"
 
 namespace content {
+namespace {
+
+using Clip = engine::audio::ClipId;
+
+void fill(Clip& field, Clip clip) {
+  field = clip;
+}
+void fill(std::vector<Clip>& field, Clip clip) {
+  field.push_back(clip);
+}
+
+}  // namespace
 
 engine::SceneObject& buildAudioManager(engine::Runtime& runtime) {
   using engine::audio::AudioSource;
@@ -23,25 +39,18 @@ engine::SceneObject& buildAudioManager(engine::Runtime& runtime) {
   m.sfxSource = source("Sfx", Managers::AudioManager::kRaceSfxVolume);
   m.extraSfxSource = source("ExtraSfx", Managers::AudioManager::kRaceSfxVolume);
   m.anotherSfxSource = source("AnotherSfx", 0.9f);
-  m.musicClip = audio.clip("music_level");
-  m.winMusic = audio.clip("music_win");
-  m.failMusic = audio.clip("music_fail");
-  m.buttonClickSfx = audio.clip("click");
-  m.trovaleskSfx = audio.clip("logo");
-  m.waterSound = audio.clip("water_loop");
-  m.engineSound = audio.clip("engine_loop");
-  m.lapSound = audio.clip("lap");
-  m.nitroSfx = audio.clip("nitro");
-  m.kickSound = audio.clip("kick");
-  m.splashSound = audio.clip("splash");
-  m.countDown = {audio.clip("countdown_3"), audio.clip("countdown_2"), audio.clip("countdown_1"),
-                 audio.clip("countdown_go")};
 
   // Beside the manager, not under it: the manager outlives the level, the loop goes with it.
   auto& loop = runtime.createObject("FailScreenLoop").addComponent<Managers::FailScreenLoop>();
   loop.loopSource = &loop.object().addComponent<AudioSource>();
   loop.loopSource->setGroup(engine::audio::AudioGroup::Music);
-  loop.loopClip = audio.clip("music_fail_loop");
+
+  // Every clip of the catalogue into the field of the one that plays it.
+  const std::tuple<Managers::AudioManager*, Managers::FailScreenLoop*> players{&m, &loop};
+#define WR_CLIP_INTO_FIELD(name, recipe, playback, player, field) \
+  fill(std::get<Managers::player*>(players)->field, audio.clip(#name));
+  WR_CLIPS(WR_CLIP_INTO_FIELD)
+#undef WR_CLIP_INTO_FIELD
   loop.jingle = m.failMusic;
   // Well under the level music (about 7 dB): the screen is quiet, not silent.
   loop.volume = 0.3f;

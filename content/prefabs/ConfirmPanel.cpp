@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/art/Palette.h"
 #include "content/prefabs/PanelParts.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
@@ -18,7 +19,7 @@ using engine::ui::SpritePainter;
 using glm::vec2;
 using glm::vec4;
 
-const vec4 kAccent{1.0f, 0.82f, 0.4f, 1.0f};  // #ffd166
+using palette::kUiAccent;
 constexpr int kPanelSortOrder = 960;          // over the pause and settings panels
 
 using panel::element;
@@ -29,6 +30,7 @@ engine::ui::Text& label(Runtime& r, SceneObject& parent, const char* text, float
   auto& t = element(r, parent, "Label", position, box).object().addComponent<engine::ui::Text>();
   t.text = text;
   t.fontSize = size;
+  t.outlineColour = palette::kUiNavy;
   t.outlineWidth = size * 0.085f;
   t.pointerTarget = false;
   return t;
@@ -37,7 +39,7 @@ engine::ui::Text& label(Runtime& r, SceneObject& parent, const char* text, float
 engine::ui::Button& button(Runtime& r, SceneObject& parent, const char* name, const char* text,
                            float x) {
   static std::shared_ptr<const engine::ui::Sprite> sprite =
-      SpritePainter::roundedPanel(96, 96, 36.0f, kAccent, SpritePainter::kWhite, 4.0f);
+      SpritePainter::roundedPanel(96, 96, 36.0f, kUiAccent, SpritePainter::kWhite, 4.0f);
   auto& rect = element(r, parent, name, {x, -70.0f}, {220.0f, 80.0f});
   sliced(rect, sprite);
   auto& b = panel::pressable(rect);
@@ -53,10 +55,10 @@ ConfirmPanel buildConfirmPanel(Runtime& r, const char* name, const char* questio
   Runtime::BuildScope scope(r);
   auto& root = panel::menuRoot(r, name, kPanelSortOrder, 0.45f);
   static std::shared_ptr<const engine::ui::Sprite> navy = SpritePainter::roundedPanel(
-      96, 96, 28.0f, SpritePainter::kNavyPanel, SpritePainter::kWhite, 3.0f);
+      96, 96, 28.0f, palette::rounded(palette::kNavy, 0.7f), SpritePainter::kWhite, 3.0f);
   auto& frame = element(r, root, "Frame", {0.0f, 0.0f}, {560.0f, 300.0f});
   sliced(frame, navy);
-  label(r, frame.object(), question, 48.0f, {0.0f, 62.0f}, {520.0f, 80.0f}).colour = kAccent;
+  label(r, frame.object(), question, 48.0f, {0.0f, 62.0f}, {520.0f, 80.0f}).colour = kUiAccent;
   panel.back = &button(r, frame.object(), "BackButton", backText, -130.0f);
   panel.go = &button(r, frame.object(), "GoButton", goText, 130.0f);
   root.setActive(false);

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "content/art/Palette.h"
 #include "content/course/LevelData.h"
+#include "content/settings/BestTimeBook.h"
 #include "engine/core/MathConstants.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
@@ -15,7 +17,6 @@
 #include "engine/ui/SpritePainter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "content/settings/BestTimeBook.h"
 #include "game/ui/BestTimeDisplay.h"
 #include "game/ui/EndCardLayout.h"
 #include "game/ui/FailScreenController.h"
@@ -50,8 +51,8 @@ constexpr float kOverFailButton = 520.0f - kBelowScreen + 44.0f + 8.0f;  // [Uni
 constexpr float kSuccessCardWidth = 540.0f;  // [Units: canvas units] the frame
 constexpr float kFailCardWidth = 560.0f;     // [Units: canvas units] the top frame
 
-const vec4 kAccent{1.0f, 0.82f, 0.4f, 1.0f};  // #ffd166
-const vec4 kNavy{0.043f, 0.114f, 0.227f, 1.0f};
+using palette::kUiAccent;
+using palette::kUiNavy;
 
 UiRect& element(Runtime& r, SceneObject& parent, const char* name, vec2 anchor, vec2 pivot,
                 vec2 position, vec2 size) {
@@ -73,27 +74,29 @@ Image& sliced(UiRect& rect, std::shared_ptr<const engine::ui::Sprite> sprite, ve
 
 std::shared_ptr<const engine::ui::Sprite> navyPanel() {
   static std::shared_ptr<const engine::ui::Sprite> sprite = SpritePainter::roundedPanel(
-      96, 96, 28.0f, SpritePainter::kNavyPanel, SpritePainter::kWhite, 3.0f);
+      96, 96, 28.0f, palette::rounded(palette::kNavy, 0.7f), SpritePainter::kWhite, 3.0f);
   return sprite;
 }
 
 std::shared_ptr<const engine::ui::Sprite> accentButton() {
   static std::shared_ptr<const engine::ui::Sprite> sprite =
-      SpritePainter::roundedPanel(96, 96, 36.0f, kAccent, SpritePainter::kWhite, 4.0f);
+      SpritePainter::roundedPanel(96, 96, 36.0f, kUiAccent, SpritePainter::kWhite, 4.0f);
   return sprite;
 }
 
 std::shared_ptr<const engine::ui::Sprite> strip() {
-  static std::shared_ptr<const engine::ui::Sprite> sprite = SpritePainter::band(256, 64, 72.0f);
+  static std::shared_ptr<const engine::ui::Sprite> sprite =
+      SpritePainter::band(256, 64, 72.0f, palette::rounded(palette::kNavy, 0.7f));
   return sprite;
 }
 
 // Confetti in the five racer colours and the accent, scattered from a fixed seed so every
 // run paints the same picture. [Units: px]
 std::shared_ptr<const engine::ui::Sprite> confetti(int width, int height) {
-  static const vec4 colours[] = {{1.0f, 0.478f, 0.102f, 1},   {0.902f, 0.224f, 0.275f, 1},
-                                 {0.165f, 0.616f, 0.561f, 1}, {0.557f, 0.361f, 0.851f, 1},
-                                 {0.957f, 0.769f, 0.188f, 1}, kAccent};
+  using palette::kRacers;
+  using palette::rounded;
+  static const vec4 colours[] = {rounded(kRacers[0]), rounded(kRacers[1]), rounded(kRacers[2]),
+                                 rounded(kRacers[3]), rounded(kRacers[4]), kUiAccent};
   auto sprite = std::make_shared<engine::ui::Sprite>("Confetti", width, height);
   std::fill(sprite->pixels().begin(), sprite->pixels().end(), uint8_t{0});
   uint32_t state = 0x9e3779b9u;
@@ -133,6 +136,7 @@ UiRect& title(Runtime& r, SceneObject& parent, const char* name, const std::stri
               vec2 anchor, vec2 position, vec4 fill) {
   engine::ui::StickerStyle style;
   style.fill = fill;
+  style.outline = kUiNavy;
   auto font = engine::ui::Font::defaultFont();
   std::shared_ptr<const engine::ui::Sprite> sticker =
       SpritePainter::stickerText(font.get(), text, 84.0f, style);
@@ -143,6 +147,7 @@ UiRect& title(Runtime& r, SceneObject& parent, const char* name, const std::stri
     rect.sizeDelta = image.nativeSize();
   } else {
     auto& label = rect.object().addComponent<engine::ui::Text>();
+    label.outlineColour = palette::kUiNavy;
     label.text = text;
     label.fontSize = 84.0f;
     label.colour = fill;
@@ -159,6 +164,7 @@ UiRect& button(Runtime& r, SceneObject& parent, const char* name, const char* te
   auto& label = element(r, rect.object(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {300, 80})
                     .object()
                     .addComponent<engine::ui::Text>();
+  label.outlineColour = palette::kUiNavy;
   label.text = text;
   label.fontSize = 42.0f;
   label.outlineWidth = 3.5f;
@@ -182,6 +188,7 @@ void addBestTime(Runtime& r, SceneObject& screen, SceneObject& parent, const Lev
     auto& text = element(r, parent, name, {0.5f, 0.0f}, {0.5f, 0.5f}, {0, at}, {520, 60})
                      .object()
                      .addComponent<engine::ui::Text>();
+    text.outlineColour = palette::kUiNavy;
     text.fontSize = size;
     text.colour = colour;
     text.outlineWidth = size * 0.085f;
@@ -191,7 +198,7 @@ void addBestTime(Runtime& r, SceneObject& screen, SceneObject& parent, const Lev
   auto& display = screen.addComponent<UI::BestTimeDisplay>();
   display.onSuccessScreen = successScreen;
   display.bestText = &line("BestTime", y, 34.0f, vec4(1.0f));
-  display.newBestText = &line("NewBest", newBestY, 34.0f, kAccent);
+  display.newBestText = &line("NewBest", newBestY, 34.0f, kUiAccent);
   display.record = [&r, course = BestTimes::key(level.name, level.totalLapCount)](
                        std::optional<float> seconds) {
     UI::BestTimeDisplay::Outcome outcome;
@@ -230,17 +237,18 @@ UI::EndCardLayout* buildSuccessScreen(Runtime& r, SceneObject& canvas, const Lev
   auto& face =
       element(r, frame.object(), "HappyFace", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 28}, {170, 170});
   face.object().addComponent<Image>().sprite =
-      SpritePainter::face(256, engine::ui::FaceExpression::Happy);
+      SpritePainter::face(256, engine::ui::FaceExpression::Happy, kUiAccent, kUiNavy);
   auto& name =
       element(r, frame.object(), "CourseName", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 18}, {500, 56})
           .object()
           .addComponent<engine::ui::Text>();
+  name.outlineColour = palette::kUiNavy;
   name.text = level.name;
   name.fontSize = 38.0f;
   addBestTime(r, screen, frame.object(), level, true, 74.0f, 280.0f);  // over the name, the top
   // 3: the title, popping up over the top band.
   auto& complete =
-      title(r, screen, "LevelComplete", "LEVEL COMPLETE!", {0.5f, 1.0f}, {0, -75}, kAccent);
+      title(r, screen, "LevelComplete", "LEVEL COMPLETE!", {0.5f, 1.0f}, {0, -75}, kUiAccent);
   complete.transform().setLocalScale(glm::vec3(0.0f));
   // 4: the continue button, rising from below the screen onto the bottom band.
   auto& next = button(r, screen, "ContinueButton", "CONTINUE", kBelowScreen - 200.0f);
@@ -260,7 +268,7 @@ UI::EndCardLayout* buildFailScreen(Runtime& r, SceneObject& canvas, const LevelD
   // 0: a navy veil over the race, sliding in from the left.
   auto& background = element(r, screen, "Background", {0.5f, 0.5f}, {0.5f, 0.5f},
                              {kOffLeft, kScreenCentreY}, {1600, 1000});
-  background.object().addComponent<Image>().colour = {kNavy.x, kNavy.y, kNavy.z, 0.55f};
+  background.object().addComponent<Image>().colour = palette::withAlpha(kUiNavy, 0.55f);
   // 1: the top frame, dropping from above the screen.
   auto& topFrame =
       element(r, screen, "TopFrame", {0.5f, 1.0f}, {0.5f, 0.5f}, {0, 200}, {kFailCardWidth, 150});
@@ -276,7 +284,7 @@ UI::EndCardLayout* buildFailScreen(Runtime& r, SceneObject& canvas, const LevelD
   auto& face = element(r, screen, "ShockedFace", {0.5f, 0.5f}, {0.5f, 0.5f},
                        {0, kScreenCentreY - 95.0f}, {200, 200});
   face.object().addComponent<Image>().sprite =
-      SpritePainter::face(256, engine::ui::FaceExpression::Surprised);
+      SpritePainter::face(256, engine::ui::FaceExpression::Surprised, kUiAccent, kUiNavy);
   face.transform().setLocalScale(glm::vec3(0.0f));
 
   for (UiRect* rect : {&background, &topFrame, &failed, &retry, &face}) hide(*rect);

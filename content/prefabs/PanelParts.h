@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/art/Palette.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -51,7 +52,7 @@ inline engine::SceneObject& menuRoot(engine::Runtime& r, const char* name, int s
   canvas.referenceResolution = {1280.0f, 720.0f};
   canvas.sortOrder = sortOrder;
   root.addComponent<engine::ui::UiRect>().stretchToParent();
-  const glm::vec4 navy(0.043f, 0.114f, 0.227f, 1.0f);
+  const glm::vec4 navy = palette::kUiNavy;
   static std::shared_ptr<const engine::ui::Sprite> plain =
       engine::ui::SpritePainter::roundedPanel(8, 8, 0.0f, navy, navy, 0.0f);
   auto& dim = r.createObject("Backdrop", &root).addComponent<engine::ui::UiRect>();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/art/Palette.h"
 #include "content/prefabs/PanelParts.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
@@ -21,7 +22,7 @@ using engine::ui::SpritePainter;
 using glm::vec2;
 using glm::vec4;
 
-const vec4 kAccent{1.0f, 0.82f, 0.4f, 1.0f};  // #ffd166
+using palette::kUiAccent;
 // Over the pause panel only the performance overlay draws.
 constexpr int kPanelSortOrder = 900;
 constexpr float kButtonStep = 96.0f;  // [Units: canvas units] from one button to the next
@@ -32,6 +33,7 @@ using panel::sliced;
 engine::ui::Text& label(Runtime& r, SceneObject& parent, const char* text, float size,
                         vec2 position, vec2 box) {
   auto& t = element(r, parent, "Label", position, box).object().addComponent<engine::ui::Text>();
+  t.outlineColour = palette::kUiNavy;
   t.text = text;
   t.fontSize = size;
   t.outlineWidth = size * 0.085f;
@@ -42,7 +44,7 @@ engine::ui::Text& label(Runtime& r, SceneObject& parent, const char* text, float
 engine::ui::Button& button(Runtime& r, SceneObject& parent, const char* name, const char* text,
                            float y) {
   static std::shared_ptr<const engine::ui::Sprite> sprite =
-      SpritePainter::roundedPanel(96, 96, 36.0f, kAccent, SpritePainter::kWhite, 4.0f);
+      SpritePainter::roundedPanel(96, 96, 36.0f, kUiAccent, SpritePainter::kWhite, 4.0f);
   auto& rect = element(r, parent, name, {0.0f, y}, {360.0f, 80.0f});
   sliced(rect, sprite);
   auto& b = panel::pressable(rect);
@@ -58,10 +60,10 @@ PausePanel buildPausePanel(Runtime& r) {
   auto& root = panel::menuRoot(r, "PausePanel", kPanelSortOrder, 0.45f);
 
   static std::shared_ptr<const engine::ui::Sprite> navy = SpritePainter::roundedPanel(
-      96, 96, 28.0f, SpritePainter::kNavyPanel, SpritePainter::kWhite, 3.0f);
+      96, 96, 28.0f, palette::rounded(palette::kNavy, 0.7f), SpritePainter::kWhite, 3.0f);
   auto& frame = element(r, root, "Frame", {0.0f, 0.0f}, {460.0f, 540.0f});
   sliced(frame, navy);
-  label(r, frame.object(), "PAUSED", 64.0f, {0.0f, 196.0f}, {440.0f, 90.0f}).colour = kAccent;
+  label(r, frame.object(), "PAUSED", 64.0f, {0.0f, 196.0f}, {440.0f, 90.0f}).colour = kUiAccent;
 
   static constexpr const char* kNames[] = {"ResumeButton", "RestartButton", "SettingsButton",
                                            "QuitButton"};

@@ -3,12 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "content/art/Palette.h"
 #include "content/course/CentreLine.h"
 #include "content/course/CourseLayout.h"
-#include "engine/core/Math.h"
-#include "game/race/PositionTrackerSO.h"
-#include "game/ui/WayBack.h"
 #include "content/settings/BestTimeBook.h"
+#include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
@@ -17,7 +16,9 @@
 #include "engine/ui/SpritePainter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/race/PositionTrackerSO.h"
 #include "game/ui/CountDownHint.h"
+#include "game/ui/WayBack.h"
 #include "game/ui/WrongWaySign.h"
 
 namespace content {
@@ -26,7 +27,6 @@ namespace {
 using engine::ui::SpritePainter;
 using engine::ui::UiRect;
 
-const glm::vec4 kAccent{1.0f, 0.82f, 0.4f, 1.0f};  // #ffd166
 // Where the way back puts the craft: this far past the last checkpoint passed (clear of its
 // trigger, so it is not counted twice), or this far behind the start line before the first.
 constexpr float kPastCheckpoint = 4.0f;   // [Units: m]
@@ -45,7 +45,7 @@ engine::SceneObject& panelWithText(engine::Runtime& r, engine::SceneObject& canv
   rect.anchoredPosition = {0.0f, y};
   rect.sizeDelta = size;
   static std::shared_ptr<const engine::ui::Sprite> navy = SpritePainter::roundedPanel(
-      96, 96, 28.0f, SpritePainter::kNavyPanel, SpritePainter::kWhite, 3.0f);
+      96, 96, 28.0f, palette::rounded(palette::kNavy, 0.7f), SpritePainter::kWhite, 3.0f);
   auto& back = rect.object().addComponent<engine::ui::Image>();
   back.sprite = navy;
   back.type = engine::ui::ImageType::Sliced;
@@ -53,6 +53,7 @@ engine::SceneObject& panelWithText(engine::Runtime& r, engine::SceneObject& canv
   auto& label = r.createObject("Label", &rect.object()).addComponent<UiRect>();
   label.stretchToParent();
   auto& t = label.object().addComponent<engine::ui::Text>();
+  t.outlineColour = palette::kUiNavy;
   t.text = text;
   t.fontSize = fontSize;
   t.colour = colour;
@@ -65,13 +66,14 @@ engine::SceneObject& panelWithText(engine::Runtime& r, engine::SceneObject& canv
 
 void buildWrongWaySign(engine::Runtime& r, engine::SceneObject& canvas,
                        engine::SceneObject& player, const CentreLine& course) {
-  auto& sign = panelWithText(r, canvas, "WrongWay", "WRONG WAY", -140.0f,
-                             {420.0f, 96.0f}, 60.0f, kAccent);
+  auto& sign = panelWithText(r, canvas, "WrongWay", "WRONG WAY", -140.0f, {420.0f, 96.0f}, 60.0f,
+                             palette::kUiAccent);
   auto& how = r.createObject("HowBack", &sign).addComponent<UiRect>();
   how.anchorMin = how.anchorMax = how.pivot = {0.5f, 0.0f};
   how.anchoredPosition = {0.0f, -44.0f};
   how.sizeDelta = {520.0f, 40.0f};
   auto& howText = how.object().addComponent<engine::ui::Text>();
+  howText.outlineColour = palette::kUiNavy;
   howText.text = "Hold R or Y to go back";
   howText.fontSize = 30.0f;
   howText.outlineWidth = 2.5f;
@@ -108,7 +110,7 @@ void buildWayBack(engine::Runtime& r, engine::SceneObject& canvas, engine::Scene
   auto& cover = r.createObject("WayBackCurtain", &canvas).addComponent<UiRect>();
   cover.stretchToParent();
   auto& image = cover.object().addComponent<engine::ui::Image>();
-  image.colour = {0.043f, 0.114f, 0.227f, 1.0f};  // #0b1d3a
+  image.colour = palette::kUiNavy;
   image.pointerTarget = false;
   auto& group = cover.object().addComponent<engine::ui::CanvasGroup>();
   group.alpha = 0.0f;

@@ -2,8 +2,9 @@
 
 #include "content/Layers.h"
 #include "content/art/JetSkiArt.h"
+#include "content/art/Palette.h"
 #include "content/course/CourseLayout.h"
-#include "content/prefabs/EndScreens.h"
+#include "content/prefabs/hud/HudKit.h"
 #include "content/rider/RiderAnimator.h"
 #include "content/scenes/CourseVisuals.h"
 #include "content/scenes/SeaLife.h"
@@ -23,11 +24,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/SpritePainter.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/cameras/CameraLift.h"
 #include "game/cameras/CameraPan.h"
@@ -41,25 +38,13 @@
 #include "game/race/NitrousOxide.h"
 #include "game/race/NosMaster.h"
 #include "game/race/PositionTrackerSO.h"
-#include "game/race/PositioningMaster.h"
 #include "game/race/StartOnStart.h"
 #include "game/scenery/BoatWakeGenerator.h"
 #include "game/scenery/ModelBob.h"
 #include "game/scenery/NamePlateScale.h"
 #include "game/scenery/WakeGenerator.h"
-#include "game/ui/AlphaFade.h"
 #include "game/ui/ClearOfText.h"
-#include "game/ui/CountDownController.h"
-#include "game/ui/HitEffectController.h"
 #include "game/ui/JoystickView.h"
-#include "game/ui/LapCounter.h"
-#include "game/ui/PlacementCounter.h"
-#include "game/ui/PortraitPlacement.h"
-#include "game/ui/RiderClearance.h"
-#include "game/ui/ShownWithText.h"
-#include "game/ui/SpeedBarController.h"
-#include "game/ui/StopWatchController.h"
-#include "game/ui/TurnSignController.h"
 
 namespace content {
 namespace {
@@ -189,41 +174,14 @@ std::vector<Wake> sternWake() {
   return {wake};
 }
 
-engine::ui::UiRect& element(Runtime& r, SceneObject& parent, const char* name, glm::vec2 anchor,
-                            glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-  auto& o = r.createObject(name, &parent);
-  auto& rect = o.addComponent<engine::ui::UiRect>();
-  rect.anchorMin = rect.anchorMax = anchor;
-  rect.pivot = pivot;
-  rect.anchoredPosition = position;
-  rect.sizeDelta = size;
-  return rect;
-}
-
-engine::ui::Text& label(Runtime& r, SceneObject& parent, const char* name, const std::string& text,
-                        float size, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
-                        glm::vec2 box,
-                        engine::ui::TextAlign align = engine::ui::TextAlign::Centre) {
-  auto& t = element(r, parent, name, anchor, pivot, position, box)
-                .object()
-                .addComponent<engine::ui::Text>();
-  t.text = text;
-  t.fontSize = size;
-  t.alignment = align;
-  return t;
-}
-
-std::shared_ptr<const engine::ui::Sprite> panelSprite() {
-  static std::shared_ptr<const engine::ui::Sprite> sprite =
-      engine::ui::SpritePainter::roundedPanel(64, 64, 16.0f);
-  return sprite;
-}
+using hud::element;
+using hud::label;
+using hud::panelSprite;
 
 }  // namespace
 
 glm::vec4 racerColour(int racer) {
-  static const uint32_t colours[] = {0xff7a1a, 0xe63946, 0x2a9d8f, 0x8e5cd9, 0xf4c430};
-  return engine::render::hexColor(colours[static_cast<size_t>(racer) % 5]);
+  return palette::kRacers[static_cast<size_t>(racer) % std::size(palette::kRacers)];
 }
 
 SceneObject& buildPlayerCraft(Runtime& r, const LevelData& level,
@@ -383,239 +341,6 @@ SceneObject& buildCameraRig(Runtime& r, SceneObject& player, const CourseLayout&
       {"StartCamera", "IdleCamera", 0.0f}};
   main.addComponent<engine::cameras::ImpulseListener>();
   return rig;
-}
-
-Hud buildHud(Runtime& r, const LevelData& level,
-             const std::vector<Positioning::PositionTrackerSO*>& records) {
-  using engine::ui::TextAlign;
-  Hud hud;
-  auto& canvasObject = r.createObject("HUD");
-  canvasObject.addComponent<engine::ui::Canvas>().referenceResolution = {1280.0f, 720.0f};
-  canvasObject.addComponent<engine::ui::UiRect>().stretchToParent();
-  hud.canvas = &canvasObject;
-
-  // Top left: "LAP 1/2".
-  auto& lap = element(r, canvasObject, "LapDisplay", {0, 1}, {0, 1}, {24, -20}, {220, 64}).object();
-  lap.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;
-  label(r, lap, "Title", "LAP", 30.0f, {0, 0.5f}, {0, 0.5f}, {0, 0}, {80, 50}, TextAlign::Left);
-  label(r, lap, "Number", "1", 48.0f, {0, 0.5f}, {0, 0.5f}, {78, 2}, {44, 60}, TextAlign::Right);
-  label(r, lap, "Total", "/" + std::to_string(level.totalLapCount), 30.0f, {0, 0.5f}, {0, 0.5f},
-        {124, -4}, {60, 50}, TextAlign::Left);
-  lap.addComponent<UI::LapCounter>().totalLapCount = level.totalLapCount;
-
-  // Centre top: the count-down, fading to transparent between numbers.
-  auto& countDown =
-      element(r, canvasObject, "CountDown", {0.5f, 0.72f}, {0.5f, 0.5f}, {0, 0}, {400, 160})
-          .object();
-  auto& number =
-      label(r, countDown, "Label", "", 140.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 160});
-  number.colour = {1.0f, 1.0f, 1.0f, 0.0f};
-  number.outlineWidth = 5.0f;
-  countDown.addComponent<UI::CountDownController>();
-  hud.countDown = &number;
-
-  // HUD pieces are looked at, never touched: none of them may take the pointer from the
-  // joystick.
-  auto quiet = [](engine::SceneObject& o) {
-    std::vector<engine::ui::Graphic*> graphics;
-    o.getComponentsInChildren(graphics, true);
-    for (auto* g : graphics) g->pointerTarget = false;
-    if (auto* group = o.getComponent<engine::ui::CanvasGroup>()) group->blocksPointer = false;
-  };
-  auto hudPanel = [&](engine::SceneObject& parent, const char* name, glm::vec2 anchor,
-                      glm::vec2 pivot, glm::vec2 position, glm::vec2 size) -> engine::ui::Image& {
-    auto& back = element(r, parent, name, anchor, pivot, position, size)
-                     .object()
-                     .addComponent<engine::ui::Image>();
-    back.sprite = panelSprite();
-    back.type = engine::ui::ImageType::Sliced;
-    back.borderScale = 0.75f;
-    return back;
-  };
-  const glm::vec4 accent = engine::render::hexColor(0xffd166);
-  Positioning::PositionTrackerSO& playerRecord =
-      r.assets<Positioning::PositionTrackerSO>().get("Player");
-
-  // Under the lap display: the race clock.
-  auto& watch =
-      element(r, canvasObject, "StopWatch", {0, 1}, {0, 1}, {18, -84}, {196, 50}).object();
-  watch.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;
-  hudPanel(watch, "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {196, 50});
-  label(r, watch, "Time", "00:00:00", 34.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {180, 46});
-  watch.addComponent<UI::StopWatchController>();
-  quiet(watch);
-
-  // Top right the place, big, with its ordinal and the field small; the cheers and warnings
-  // go centre-top in big type.
-  const int racers = static_cast<int>(level.opponents.size()) + 1;
-  auto& placement =
-      element(r, canvasObject, "Placement", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).object();
-  placement.getComponent<engine::ui::UiRect>()->stretchToParent();
-  placement.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;
-  hudPanel(placement, "Back", {1, 1}, {1, 1}, {-18, -16}, {180, 104});
-  auto& place = label(r, placement, "Number", "", 92.0f, {1, 1}, {1, 1}, {-104, -18}, {70, 100},
-                      TextAlign::Right);
-  place.outlineWidth = 4.0f;
-  auto& message =
-      label(r, placement, "Message", "", 76.0f, {0.5f, 1}, {0.5f, 0.5f}, {0, -200}, {1000, 110});
-  message.colour = accent;
-  message.outlineWidth = 6.0f;
-  message.shadowColour = {0.043f, 0.114f, 0.227f, 0.6f};
-  message.shadowOffset = {4.0f, -5.0f};
-  message.object().setActive(false);
-  hud.message = &message;
-  auto& suffix = label(r, placement, "Suffix", "", 40.0f, {1, 1}, {0, 1}, {-104, -26}, {54, 44},
-                       TextAlign::Left);
-  suffix.outlineWidth = 3.0f;
-  auto& total = label(r, placement, "Total", "/" + std::to_string(racers), 32.0f, {1, 1}, {0, 1},
-                      {-104, -70}, {60, 40}, TextAlign::Left);
-  total.colour = accent;
-  // A place or nothing: the field's size waits for the first place.
-  total.object().setActive(false);
-  auto& totalView = placement.addComponent<UI::ShownWithText>();
-  totalView.label = &place;
-  totalView.shown = &total.object();
-  placement.addComponent<UI::PlacementCounter>().playerPositionTracker = &playerRecord;
-  quiet(placement);
-
-  // Under the centre-top messages: the turn arrow, drawn pointing right. It sits off to the
-  // right of child 0, so mirroring child 0 for a left turn also moves it to the left side,
-  // beside the craft rather than over it.
-  auto& turn =
-      element(r, canvasObject, "TurnSign", {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {0, 0}).object();
-  turn.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;
-  static std::shared_ptr<const engine::ui::Sprite> arrowSprite =
-      engine::ui::SpritePainter::arrow(256, accent, {0.043f, 0.114f, 0.227f, 1.0f}, 10.0f);
-  auto& mount = element(r, turn, "Arrow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).object();
-  element(r, mount, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {210, 0}, {150, 150})
-      .object()
-      .addComponent<engine::ui::Image>()
-      .sprite = arrowSprite;
-  turn.addComponent<UI::TurnSignController>();
-  quiet(turn);
-
-  // Bottom centre: the speed bar and its number.
-  auto& speed =
-      element(r, canvasObject, "SpeedBar", {0.5f, 0}, {0.5f, 0}, {0, 18}, {420, 64}).object();
-  speed.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;
-  auto& speedBack = hudPanel(speed, "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 64});
-  element(r, speedBack.object(), "Track", {0, 0.5f}, {0, 0.5f}, {18, 0}, {260, 22})
-      .object()
-      .addComponent<engine::ui::Image>()
-      .colour = {1.0f, 1.0f, 1.0f, 0.18f};
-  element(r, speed, "Fill", {0, 0.5f}, {0, 0.5f}, {18, 0}, {260, 22})
-      .object()
-      .addComponent<engine::ui::Image>()
-      .colour = accent;
-  label(r, speed, "Unit", "km/h", 22.0f, {1, 0.5f}, {1, 0.5f}, {-14, -6}, {52, 30},
-        TextAlign::Left);
-  label(r, speed, "Number", "0", 44.0f, {1, 0.5f}, {1, 0.5f}, {-68, 0}, {76, 56}, TextAlign::Right);
-  speed.addComponent<UI::SpeedBarController>().playerPositionTracker = &playerRecord;
-  // In portrait the centred bar would run into the joystick: bottom right instead.
-  auto& speedPortrait = speed.addComponent<UI::PortraitPlacement>();
-  speedPortrait.portraitAnchor = {1, 0};
-  speedPortrait.portraitPivot = {1, 0};
-  speedPortrait.portraitPosition = {-18, 18};
-  quiet(speed);
-
-  // Over a kicked opponent: a sticker that pops up; its rect spans the screen so the
-  // picture's position is a screen point.
-  auto& hit =
-      element(r, canvasObject, "HitEffect", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).object();
-  hit.getComponent<engine::ui::UiRect>()->stretchToParent();
-  static const std::vector<std::shared_ptr<const engine::ui::Sprite>> stickers = [] {
-    std::vector<std::shared_ptr<const engine::ui::Sprite>> out;
-    const auto font = engine::ui::Font::defaultFont();
-    for (const char* word : {"POW!", "BAM!", "BOOM!", "WHAM!"})
-      if (auto sprite = engine::ui::SpritePainter::stickerText(font.get(), word, 72.0f))
-        out.push_back(std::move(sprite));
-    return out;
-  }();
-  auto& picture = element(r, hit, "Picture", {0, 0}, {0.5f, 0}, {0, 0}, {220, 96});
-  // One rect for every sticker: their mean size, so none is stretched by much.
-  if (!stickers.empty()) {
-    glm::vec2 sum(0.0f);
-    for (const auto& sticker : stickers) sum += glm::vec2(sticker->width(), sticker->height());
-    picture.sizeDelta = sum / float(stickers.size());
-  }
-  picture.object().transform().setLocalScale(glm::vec3(0.0f));
-  picture.object().addComponent<engine::ui::Image>();
-  hit.addComponent<UI::HitEffectController>().effectTextSprites = stickers;
-  quiet(hit);
-  // The big type and the picture keep off the rider (the craft is given once it is built).
-  hud.clearance = &canvasObject.addComponent<UI::RiderClearance>();
-  hud.clearance->messages = {&number, &message};
-  hud.clearance->picture = &picture;
-
-  // The success and fail screens, under the standings: the standings then read over the fail
-  // screen's veil, and each screen lays its card out beside them.
-  EndScreenLayouts endScreens = buildEndScreens(r, canvasObject, level);
-
-  // The standings panel, off screen to the right until it slides in.
-  auto& standings =
-      element(r, canvasObject, "Standings", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, 720})
-          .object();
-  standings.getComponent<engine::ui::UiRect>()->stretchToParent();
-  standings.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;
-  auto& dim = element(r, standings, "Dim", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {4000, 4000})
-                  .object()
-                  .addComponent<engine::ui::Image>();
-  dim.colour = {0.04f, 0.11f, 0.23f, 0.35f};
-  auto& panel =
-      element(r, standings, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {1100, 0}, {600, 420}).object();
-  auto& panelBack = panel.addComponent<engine::ui::Image>();
-  // Nearly opaque: it stands over the race once the end screens have taken the dimming away,
-  // and the name plates behind it must not show through the rows.
-  static std::shared_ptr<const engine::ui::Sprite> standingsSprite =
-      engine::ui::SpritePainter::roundedPanel(64, 64, 16.0f, {0.043f, 0.114f, 0.227f, 0.92f});
-  panelBack.sprite = standingsSprite;
-  panelBack.type = engine::ui::ImageType::Sliced;
-  auto& rows = element(r, panel, "Rows", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {560, 340}).object();
-  label(r, panel, "Title", "STANDINGS", 40.0f, {0.5f, 1}, {0.5f, 1}, {0, -14}, {560, 50});
-  static const char* places[] = {"1st", "2nd", "3rd", "4th", "5th"};
-  for (int k = 0; k < 5; ++k) {
-    auto& row =
-        element(r, rows, "Row", {0.5f, 1}, {0.5f, 1}, {0, -8.0f - 66.0f * k}, {540, 58}).object();
-    auto& band = element(r, row, "Band", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {540, 58})
-                     .object()
-                     .addComponent<engine::ui::Image>();
-    band.sprite = panelSprite();
-    band.type = engine::ui::ImageType::Sliced;
-    band.colour = k < 3 ? glm::vec4(1.0f, 0.82f, 0.4f, 0.9f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.5f);
-    label(r, row, "Place", places[k], 34.0f, {0, 0.5f}, {0, 0.5f}, {18, 0}, {90, 50},
-          TextAlign::Left);
-    label(r, row, "Name", "", 32.0f, {0, 0.5f}, {0, 0.5f}, {104, 0}, {230, 50}, TextAlign::Left);
-    // The race time ("--" still on the course) and the gap to the winner, filled at the end.
-    label(r, row, "Time", "", 28.0f, {1, 0.5f}, {1, 0.5f}, {-100, 0}, {120, 50}, TextAlign::Right);
-    label(r, row, "Gap", "", 22.0f, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {88, 50}, TextAlign::Right);
-  }
-  standings.addComponent<Positioning::PositioningMaster>().racePositionTrackers = records;
-  quiet(standings);  // drawn over the end screens: their buttons take the pointer
-  endScreens.besideStandings(panel.getComponent<engine::ui::UiRect>(), &dim);
-
-  // Bottom left: the on-screen joystick.
-  auto& stick =
-      element(r, canvasObject, "Joystick", {0, 0}, {0.5f, 0.5f}, {150, 150}, {200, 200}).object();
-  auto& ring = stick.addComponent<engine::ui::Image>();
-  ring.sprite = engine::ui::SpritePainter::joystickRing(256, 14.0f);
-  auto& knob = element(r, stick, "Knob", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 90})
-                   .object()
-                   .addComponent<engine::ui::Image>();
-  knob.sprite = engine::ui::SpritePainter::joystickKnob(128);
-  stick.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;  // until the player can steer
-  stick.addComponent<engine::input::Joystick>();
-  stick.addComponent<UI::JoystickView>();
-  hud.joystick = &stick;
-
-  // A navy curtain over the first frame that lifts in a quarter second.
-  auto& curtain =
-      element(r, canvasObject, "Curtain", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).object();
-  curtain.getComponent<engine::ui::UiRect>()->stretchToParent();
-  auto& curtainImage = curtain.addComponent<engine::ui::Image>();
-  curtainImage.colour = engine::render::hexColor(0x0b1d3a);
-  curtainImage.pointerTarget = false;
-  curtain.addComponent<Utilities::AlphaFade>();
-  return hud;
 }
 
 }  // namespace content

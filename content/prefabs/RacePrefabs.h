@@ -57,7 +57,7 @@ struct Hud {
   engine::ui::Text* message = nullptr;      // the cheers and warnings, centre-top
 };
 // The race HUD: lap display, count-down, the end screens, the standings panel (five rows) and
-// the joystick.
+// the joystick, one piece each (content/prefabs/hud, listed in Hud.cpp).
 Hud buildHud(engine::Runtime& runtime, const LevelData& level,
              const std::vector<Positioning::PositionTrackerSO*>& records);
 

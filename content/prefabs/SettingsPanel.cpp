@@ -3,6 +3,7 @@
 #include <iterator>
 #include <memory>
 
+#include "content/art/Palette.h"
 #include "content/prefabs/PanelParts.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
@@ -22,8 +23,7 @@ using engine::ui::SpritePainter;
 using glm::vec2;
 using glm::vec4;
 
-const vec4 kAccent{1.0f, 0.82f, 0.4f, 1.0f};  // #ffd166
-const vec4 kNavy{0.043f, 0.114f, 0.227f, 1.0f};
+using palette::kUiAccent;
 constexpr int kPanelSortOrder = 950;  // over the pause panel
 constexpr float kRowStep = 58.0f;     // [Units: canvas units]
 
@@ -33,6 +33,7 @@ using panel::sliced;
 engine::ui::Text& text(Runtime& r, SceneObject& parent, const char* value, float size,
                        vec2 position, vec2 box, engine::ui::TextAlign align) {
   auto& t = element(r, parent, "Label", position, box).object().addComponent<engine::ui::Text>();
+  t.outlineColour = palette::kUiNavy;
   t.text = value;
   t.fontSize = size;
   t.outlineWidth = size * 0.085f;
@@ -44,7 +45,7 @@ engine::ui::Text& text(Runtime& r, SceneObject& parent, const char* value, float
 engine::ui::Button& button(Runtime& r, SceneObject& parent, const char* name, vec2 position,
                            vec2 size) {
   static std::shared_ptr<const engine::ui::Sprite> sprite =
-      SpritePainter::roundedPanel(96, 96, 30.0f, kAccent, SpritePainter::kWhite, 4.0f);
+      SpritePainter::roundedPanel(96, 96, 30.0f, kUiAccent, SpritePainter::kWhite, 4.0f);
   auto& rect = element(r, parent, name, position, size);
   sliced(rect, sprite);
   return panel::pressable(rect);
@@ -58,12 +59,12 @@ SettingsPanel buildSettingsPanel(Runtime& r) {
   auto& root = panel::menuRoot(r, "SettingsPanel", kPanelSortOrder, 0.35f);
 
   static std::shared_ptr<const engine::ui::Sprite> navy = SpritePainter::roundedPanel(
-      96, 96, 28.0f, vec4(kNavy.x, kNavy.y, kNavy.z, 0.9f), SpritePainter::kWhite, 3.0f);
+      96, 96, 28.0f, palette::rounded(palette::kNavy, 0.9f), SpritePainter::kWhite, 3.0f);
   auto& frame = element(r, root, "Frame", {0.0f, 0.0f}, {640.0f, 680.0f});
   sliced(frame, navy);
   text(r, frame.object(), "SETTINGS", 52.0f, {0.0f, 295.0f}, {600.0f, 70.0f},
        engine::ui::TextAlign::Centre)
-      .colour = kAccent;
+      .colour = kUiAccent;
 
   static constexpr const char* kNames[] = {"MUSIC",    "EFFECTS",  "QUALITY",  "FULLSCREEN",
                                            "JOYSTICK", "STEERING", "HUD SIZE", "DIFFICULTY"};

@@ -4,6 +4,7 @@
 
 #include "content/art/CourseArt.h"
 #include "content/art/JetSkiArt.h"
+#include "content/art/Palette.h"
 #include "content/art/RiderArt.h"
 #include "content/art/SceneryArt.h"
 #include "content/course/ConvexFootprint.h"
@@ -61,7 +62,7 @@ MeshPtr prop(PropKind kind) {
       m = art::windsurfer();
       break;
     case PropKind::Surfboard:
-      m = art::windsurfer(engine::render::hexColor(0x2a9d8f));
+      m = art::windsurfer(palette::kRacers[2]);
       break;
     case PropKind::Raft:
       m = art::barrel();

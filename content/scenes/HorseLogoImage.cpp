@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/art/Palette.h"
 #include "content/art/Shapes2D.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Sprite.h"
@@ -18,11 +19,11 @@ using shapes::cover;
 using shapes::over;
 using shapes::polygonDistance;
 
-const vec4 kNavy{0.043f, 0.114f, 0.227f, 1.0f};  // #0b1d3a
-const vec4 kCoat{1.0f, 0.82f, 0.4f, 1.0f};       // #ffd166
+const vec4 kNavy = palette::kUiNavy;
+const vec4 kCoat = palette::kUiAccent;
 const vec4 kCoatLight{1.0f, 0.89f, 0.6f, 1.0f};
 const vec4 kCoatShade{0.96f, 0.70f, 0.30f, 1.0f};
-const vec4 kMane{1.0f, 0.478f, 0.102f, 1.0f};  // #ff7a1a
+const vec4 kMane = palette::rounded(palette::kRacers[0]);
 const vec4 kManeShade{0.86f, 0.36f, 0.07f, 1.0f};
 
 // Outlines in unit coordinates (0..1, y up), the horse facing right.

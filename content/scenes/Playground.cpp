@@ -7,6 +7,7 @@
 
 #include "content/Layers.h"
 #include "content/art/MeshBuilder.h"
+#include "content/art/Palette.h"
 #include "content/course/LevelData.h"
 #include "content/prefabs/EndScreens.h"
 #include "content/rider/RiderAnimator.h"
@@ -82,11 +83,11 @@ const vec3 kBoatStart{42.0f, 0.3f, 8.0f};
 const vec3 kLeaderStart{-40.0f, 0.25f, 10.0f};
 const vec3 kCourseCentre{78.0f, 0.0f, 48.0f};
 
-const vec4 kOrange = hexColor(0xff7a1a);
-const vec4 kTeal = hexColor(0x2a9d8f);
-const vec4 kPurple = hexColor(0x8e5cd9);
-const vec4 kYellow = hexColor(0xf4c430);
-const vec4 kRed = hexColor(0xe63946);
+const vec4 kOrange = palette::kRacers[0];
+const vec4 kTeal = palette::kRacers[2];
+const vec4 kPurple = palette::kRacers[3];
+const vec4 kYellow = palette::kRacers[4];
+const vec4 kRed = palette::kRacers[1];
 
 SceneObject& meshObject(Runtime& r, SceneObject* parent, const std::string& name,
                         std::shared_ptr<engine::render::Mesh> mesh, vec3 at, float yaw = 0.0f,
@@ -126,14 +127,14 @@ engine::ui::UiRect& rect(Runtime& r, SceneObject& parent, const char* name, vec2
 }
 
 std::shared_ptr<const engine::ui::Sprite> panelSprite() {
-  static std::shared_ptr<const engine::ui::Sprite> sprite =
-      engine::ui::SpritePainter::roundedPanel(96, 96, 24.0f);
+  static std::shared_ptr<const engine::ui::Sprite> sprite = engine::ui::SpritePainter::roundedPanel(
+      96, 96, 24.0f, palette::rounded(palette::kNavy, 0.7f), engine::ui::SpritePainter::kWhite);
   return sprite;
 }
 
 // A sign in the world: a navy panel with white text that faces the camera and stays legible.
 SceneObject& sign(Runtime& r, SceneObject* parent, const std::string& text, vec3 at,
-                  vec4 panel = engine::ui::SpritePainter::kNavyPanel, float width = 0.0f) {
+                  vec4 panel = palette::rounded(palette::kNavy, 0.7f), float width = 0.0f) {
   auto& o = r.createObject("Sign", parent);
   if (parent)
     o.transform().setLocalPosition(at);
@@ -156,6 +157,7 @@ SceneObject& sign(Runtime& r, SceneObject* parent, const std::string& text, vec3
   auto& label = rect(r, o, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {w - 12.0f, 40})
                     .object()
                     .addComponent<engine::ui::Text>();
+  label.outlineColour = palette::kUiNavy;
   label.text = text;
   label.fontSize = 30.0f;
   return o;
@@ -448,6 +450,7 @@ engine::ui::Text& hudLabel(Runtime& r, SceneObject& parent, const char* name, ve
       rect(r, panel.object(), "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size - vec2(24.0f, 8.0f))
           .object()
           .addComponent<engine::ui::Text>();
+  text.outlineColour = palette::kUiNavy;
   text.fontSize = fontSize;
   text.pointerTarget = false;
   return text;
@@ -482,7 +485,8 @@ void buildPlayground(Runtime& r) {
   rect(r, stick, "Knob", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {90, 90})
       .object()
       .addComponent<engine::ui::Image>()
-      .sprite = engine::ui::SpritePainter::joystickKnob(128);
+      .sprite = engine::ui::SpritePainter::joystickKnob(128, {1.0f, 1.0f, 1.0f, 0.9f},
+                                                        palette::rounded(palette::kNavy, 0.8f));
   auto& joystick = stick.addComponent<engine::input::Joystick>();
   stick.addComponent<UI::JoystickView>();
   hud.addComponent<HudSettings>().joystick = &stick;  // the player's side and sensitivity

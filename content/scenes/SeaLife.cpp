@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Layers.h"
+#include "content/art/Palette.h"
 #include "content/art/SceneryArt.h"
 #include "content/course/CourseLayout.h"
 #include "content/scenes/ArtLibrary.h"
@@ -166,10 +167,10 @@ bool addFleetSurfer(Runtime& r, const CourseLayout& layout, SceneObject& fleet, 
 void buildWindsurfers(Runtime& r, const CourseLayout& layout) {
   auto& fleet = r.createObject("Windsurfers");
   auto& manager = fleet.addComponent<Skerry::WindsurferManager>();
-  static const std::array<uint32_t, 4> sails{0xe63946, 0xf4c430, 0x2a9d8f, 0x8e5cd9};
-  auto sail = [](int k) {
-    return art::windsurfer(engine::render::hexColor(sails[size_t(k) % sails.size()]));
-  };
+  // The rivals' colours, in another order.
+  static const std::array<glm::vec4, 4> sails{palette::kRacers[1], palette::kRacers[4],
+                                              palette::kRacers[2], palette::kRacers[3]};
+  auto sail = [](int k) { return art::windsurfer(sails[size_t(k) % sails.size()]); };
   int k = 0;
   for (const PropPlacement& prop : layout.props) {
     if (prop.kind != PropKind::Windsurfer) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/art/Palette.h"
 #include "content/scenes/HorseLogoImage.h"
 #include "content/scenes/PlaygroundKey.h"
 #include "content/scenes/SettingsKey.h"
@@ -35,8 +36,8 @@ engine::ui::UiRect& rect(Runtime& r, SceneObject& parent, const char* name, glm:
 
 // The sky of the art direction, zenith to horizon, as a tall thin gradient.
 std::shared_ptr<engine::ui::Sprite> skyGradient() {
-  const glm::vec3 zenith{0.239f, 0.561f, 0.878f};  // #3d8fe0
-  const glm::vec3 horizon{0.749f, 0.902f, 1.0f};   // #bfe6ff
+  const glm::vec3 zenith(palette::rounded(palette::kSkyZenith));
+  const glm::vec3 horizon(palette::rounded(palette::kSkyHorizon));
   const int height = 256;
   auto sprite = std::make_shared<engine::ui::Sprite>("StartupSky", 2, height);
   for (int y = 0; y < height; ++y) {
@@ -71,10 +72,11 @@ void buildStartupScene(Runtime& r) {
   auto& name = rect(r, logo.object(), "TrovaleskText", {0.5f, 0.5f}, {0, -130}, {600, 110});
   name.transform().setLocalScale(glm::vec3(0.0f));
   auto& title = name.object().addComponent<engine::ui::Text>();
+  title.outlineColour = palette::kUiNavy;
   title.text = "Trovalesk";
   title.fontSize = 92.0f;
   title.outlineWidth = 5.0f;
-  title.shadowColour.w = 0.35f;
+  title.shadowColour = palette::rounded(palette::kNavy, 0.35f);
   title.shadowOffset = {0.0f, -5.0f};
   auto& animation = logo.object().addComponent<TrovaleskAnimation>();
   animation.horseYTarget = 70.0f;
@@ -83,6 +85,7 @@ void buildStartupScene(Runtime& r) {
   // Nobody reports progress while the first level loads, so the label says no number.
   auto& loading = rect(r, canvas, "LoadingLabel", {0.5f, 0.0f}, {0, 56}, {600, 50});
   auto& label = loading.object().addComponent<engine::ui::Text>();
+  label.outlineColour = palette::kUiNavy;
   label.text = "Loading...";
   label.fontSize = 30.0f;
   loading.object().addComponent<LoadingScreen>().loadingText = &label;
@@ -90,11 +93,13 @@ void buildStartupScene(Runtime& r) {
   // The way to the playground, for as long as the logo shows.
   auto& hint = rect(r, canvas, "PlaygroundHint", {1.0f, 0.0f}, {-170, 28}, {320, 36});
   auto& hintLabel = hint.object().addComponent<engine::ui::Text>();
+  hintLabel.outlineColour = palette::kUiNavy;
   hintLabel.text = "P: playground";
   hintLabel.fontSize = 24.0f;
   hint.object().addComponent<PlaygroundKey>();
   auto& settingsHint = rect(r, canvas, "SettingsHint", {1.0f, 0.0f}, {-170, 64}, {320, 36});
   auto& settingsLabel = settingsHint.object().addComponent<engine::ui::Text>();
+  settingsLabel.outlineColour = palette::kUiNavy;
   settingsLabel.text = "S: settings";
   settingsLabel.fontSize = 24.0f;
   settingsHint.object().addComponent<SettingsKey>();

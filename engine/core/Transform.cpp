@@ -174,9 +174,6 @@ glm::vec3 Transform::inverseTransformDirection(const glm::vec3& d) const {
 glm::vec3 Transform::transformVector(const glm::vec3& v) const {
   return glm::vec3(localToWorld() * glm::vec4(v, 0.0f));
 }
-glm::vec3 Transform::inverseTransformVector(const glm::vec3& v) const {
-  return glm::vec3(worldToLocal() * glm::vec4(v, 0.0f));
-}
 
 void Transform::translate(const glm::vec3& delta, Space space) {
   setPosition(position() + (space == Space::Self ? transformDirection(delta) : delta));

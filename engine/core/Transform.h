@@ -75,7 +75,6 @@ class Transform {
   glm::vec3 transformDirection(const glm::vec3& d) const;  // rotation only
   glm::vec3 inverseTransformDirection(const glm::vec3& d) const;
   glm::vec3 transformVector(const glm::vec3& v) const;  // rotation and scale
-  glm::vec3 inverseTransformVector(const glm::vec3& v) const;
 
   void translate(const glm::vec3& delta, Space space = Space::Self);
   void rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);

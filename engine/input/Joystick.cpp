@@ -44,10 +44,6 @@ void Joystick::setDeadZone(float fraction) {
   deadZone_ = std::clamp(fraction, 0.0f, 0.95f);
 }
 
-void Joystick::setFloatingRegion(float fraction) {
-  floatingRegion_ = math::clamp01(fraction);
-}
-
 void Joystick::setSensitivity(float sensitivity) {
   if (sensitivity > 0.0f) sensitivity_ = sensitivity;
 }

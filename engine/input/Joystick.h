@@ -31,8 +31,6 @@ class Joystick : public Component, public InputListener {
   // put the ring on the right) starts a drag, and the ring moves under the finger.
   void setFloating(bool floating) { floating_ = floating; }
   bool floating() const { return floating_; }
-  // [Units: fraction of the window width] [Limit: 0..1]
-  void setFloatingRegion(float fraction);
 
   // Time for the keyboard value to go from 0 to full and back, in a straight line.
   // [Units: s] [Limit: >= 0; 0 snaps]

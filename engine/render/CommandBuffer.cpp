@@ -18,12 +18,6 @@ void CommandBuffer::drawMesh(std::shared_ptr<Mesh> mesh, const glm::mat4& matrix
                              std::shared_ptr<Material> material, int pass) {
   commands_.push_back(cmd::DrawMesh{std::move(mesh), matrix, std::move(material), pass});
 }
-void CommandBuffer::drawMeshInstanced(std::shared_ptr<Mesh> mesh,
-                                      std::shared_ptr<Material> material,
-                                      std::vector<glm::mat4> matrices, int pass) {
-  commands_.push_back(
-      cmd::DrawMeshInstanced{std::move(mesh), std::move(material), pass, std::move(matrices)});
-}
 void CommandBuffer::drawRenderers(std::string lightMode, const RendererFilter& filter,
                                   RendererSort sort) {
   commands_.push_back(cmd::DrawRenderers{std::move(lightMode), filter, sort});

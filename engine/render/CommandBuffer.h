@@ -52,12 +52,6 @@ struct DrawMesh {
   std::shared_ptr<Material> material;
   int pass;
 };
-struct DrawMeshInstanced {
-  std::shared_ptr<Mesh> mesh;
-  std::shared_ptr<Material> material;
-  int pass;
-  std::vector<glm::mat4> matrices;
-};
 struct DrawRenderers {
   std::string lightMode;
   RendererFilter filter;
@@ -89,10 +83,10 @@ struct SetGlobalTexture {
 };
 }  // namespace cmd
 
-using Command = std::variant<cmd::GetTemporaryTarget, cmd::ReleaseTemporaryTarget, cmd::SetTarget,
-                             cmd::Clear, cmd::DrawMesh, cmd::DrawMeshInstanced, cmd::DrawRenderers,
-                             cmd::Blit, cmd::SetGlobalFloat, cmd::SetGlobalVector,
-                             cmd::SetGlobalTexture, cmd::BeginSample, cmd::EndSample>;
+using Command =
+    std::variant<cmd::GetTemporaryTarget, cmd::ReleaseTemporaryTarget, cmd::SetTarget, cmd::Clear,
+                 cmd::DrawMesh, cmd::DrawRenderers, cmd::Blit, cmd::SetGlobalFloat,
+                 cmd::SetGlobalVector, cmd::SetGlobalTexture, cmd::BeginSample, cmd::EndSample>;
 
 class CommandBuffer {
  public:
@@ -104,8 +98,6 @@ class CommandBuffer {
   void clearRenderTarget(bool color, bool depth, const glm::vec4& value = glm::vec4(0.0f));
   void drawMesh(std::shared_ptr<Mesh> mesh, const glm::mat4& matrix,
                 std::shared_ptr<Material> material, int pass = 0);
-  void drawMeshInstanced(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
-                         std::vector<glm::mat4> matrices, int pass = 0);
   // Every visible renderer (meshes, instanced meshes, lines, trails, particles) that the
   // camera's culling mask and `filter` take and whose material has a pass with this
   // LightMode tag, drawn with that pass.

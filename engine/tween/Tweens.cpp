@@ -93,9 +93,6 @@ TweenHandle rotateTo(Transform& target, const glm::quat& to, float duration) {
 TweenHandle rotateLocalTo(Transform& target, const glm::quat& to, float duration) {
   return rotate(target, to, duration, true);
 }
-TweenHandle rotateXTo(Transform& target, float degrees, float duration) {
-  return rotateEuler(target, 0, degrees, duration, false);
-}
 TweenHandle rotateYTo(Transform& target, float degrees, float duration) {
   return rotateEuler(target, 1, degrees, duration, false);
 }

@@ -34,7 +34,6 @@ TweenHandle rotateTo(Transform& target, const glm::quat& to, float duration);
 TweenHandle rotateLocalTo(Transform& target, const glm::quat& to, float duration);
 // One Euler angle (x pitch, y yaw, z roll) to an absolute value, the short way round; the
 // other two angles are kept.
-TweenHandle rotateXTo(Transform& target, float degrees, float duration);
 TweenHandle rotateYTo(Transform& target, float degrees, float duration);
 TweenHandle rotateZTo(Transform& target, float degrees, float duration);
 TweenHandle rotateLocalYTo(Transform& target, float degrees, float duration);

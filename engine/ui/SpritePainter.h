@@ -15,8 +15,8 @@ class Sprite;
 enum class FaceExpression { Happy, Sad, Neutral, Surprised };
 
 struct StickerStyle {
-  glm::vec4 fill{1.0f, 0.82f, 0.4f, 1.0f};          // #ffd166
-  glm::vec4 outline{0.043f, 0.114f, 0.227f, 1.0f};  // #0b1d3a
+  glm::vec4 fill{1.0f};
+  glm::vec4 outline{0.0f, 0.0f, 0.0f, 1.0f};
   float outlineWidth = 8.0f;                        // [Units: px] [Limit: >= 0]
   glm::vec4 shadow{0.0f, 0.0f, 0.0f, 0.45f};
   glm::vec2 shadowOffset{5.0f, 6.0f};  // [Units: px, y down]
@@ -24,26 +24,25 @@ struct StickerStyle {
 
 class SpritePainter {
  public:
-  static constexpr glm::vec4 kNavyPanel{0.043f, 0.114f, 0.227f, 0.7f};  // #0b1d3a at 70 %
+  // The defaults are plain black and white: a game passes its own colours.
+  static constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.7f};
+  static constexpr glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
   static constexpr glm::vec4 kWhite{1.0f};
 
   // A rounded rectangle with an edge line inside its outline; its border is set for slicing,
   // so one small panel stretches to any size. [Units: px] [Limit: radius >= 0]
   static std::unique_ptr<Sprite> roundedPanel(int width, int height, float radius,
-                                              glm::vec4 fill = kNavyPanel, glm::vec4 edge = kWhite,
+                                              glm::vec4 fill = kShade, glm::vec4 edge = kWhite,
                                               float edgeWidth = 2.0f);
   // A horizontal strip whose ends fade out over `fade` px, behind big messages; sliced
   // horizontally.
-  static std::unique_ptr<Sprite> band(int width, int height, float fade,
-                                      glm::vec4 fill = kNavyPanel);
+  static std::unique_ptr<Sprite> band(int width, int height, float fade, glm::vec4 fill = kShade);
   // An arrow pointing right (mirror the element for left), with an outline.
   static std::unique_ptr<Sprite> arrow(int size, glm::vec4 fill = kWhite,
-                                       glm::vec4 outline = {0.043f, 0.114f, 0.227f, 1.0f},
-                                       float outlineWidth = 4.0f);
+                                       glm::vec4 outline = kBlack, float outlineWidth = 4.0f);
   // A round face: skin, two eyes and a mouth in ink.
-  static std::unique_ptr<Sprite> face(int size, FaceExpression expression,
-                                      glm::vec4 skin = {1.0f, 0.82f, 0.4f, 1.0f},
-                                      glm::vec4 ink = {0.043f, 0.114f, 0.227f, 1.0f});
+  static std::unique_ptr<Sprite> face(int size, FaceExpression expression, glm::vec4 skin = kWhite,
+                                      glm::vec4 ink = kBlack);
   // Text baked with a thick outline and a drop shadow ("NICE!"); nullptr without a font.
   static std::unique_ptr<Sprite> stickerText(const Font* font, std::string_view text, float px,
                                              const StickerStyle& style = {});
@@ -51,7 +50,7 @@ class SpritePainter {
   static std::unique_ptr<Sprite> joystickRing(int size, float thickness,
                                               glm::vec4 colour = {1.0f, 1.0f, 1.0f, 0.6f});
   static std::unique_ptr<Sprite> joystickKnob(int size, glm::vec4 fill = {1.0f, 1.0f, 1.0f, 0.9f},
-                                              glm::vec4 edge = {0.043f, 0.114f, 0.227f, 0.8f});
+                                              glm::vec4 edge = {0.0f, 0.0f, 0.0f, 0.8f});
 };
 
 }  // namespace engine::ui

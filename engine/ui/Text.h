@@ -1,6 +1,6 @@
 #pragma once
 // A text label: the string laid out in the element's rect with an alignment, in the UI's
-// bold type, white with a dark outline by default so it reads over bright water.
+// bold type, white with a black outline by default so it reads over any picture.
 #include <memory>
 #include <string>
 
@@ -31,9 +31,9 @@ class Text : public Graphic {
   float fontSize = 32.0f;            // [Units: canvas units, the text's pixel height at scale 1]
   TextAlign alignment = TextAlign::Centre;
   float lineSpacing = 1.0f;  // [Limit: > 0] multiplies the font's line height
-  glm::vec4 outlineColour{0.043f, 0.114f, 0.227f, 1.0f};  // #0b1d3a
+  glm::vec4 outlineColour{0.0f, 0.0f, 0.0f, 1.0f};
   float outlineWidth = 2.0f;  // [Units: canvas units] [Limit: >= 0; 0: none]
-  glm::vec4 shadowColour{0.043f, 0.114f, 0.227f, 0.0f};  // alpha 0: no shadow
+  glm::vec4 shadowColour{0.0f, 0.0f, 0.0f, 0.0f};        // alpha 0: no shadow
   glm::vec2 shadowOffset{2.0f, -2.0f};                   // [Units: canvas units, y up]
 
   void setText(std::string value) { text = std::move(value); }

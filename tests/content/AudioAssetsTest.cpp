@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "content/AudioAssets.h"
+#include "content/audio/ClipCatalogue.h"
 #include "content/prefabs/AudioManagerPrefab.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
@@ -14,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/FailScreenLoop.h"
 
 using engine::audio::AudioClip;
 using engine::audio::AudioDevice;
@@ -179,4 +182,30 @@ TEST(AudioAssets, ABrokenDropInIsTheSameWarningInEveryKindOfRun) {
   for (const std::string& line : playing)
     EXPECT_NE(line.find("(using the built-in sound)"), std::string::npos) << line;
   std::filesystem::remove_all(dir);
+}
+
+// The prefab fills its players from the catalogue: every clip reaches a field, none twice, and
+// the count-down's four in the order they sound.
+TEST(AudioAssets, EveryClipOfTheCatalogueReachesTheFieldThatPlaysIt) {
+  engine::Runtime r;
+  auto& audio = AudioSystem::of(r);
+  content::loadAudioClips(audio, WR_ASSET_DIR);
+  content::buildAudioManager(r);
+  const auto& m = *Managers::AudioManager::Instance();
+  const auto* loop = r.findComponent<Managers::FailScreenLoop>();
+  ASSERT_NE(loop, nullptr);
+  std::vector<engine::audio::ClipId> filled = {
+      m.musicClip,   m.winMusic, m.failMusic, m.buttonClickSfx, m.trovaleskSfx, m.waterSound,
+      m.engineSound, m.lapSound, m.nitroSfx,  m.kickSound,      m.splashSound,  loop->loopClip};
+  filled.insert(filled.end(), m.countDown.begin(), m.countDown.end());
+  std::vector<engine::audio::ClipId> catalogue;
+  for (const auto& recipe : content::audio::clipCatalogue())
+    catalogue.push_back(audio.clip(std::string(recipe.name)));
+  std::sort(filled.begin(), filled.end());
+  std::sort(catalogue.begin(), catalogue.end());
+  EXPECT_EQ(filled, catalogue);
+  EXPECT_EQ(m.countDown, (std::vector<engine::audio::ClipId>{
+                             audio.clip("countdown_3"), audio.clip("countdown_2"),
+                             audio.clip("countdown_1"), audio.clip("countdown_go")}));
+  EXPECT_EQ(loop->jingle, m.failMusic) << "the loop waits for the fail jingle";
 }

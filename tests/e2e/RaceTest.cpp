@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "tests/e2e/RunGame.h"
@@ -154,5 +155,44 @@ TEST(HeadlessRace, ARaceOfAnyLengthTheLevelAllowsRunsToItsResult) {
     std::filesystem::remove(trace);
     std::filesystem::remove(report);
   }
+  std::filesystem::remove_all(assets);
+}
+
+// A course is a file: a copy of a shipped one saved as level4.json is raced at build index 5,
+// after the three, with nothing else changed; a number left out stops the list there.
+TEST(HeadlessRace, ANewLevelFileIsRacedUnderTheNextBuildIndex) {
+  const std::string assets = e2e::tempFile("new_course_assets");
+  const std::filesystem::path built =
+      std::filesystem::path(WAKERIDER_BIN).parent_path().parent_path() / "assets";
+  std::filesystem::remove_all(assets);
+  std::filesystem::copy(built, assets, std::filesystem::copy_options::recursive);
+  std::ifstream in(assets + "/levels/level2.json");
+  nlohmann::ordered_json level = nlohmann::ordered_json::parse(in);
+  in.close();
+  level["tuning"]["player"]["name"] = "Newcomer";  // tells this course's racers from level 2's
+  std::ofstream(assets + "/levels/level4.json") << level.dump(1);
+  const std::string trace = e2e::tempFile("new_course.jsonl");
+  const std::string report = e2e::tempFile("new_course.json");
+  const auto run = runGame("--headless --level 5 --autopilot --frames 600 --seed 1 --trace " +
+                               trace + " --report " + report,
+                           "WAKERIDER_ASSETS=" + assets);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(sceneLoads(e2e::readTrace(trace)), std::vector<int>{5});
+  const auto doc = e2e::readJson(report);
+  ASSERT_EQ(doc["levels"].size(), 1u);
+  EXPECT_EQ(doc["levels"][0]["scene"], "Level4");
+  std::vector<std::string> names;
+  for (const auto& row : doc["levels"][0]["standings"]) names.push_back(row["name"]);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Newcomer"), names.end()) << run.output;
+  EXPECT_EQ(times(e2e::readTrace(trace), "ONLevelStart").size(), 1u) << "the race started";
+
+  // With level4.json gone, level5.json is not raced, and says so.
+  std::filesystem::rename(assets + "/levels/level4.json", assets + "/levels/level5.json");
+  const auto gap = runGame("--headless --level 5 --frames 10", "WAKERIDER_ASSETS=" + assets);
+  EXPECT_EQ(gap.exitCode, 2) << gap.output;
+  EXPECT_NE(gap.output.find("level5.json is not played: level4.json is missing"), std::string::npos)
+      << gap.output;
+  std::filesystem::remove(trace);
+  std::filesystem::remove(report);
   std::filesystem::remove_all(assets);
 }

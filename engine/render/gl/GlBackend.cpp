@@ -864,8 +864,6 @@ void GlBackend::execute(const CommandBuffer& commands, const CameraContext&) {
             if (mask) glClear(mask);
           } else if constexpr (std::is_same_v<T, cmd::DrawMesh>) {
             drawMesh(c.mesh, c.matrix, c.material ? *c.material : *defaultMaterial_, c.pass);
-          } else if constexpr (std::is_same_v<T, cmd::DrawMeshInstanced>) {
-            drawInstanced(c.mesh, c.matrices, c.material ? *c.material : *defaultMaterial_, c.pass);
           } else if constexpr (std::is_same_v<T, cmd::DrawRenderers>) {
             drawRenderers(c.lightMode, c.filter, c.sort == RendererSort::BackToFront, false);
           } else if constexpr (std::is_same_v<T, cmd::Blit>) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/ClipCatalogue.h"
 #include "content/audio/Clips.h"
 
 namespace content::audio {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -523,6 +525,69 @@ TEST(LevelFileName, MapsRaceBuildIndicesToFiles) {
   EXPECT_EQ(levelFileName(2), "level1.json");
   EXPECT_EQ(levelFileName(4), "level3.json");
   EXPECT_EQ(levelFileName(1), "");
+}
+
+// The build list plays what findLevelFiles finds: every level file in number order (10 after
+// 9, not after 1), each at the build index levelFileName gives it.
+TEST(LevelFolder, FindsTheNumberedLevelFilesInNumberOrder) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    Names present;
+    Names files, unplayed;
+  } const cases[] = {
+      {"the shipped three",
+       {"level3.json", "level1.json", "level2.json"},
+       {"level1.json", "level2.json", "level3.json"},
+       {}},
+      {"a fourth course",
+       {"level1.json", "level2.json", "level3.json", "level4.json"},
+       {"level1.json", "level2.json", "level3.json", "level4.json"},
+       {}},
+      {"ten and more",
+       {"level10.json", "level2.json", "level1.json", "level3.json", "level4.json", "level5.json",
+        "level6.json", "level7.json", "level8.json", "level9.json", "level11.json"},
+       {"level1.json", "level2.json", "level3.json", "level4.json", "level5.json", "level6.json",
+        "level7.json", "level8.json", "level9.json", "level10.json", "level11.json"},
+       {}},
+      {"past a missing number",
+       {"level1.json", "level2.json", "level4.json", "level6.json"},
+       {"level1.json", "level2.json"},
+       {"level4.json", "level6.json"}},
+      {"no first course", {"level2.json"}, {}, {"level2.json"}},
+      {"other names",
+       {"level1.json", "level01.json", "level0.json", "level-2.json", "level.json", "level2.JSON",
+        "level2.json.bak", "levelx.json", "README.md", "level2 .json", "level99999999999.json"},
+       {"level1.json"},
+       {}},
+      {"an empty folder", {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "wr_level_folder";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const std::string& name : c.present) std::ofstream(dir / name) << "{}";
+    const LevelFolder found = findLevelFiles(dir.string());
+    EXPECT_EQ(found.files, c.files);
+    EXPECT_EQ(found.unplayed, c.unplayed);
+    for (size_t i = 0; i < found.files.size(); ++i)
+      EXPECT_EQ(found.files[i], levelFileName(kFirstRaceBuildIndex + static_cast<int>(i)));
+    std::filesystem::remove_all(dir);
+  }
+  const LevelFolder none = findLevelFiles("/nonexistent/wr_levels");
+  EXPECT_TRUE(none.files.empty() && none.unplayed.empty()) << "a missing folder holds no level";
+}
+
+TEST(LevelFolder, ADirectoryNamedLikeALevelIsNoLevel) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "wr_level_folder_dir";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "level1.json");
+  std::ofstream(dir / "level2.json") << "{}";
+  const LevelFolder found = findLevelFiles(dir.string());
+  EXPECT_TRUE(found.files.empty());
+  EXPECT_EQ(found.unplayed, std::vector<std::string>{"level2.json"});
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

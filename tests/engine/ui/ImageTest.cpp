@@ -107,8 +107,13 @@ TEST(UiImage, MirroredElementsFlipTheirTexture) {
   EXPECT_FLOAT_EQ(list.vertices()[0].uv.x, 1.0f) << "left edge shows the sprite's right";
 }
 
+// A game's own colours, as this one's HUD is painted: navy and the accent.
+const glm::vec4 kNavy{0.043f, 0.114f, 0.227f, 1.0f};
+const glm::vec4 kAccent{1.0f, 0.82f, 0.4f, 1.0f};
+
 TEST(UiSpritePainter, PanelsHaveTransparentCornersANavyBodyAndAWhiteEdge) {
-  const auto panel = SpritePainter::roundedPanel(100, 60, 16);
+  const auto panel = SpritePainter::roundedPanel(100, 60, 16, {0.043f, 0.114f, 0.227f, 0.7f},
+                                                 SpritePainter::kWhite);
   ASSERT_EQ(panel->width(), 100);
   EXPECT_EQ(panel->rgba(0, 0).w, 0) << "rounded corner";
   const glm::u8vec4 body = panel->rgba(50, 30);
@@ -191,23 +196,42 @@ struct PaintCase {
   uint64_t expected;
 };
 
+// The game's own sticker style: the painter's defaults are plain, the game passes its colours.
+StickerStyle gameStyle() {
+  StickerStyle game;
+  game.fill = kAccent;
+  game.outline = kNavy;
+  return game;
+}
+
 std::vector<PaintCase> paintCases() {
   auto font = Font::defaultFont();
-  StickerStyle thin;
+  const StickerStyle game = gameStyle();
+  StickerStyle thin = game;
   thin.outlineWidth = 3.5f;
   thin.shadow.w = 0.0f;
   std::vector<PaintCase> cases;
   auto add = [&](const char* name, std::unique_ptr<Sprite> sprite, uint64_t expected) {
     cases.push_back({name, std::move(sprite), expected});
   };
-  add("sticker NICE! 72", SpritePainter::stickerText(font.get(), "NICE!", 72), 4198717916871609797ull);
-  add("sticker thin 84", SpritePainter::stickerText(font.get(), "Well done, 1st!", 84, thin), 14323325442143033217ull);
-  add("sticker tiny 9", SpritePainter::stickerText(font.get(), "go", 9), 4849760019241074084ull);
-  add("face happy", SpritePainter::face(256, FaceExpression::Happy), 246419606234701535ull);
-  add("face sad", SpritePainter::face(97, FaceExpression::Sad), 11084034535217916682ull);
-  add("face surprised", SpritePainter::face(256, FaceExpression::Surprised), 17280764794766892939ull);
-  add("arrow", SpritePainter::arrow(256, {1, 0.5f, 0, 1}, {0.043f, 0.114f, 0.227f, 1}, 10), 5138654314977841707ull);
-  add("panel", SpritePainter::roundedPanel(96, 96, 28.0f), 9691228991236897371ull);
+  add("sticker NICE! 72", SpritePainter::stickerText(font.get(), "NICE!", 72, game),
+      4198717916871609797ull);
+  add("sticker thin 84", SpritePainter::stickerText(font.get(), "Well done, 1st!", 84, thin),
+      14323325442143033217ull);
+  add("sticker tiny 9", SpritePainter::stickerText(font.get(), "go", 9, game),
+      4849760019241074084ull);
+  add("face happy", SpritePainter::face(256, FaceExpression::Happy, kAccent, kNavy),
+      246419606234701535ull);
+  add("face sad", SpritePainter::face(97, FaceExpression::Sad, kAccent, kNavy),
+      11084034535217916682ull);
+  add("face surprised", SpritePainter::face(256, FaceExpression::Surprised, kAccent, kNavy),
+      17280764794766892939ull);
+  add("arrow", SpritePainter::arrow(256, {1, 0.5f, 0, 1}, {0.043f, 0.114f, 0.227f, 1}, 10),
+      5138654314977841707ull);
+  add("panel",
+      SpritePainter::roundedPanel(96, 96, 28.0f, {0.043f, 0.114f, 0.227f, 0.7f},
+                                  SpritePainter::kWhite),
+      9691228991236897371ull);
   return cases;
 }
 
@@ -237,7 +261,7 @@ TEST(UiSpritePainter, ARunThatPresentsNothingPaintsAPictureOnlyWhenItIsRead) {
     std::shared_ptr<Font> own = Font::load(Font::defaultPaths().front());
     if (!own) own = Font::load(Font::defaultPaths().back());
     ASSERT_TRUE(own);
-    orphan = SpritePainter::stickerText(own.get(), "NICE!", 72);
+    orphan = SpritePainter::stickerText(own.get(), "NICE!", 72, gameStyle());
   }
   ASSERT_EQ(eager.size(), later.size());
   for (size_t i = 0; i < later.size(); ++i) {

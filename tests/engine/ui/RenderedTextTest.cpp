@@ -101,6 +101,7 @@ TEST(UiRendered, ATextLabelIsDrawnWithItsOutlineIntoTheFramebuffer) {
   text.text = "GO!";
   text.fontSize = 400;     // 100 px on this target
   text.outlineWidth = 16;  // 4 px
+  text.outlineColour = {0.043f, 0.114f, 0.227f, 1.0f};  // navy, as the game's type
   UiSystem& ui = UiSystem::of(r);
 
   const glm::u8vec4 sky{61, 143, 224, 255};  // #3d8fe0

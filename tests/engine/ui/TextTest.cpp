@@ -137,6 +137,7 @@ TEST(UiText, OutlineAndShadowAreDrawnUnderTheFill) {
   auto& text = rect.object().addComponent<Text>();
   text.text = "GO";
   text.shadowColour = {0, 0, 0, 0.5f};
+  text.outlineColour = {0.043f, 0.114f, 0.227f, 1.0f};
   UiSystem& ui = UiSystem::of(r);
   ui.layout({1280, 720});
   UiDrawList list;
