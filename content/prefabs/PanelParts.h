@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpritePainter.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 
 namespace content::panel {
@@ -59,6 +60,31 @@ inline engine::SceneObject& menuRoot(engine::Runtime& r, const char* name, int s
   dim.stretchToParent();
   sliced(dim, plain).colour = {1.0f, 1.0f, 1.0f, dimAlpha};
   return root;
+}
+
+// A line of menu type, white with the navy outline, centred in `box`; it takes no presses.
+inline engine::ui::Text& label(engine::Runtime& r, engine::SceneObject& parent, const char* text,
+                               float size, glm::vec2 position, glm::vec2 box) {
+  auto& t = element(r, parent, "Label", position, box).object().addComponent<engine::ui::Text>();
+  t.outlineColour = palette::kUiNavy;
+  t.text = text;
+  t.fontSize = size;
+  t.outlineWidth = size * 0.085f;
+  t.pointerTarget = false;
+  return t;
+}
+
+// A menu's button: the accent panel with its text in 36-unit menu type.
+inline engine::ui::Button& button(engine::Runtime& r, engine::SceneObject& parent,
+                                  const char* name, const char* text, glm::vec2 position,
+                                  glm::vec2 size) {
+  static std::shared_ptr<const engine::ui::Sprite> sprite = engine::ui::SpritePainter::roundedPanel(
+      96, 96, 36.0f, palette::kUiAccent, engine::ui::SpritePainter::kWhite, 4.0f);
+  auto& rect = element(r, parent, name, position, size);
+  sliced(rect, sprite);
+  auto& b = pressable(rect);
+  label(r, rect.object(), text, 36.0f, {0.0f, 2.0f}, size - glm::vec2(20.0f, 8.0f));
+  return b;
 }
 
 }  // namespace content::panel

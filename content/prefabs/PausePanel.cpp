@@ -28,29 +28,8 @@ constexpr int kPanelSortOrder = 900;
 constexpr float kButtonStep = 96.0f;  // [Units: canvas units] from one button to the next
 
 using panel::element;
+using panel::label;
 using panel::sliced;
-
-engine::ui::Text& label(Runtime& r, SceneObject& parent, const char* text, float size,
-                        vec2 position, vec2 box) {
-  auto& t = element(r, parent, "Label", position, box).object().addComponent<engine::ui::Text>();
-  t.outlineColour = palette::kUiNavy;
-  t.text = text;
-  t.fontSize = size;
-  t.outlineWidth = size * 0.085f;
-  t.pointerTarget = false;
-  return t;
-}
-
-engine::ui::Button& button(Runtime& r, SceneObject& parent, const char* name, const char* text,
-                           float y) {
-  static std::shared_ptr<const engine::ui::Sprite> sprite =
-      SpritePainter::roundedPanel(96, 96, 36.0f, kUiAccent, SpritePainter::kWhite, 4.0f);
-  auto& rect = element(r, parent, name, {0.0f, y}, {360.0f, 80.0f});
-  sliced(rect, sprite);
-  auto& b = panel::pressable(rect);
-  label(r, rect.object(), text, 36.0f, {0.0f, 2.0f}, {340.0f, 72.0f});
-  return b;
-}
 
 }  // namespace
 
@@ -69,7 +48,8 @@ PausePanel buildPausePanel(Runtime& r) {
                                            "QuitButton"};
   static constexpr const char* kTexts[] = {"RESUME", "RESTART LEVEL", "SETTINGS", "QUIT"};
   for (int i = 0; i < PausePanel::kChoiceCount; ++i)
-    panel.buttons[i] = &button(r, frame.object(), kNames[i], kTexts[i], 92.0f - i * kButtonStep);
+    panel.buttons[i] = &panel::button(r, frame.object(), kNames[i], kTexts[i],
+                                      {0.0f, 92.0f - i * kButtonStep}, {360.0f, 80.0f});
   root.setActive(false);
   panel.root = &root;
   return panel;
