@@ -17,6 +17,7 @@ namespace Positioning {
 struct PositionTrackerSO;
 }
 namespace UI {
+class Minimap;
 class RiderClearance;
 }
 
@@ -55,6 +56,7 @@ struct Hud {
   UI::RiderClearance* clearance = nullptr;  // wants the player's model
   engine::ui::Text* countDown = nullptr;    // the big "3", "2", "1", "GO!"
   engine::ui::Text* message = nullptr;      // the cheers and warnings, centre-top
+  UI::Minimap* minimap = nullptr;           // wants the course and the racers
 };
 // The race HUD: lap display, count-down, the end screens, the standings panel (five rows) and
 // the joystick, one piece each (content/prefabs/hud, listed in Hud.cpp).

@@ -10,6 +10,7 @@
 #include "content/prefabs/EffectsPrefab.h"
 #include "content/prefabs/RaceHints.h"
 #include "content/prefabs/RacePrefabs.h"
+#include "content/prefabs/hud/HudKit.h"
 #include "content/scenes/CourseVisuals.h"
 #include "content/scenes/SeaLife.h"
 #include "content/settings/HudSettings.h"
@@ -230,6 +231,7 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
   if (hud.clearance) hud.clearance->model = player.child(1);
   player.transform().setPosition(layout.grid[0].position);
   player.transform().setRotation(engine::math::fromEuler(0, layout.grid[0].yawDegrees, 0));
+  std::vector<engine::Transform*> racers{&player.transform()};  // the minimap's, player first
   for (int i = 0; i < static_cast<int>(level.opponents.size()); ++i) {
     auto& record = records.get("Opponent" + std::to_string(i + 1));
     record.index = i + 1;
@@ -240,7 +242,9 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
     op.transform().setPosition(slot.position);
     op.transform().setRotation(engine::math::fromEuler(0, slot.yawDegrees, 0));
     slotRecords.push_back(&record);
+    racers.push_back(&op.transform());
   }
+  if (hud.minimap) hud::drawMinimapCourse(*hud.minimap, layout.centreLine, std::move(racers));
   // Name plates fade while the count-down's or a cheer's big type is over them.
   std::vector<UI::ClearOfText*> plates;
   r.findComponents(plates);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "tests/e2e/RunGame.h"
@@ -195,4 +197,29 @@ TEST(HeadlessRace, ANewLevelFileIsRacedUnderTheNextBuildIndex) {
   std::filesystem::remove(trace);
   std::filesystem::remove(report);
   std::filesystem::remove_all(assets);
+}
+
+// The minimap under the place box shows every racer: the player's dot and one per rival, each
+// inside the map.
+TEST(HeadlessRace, TheMinimapShowsEveryRacer) {
+  const std::string dump = e2e::tempFile("minimap_dump.json");
+  const auto run = runGame("--headless --level 2 --seed 1 --autopilot --frames 1300 --ui-dump " +
+                           dump + " --at 20");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto doc = e2e::readJson(dump);
+  std::filesystem::remove(dump);
+  int racers = 0;
+  bool map = false;
+  for (const auto& e : doc[0]["elements"]) {
+    const std::string path = e["path"];
+    map |= path == "HUD/Minimap";
+    if (path == "HUD/Minimap/You" || path.rfind("HUD/Minimap/Rival", 0) == 0) {
+      ++racers;
+      const auto& at = e["position"];
+      EXPECT_LE(std::abs(at[0].get<double>()), 80.0) << path;
+      EXPECT_LE(std::abs(at[1].get<double>()), 80.0) << path;
+    }
+  }
+  EXPECT_TRUE(map);
+  EXPECT_EQ(racers, 5);
 }

@@ -11,6 +11,7 @@ namespace {
 // a new element is a file with its builder and a line here.
 constexpr hud::HudPiece kPieces[] = {
     hud::buildLapDisplay, hud::buildCountDown, hud::buildStopWatch, hud::buildPlacement,
+    hud::buildMinimap,
     hud::buildTurnSign,   hud::buildSpeedBar,  hud::buildHitEffect, hud::keepTypeOffRider,
     hud::addEndScreens,   hud::buildStandings, hud::buildJoystick,  hud::buildCurtain,
 };

@@ -18,6 +18,17 @@ class Image;
 class Sprite;
 }  // namespace engine::ui
 
+namespace engine {
+class Transform;
+}
+namespace UI {
+class Minimap;
+}
+
+namespace content {
+class CentreLine;
+}
+
 namespace content::hud {
 
 // The HUD as it is being built: the canvas the pieces go under, the race they show, what the
@@ -53,6 +64,7 @@ void buildLapDisplay(HudBuild& b);
 void buildCountDown(HudBuild& b);
 void buildStopWatch(HudBuild& b);
 void buildPlacement(HudBuild& b);
+void buildMinimap(HudBuild& b);
 void buildTurnSign(HudBuild& b);
 void buildSpeedBar(HudBuild& b);
 void buildHitEffect(HudBuild& b);
@@ -61,5 +73,9 @@ void addEndScreens(HudBuild& b);
 void buildStandings(HudBuild& b);
 void buildJoystick(HudBuild& b);
 void buildCurtain(HudBuild& b);
+
+// The minimap's course and racers, once the race level has them (hud.minimap).
+void drawMinimapCourse(UI::Minimap& minimap, const CentreLine& line,
+                       std::vector<engine::Transform*> racers);
 
 }  // namespace content::hud
