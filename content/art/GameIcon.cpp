@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/art/Palette.h"
 #include "content/art/Shapes2D.h"
 
 namespace content {
@@ -14,16 +15,16 @@ using shapes::cover;
 using shapes::over;
 using shapes::polygonDistance;
 
-// The art direction's palette.
-const vec4 kZenith{0.239f, 0.561f, 0.878f, 1.0f};   // #3d8fe0
-const vec4 kHorizon{0.749f, 0.902f, 1.0f, 1.0f};    // #bfe6ff
-const vec4 kShallow{0.122f, 0.710f, 0.788f, 1.0f};  // #1fb5c9
-const vec4 kDeep{0.043f, 0.310f, 0.486f, 1.0f};     // #0b4f7c
-const vec4 kSun{1.0f, 0.945f, 0.839f, 1.0f};        // #fff1d6
-const vec4 kSand{0.949f, 0.843f, 0.627f, 1.0f};     // #f2d7a0
-const vec4 kPalm{0.247f, 0.639f, 0.302f, 1.0f};     // #3fa34d
-const vec4 kJetSki{1.0f, 0.478f, 0.102f, 1.0f};     // #ff7a1a
-const vec4 kNavy{0.043f, 0.114f, 0.227f, 1.0f};     // #0b1d3a
+// The palette's colours, to three places as the icon has always been painted with.
+const vec4 kZenith = palette::rounded(palette::kSkyZenith);
+const vec4 kHorizon = palette::rounded(palette::kSkyHorizon);
+const vec4 kShallow = palette::rounded(palette::kShallowSea);
+const vec4 kDeep = palette::rounded(palette::kDeepSea);
+const vec4 kSun = palette::rounded(palette::kSunlight);
+const vec4 kSand = palette::rounded(palette::kSand);
+const vec4 kPalm = palette::rounded(palette::kPalmLeaf);
+const vec4 kJetSki = palette::rounded(palette::kRacers[0]);
+const vec4 kNavy = palette::kUiNavy;
 const vec4 kFoam{1.0f, 1.0f, 1.0f, 0.85f};
 
 constexpr float kHorizonY = 0.55f;

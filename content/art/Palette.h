@@ -11,6 +11,9 @@ using engine::render::hexColor;
 
 inline constexpr glm::vec4 kSkyZenith = hexColor(0x3d8fe0);
 inline constexpr glm::vec4 kSkyHorizon = hexColor(0xbfe6ff);
+inline constexpr glm::vec4 kDeepSea = hexColor(0x0b4f7c);
+inline constexpr glm::vec4 kShallowSea = hexColor(0x1fb5c9);  // near islands and shores
+inline constexpr glm::vec4 kSunlight = hexColor(0xfff1d6);
 inline constexpr glm::vec4 kWhite = hexColor(0xffffff);  // foam, trims, type, the guide line
 inline constexpr glm::vec4 kSand = hexColor(0xf2d7a0);
 inline constexpr glm::vec4 kRock = hexColor(0x8a8f99);

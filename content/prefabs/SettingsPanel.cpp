@@ -32,13 +32,8 @@ using panel::sliced;
 
 engine::ui::Text& text(Runtime& r, SceneObject& parent, const char* value, float size,
                        vec2 position, vec2 box, engine::ui::TextAlign align) {
-  auto& t = element(r, parent, "Label", position, box).object().addComponent<engine::ui::Text>();
-  t.outlineColour = palette::kUiNavy;
-  t.text = value;
-  t.fontSize = size;
-  t.outlineWidth = size * 0.085f;
+  auto& t = panel::label(r, parent, value, size, position, box);
   t.alignment = align;
-  t.pointerTarget = false;
   return t;
 }
 

@@ -148,19 +148,6 @@ bool headerSettles(const SF_INFO& info) {
   }
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
@@ -196,7 +183,7 @@ AudioClip AudioClip::open(const std::string& path, bool decode, std::string* err
   // Only a regular file, opened once: what was checked is what is read.
   std::string why;
   bool missing = false;
-  const Descriptor fd(files::openRegular(path, why, &missing));
+  const files::Descriptor fd(files::openRegular(path, why, &missing));
   if (fd.get() < 0) return fail(missing ? "cannot open file" : why);
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0) return fail("cannot open file");

@@ -11,6 +11,16 @@
 #include <random>
 
 namespace engine::files {
+
+Descriptor::~Descriptor() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool Descriptor::close() {
+  const int fd = fd_;
+  fd_ = -1;
+  return ::close(fd) == 0;
+}
 namespace {
 
 std::string reason(int error) {
@@ -25,25 +35,6 @@ std::string notRegular(mode_t mode) {
   return "is a device, not a regular file";
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, so that a failed close (a full disk seen late) is known.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 // A name beside `path` that no other writer (another run, another thread) is using now, and
 // that nobody can guess ahead to put a link there.

@@ -19,6 +19,21 @@
 
 namespace engine::files {
 
+// An open file descriptor, closed when it goes (or by close(), which says whether the close
+// worked: a full disk can show only there).
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor();
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  bool close();
+
+ private:
+  int fd_;
+};
+
 // Opens `path` for reading when it is a regular file (a link to one is followed: players keep
 // their files where they like). Never blocks. Returns the descriptor (close-on-exec), or -1
 // with `why` set to what the path is ("is a folder, not a file", "is a FIFO, not a regular
