@@ -162,13 +162,18 @@ float CentreLine::headingAt(float distance) const {
 
 CourseProjection CentreLine::projectRange(const glm::vec3& p, long first, long count) const {
   const long m = static_cast<long>(stations_.size());
-  CourseProjection best;
-  float bestSq = INFINITY;
   const glm::vec2 q{p.x, p.z};
+  // The nearest segment first, its projection's details once: a search that closes in on the
+  // craft improves on most segments, and each detail costs a square root and a wrap.
+  float bestSq = INFINITY;
+  long bestI = -1;
+  float bestU = 0.0f;
+  glm::vec2 bestC{};
+  long i = ((first % m) + m) % m;
   for (long j = 0; j < count; ++j) {
-    const long i = ((first + j) % m + m) % m;
+    const long next = i + 1 == m ? 0 : i + 1;
     const CourseStation& a = stations_[static_cast<size_t>(i)];
-    const CourseStation& b = stations_[static_cast<size_t>((i + 1) % m)];
+    const CourseStation& b = stations_[static_cast<size_t>(next)];
     const glm::vec2 pa{a.position.x, a.position.z};
     const glm::vec2 ab = glm::vec2{b.position.x, b.position.z} - pa;
     const float len2 = glm::dot(ab, ab);
@@ -177,12 +182,20 @@ CourseProjection CentreLine::projectRange(const glm::vec3& p, long first, long c
     const float sq = glm::dot(q - c, q - c);
     if (sq < bestSq) {
       bestSq = sq;
-      best.distance = wrap(static_cast<float>(i) * step_ + u * step_);
-      best.gap = std::sqrt(sq);
-      const glm::vec3 l = a.left + (b.left - a.left) * u;
-      best.lateral = glm::dot(glm::vec2{l.x, l.z}, q - c) >= 0.0f ? best.gap : -best.gap;
+      bestI = i;
+      bestU = u;
+      bestC = c;
     }
+    i = next;
   }
+  CourseProjection best;
+  if (bestI < 0) return best;
+  const CourseStation& a = stations_[static_cast<size_t>(bestI)];
+  const CourseStation& b = stations_[static_cast<size_t>((bestI + 1) % m)];
+  best.distance = wrap(static_cast<float>(bestI) * step_ + bestU * step_);
+  best.gap = std::sqrt(bestSq);
+  const glm::vec3 l = a.left + (b.left - a.left) * bestU;
+  best.lateral = glm::dot(glm::vec2{l.x, l.z}, q - bestC) >= 0.0f ? best.gap : -best.gap;
   return best;
 }
 
