@@ -180,7 +180,8 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
                      ->type_name("N");
   auto* quality = cli.add_option("--quality", options.quality,
                                  "graphics quality: Low, Medium or High, the case as written "
-                                 "(default Medium on 4 cores or fewer, High above); the race "
+                                 "(default: Auto, measured, in a window the player plays; headless or "
+                                 "scripted, Medium on 4 cores or fewer, High above); the race "
                                  "plays the same at every level")
                       ->type_name("LEVEL");
   // A level left out gets the same line as a wrong one, naming the three.

@@ -26,6 +26,7 @@
 #include "content/BuildList.h"
 #include "content/scenes/Playground.h"
 #include "content/scenes/RaceLevel.h"
+#include "content/settings/AutoQualityDriver.h"
 #include "content/settings/BestTimeBook.h"
 #include "content/settings/SettingsDevices.h"
 #include "content/settings/SettingsMenu.h"
@@ -214,6 +215,10 @@ int run(app::Options options) {
   // the files but never write them. The model is their only writer; the sound and the
   // picture's quality follow it from here, the window, the HUD and the panel on their own.
   const bool keep = !options.headless;
+  // A run that a script drives plays on when its window loses the focus, and keeps the
+  // quality it always had (the same pictures and dumps).
+  const bool scripted = !options.screenshotPath.empty() || !options.uiDumpPath.empty() ||
+                        options.levelsGiven || !options.pauses.empty() || !options.holds.empty();
   {
     std::string warning;
     content::GameSettings kept = content::loadSettings(content::settingsFile(), &warning);
@@ -224,6 +229,14 @@ int run(app::Options options) {
     auto& model = runtime.addSystem<content::SettingsModel>(
         std::move(kept), runFlags(options), machineQuality,
         keep ? content::settingsFile() : std::filesystem::path());
+    // A window the player plays measures its own quality (Auto) unless a flag names one.
+    if (!options.headless && !scripted && !options.qualityGiven) {
+      std::string autoWarning;
+      model.offerAuto(content::loadAutoQuality(content::autoQualityFile(), &autoWarning),
+                      content::autoQualityFile());
+      if (!autoWarning.empty()) engine::log::warning(autoWarning);
+      runtime.addSystem<content::AutoQualityDriver>(model);
+    }
     runtime.addSystem<content::SettingsDevices>(runtime, model);
     if (!options.headless) options.fullscreen = model.current().fullscreen;
   }
@@ -240,9 +253,6 @@ int run(app::Options options) {
   {
     std::vector<app::PauseMenu::ScriptStep> script;
     for (const auto& p : options.pauses) script.push_back({p.at, p.seconds, p.restart, p.settings});
-    // A run that a script drives plays on when its window loses the focus.
-    const bool scripted = !options.screenshotPath.empty() || !options.uiDumpPath.empty() ||
-                          options.levelsGiven || !options.pauses.empty() || !options.holds.empty();
     runtime.addSystem<app::PauseMenu>(!options.headless, std::move(script), !scripted);
   }
   if (!options.holds.empty()) {

@@ -28,6 +28,17 @@ float Autopilot::steerToward(const glm::vec3& position, const glm::vec3& forward
   return std::clamp(error / fullLockDegrees, -1.0f, 1.0f);
 }
 
+const std::vector<float>& Autopilot::segmentsAt(const glm::vec3& position) {
+  constexpr size_t kSpotsKept = 16;  // far above a course's canister spots
+  for (const CanisterSpot& spot : canisterSpots_)
+    if (spot.position == position) return spot.segments;
+  if (canisterSpots_.size() >= kSpotsKept) canisterSpots_.erase(canisterSpots_.begin());
+  CanisterSpot& spot = canisterSpots_.emplace_back();
+  spot.position = position;
+  course.segmentDistances(position, spot.segments);
+  return spot.segments;
+}
+
 glm::vec3 Autopilot::chooseTarget(const glm::vec3& position, float speed) {
   // Search near where the craft was last frame; the whole lap only at the start.
   const CourseProjection here = lastDistance_ < 0.0f
@@ -48,7 +59,8 @@ glm::vec3 Autopilot::chooseTarget(const glm::vec3& position, float speed) {
     std::vector<Utilities::NitrousOxide*> canisters;
     runtime().findComponents(canisters);
     for (auto* can : canisters) {
-      const CourseProjection at = course.project(can->transform().position(), here.distance, 80.0f);
+      const glm::vec3 spot = can->transform().position();
+      const CourseProjection at = course.project(spot, here.distance, 80.0f, segmentsAt(spot));
       const float gap = course.aheadOf(here.distance, at.distance);
       if (gap > 3.0f && gap < 40.0f) {
         lateral = at.lateral;

@@ -83,6 +83,14 @@ class Autopilot : public engine::Component {
   float lastDistance_ = -1.0f;  // [Units: m] along the lap at the last frame; < 0 before the first
   glm::vec3 lastPosition_{0.0f};
   std::vector<CourseProjection> guideStations_;  // the guide line on the course, worked out once
+  // The canisters' spots with their distances to the course's segments, worked out when a
+  // canister first stands there (they stand still between pick-ups).
+  struct CanisterSpot {
+    glm::vec3 position;
+    std::vector<float> segments;
+  };
+  std::vector<CanisterSpot> canisterSpots_;
+  const std::vector<float>& segmentsAt(const glm::vec3& position);
 
   // The random pilot: its own generator, seeded from the game's, so the same seed gives the
   // same steering whatever the rest of the game draws during the race.

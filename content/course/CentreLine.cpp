@@ -160,29 +160,63 @@ float CentreLine::headingAt(float distance) const {
   return engine::math::yawOf(at(distance).tangent);
 }
 
-CourseProjection CentreLine::projectRange(const glm::vec3& p, long first, long count) const {
+namespace {
+
+// The point of segment a-b nearest to q, on the water's plane.
+struct SegmentPoint {
+  float u;      // along the segment, 0 at a
+  glm::vec2 c;  // the point
+  float sq;     // its squared distance from q
+};
+
+SegmentPoint nearestOn(const CourseStation& a, const CourseStation& b, glm::vec2 q) {
+  const glm::vec2 pa{a.position.x, a.position.z};
+  const glm::vec2 ab = glm::vec2{b.position.x, b.position.z} - pa;
+  const float len2 = glm::dot(ab, ab);
+  const float u = len2 > 0.0f ? std::clamp(glm::dot(q - pa, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  const glm::vec2 c = pa + ab * u;
+  return {u, c, glm::dot(q - c, q - c)};
+}
+
+}  // namespace
+
+void CentreLine::segmentDistances(const glm::vec3& p, std::vector<float>& squared) const {
+  const size_t m = stations_.size();
+  squared.resize(m);
+  for (size_t i = 0; i < m; ++i)
+    squared[i] = nearestOn(stations_[i], stations_[(i + 1) % m], {p.x, p.z}).sq;
+}
+
+CourseProjection CentreLine::projectRange(const glm::vec3& p, long first, long count,
+                                          const std::vector<float>* squared) const {
   const long m = static_cast<long>(stations_.size());
-  CourseProjection best;
-  float bestSq = INFINITY;
   const glm::vec2 q{p.x, p.z};
+  // The nearest segment first, its projection's details once: a search that closes in on the
+  // craft improves on most segments, and each detail costs a square root and a wrap.
+  float bestSq = INFINITY;
+  long bestI = -1;
+  long i = ((first % m) + m) % m;
   for (long j = 0; j < count; ++j) {
-    const long i = ((first + j) % m + m) % m;
-    const CourseStation& a = stations_[static_cast<size_t>(i)];
-    const CourseStation& b = stations_[static_cast<size_t>((i + 1) % m)];
-    const glm::vec2 pa{a.position.x, a.position.z};
-    const glm::vec2 ab = glm::vec2{b.position.x, b.position.z} - pa;
-    const float len2 = glm::dot(ab, ab);
-    const float u = len2 > 0.0f ? std::clamp(glm::dot(q - pa, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    const glm::vec2 c = pa + ab * u;
-    const float sq = glm::dot(q - c, q - c);
+    const long next = i + 1 == m ? 0 : i + 1;
+    const float sq = squared ? (*squared)[static_cast<size_t>(i)]
+                             : nearestOn(stations_[static_cast<size_t>(i)],
+                                         stations_[static_cast<size_t>(next)], q)
+                                   .sq;
     if (sq < bestSq) {
       bestSq = sq;
-      best.distance = wrap(static_cast<float>(i) * step_ + u * step_);
-      best.gap = std::sqrt(sq);
-      const glm::vec3 l = a.left + (b.left - a.left) * u;
-      best.lateral = glm::dot(glm::vec2{l.x, l.z}, q - c) >= 0.0f ? best.gap : -best.gap;
+      bestI = i;
     }
+    i = next;
   }
+  CourseProjection best;
+  if (bestI < 0) return best;
+  const CourseStation& a = stations_[static_cast<size_t>(bestI)];
+  const CourseStation& b = stations_[static_cast<size_t>((bestI + 1) % m)];
+  const SegmentPoint at = nearestOn(a, b, q);
+  best.distance = wrap(static_cast<float>(bestI) * step_ + at.u * step_);
+  best.gap = std::sqrt(at.sq);
+  const glm::vec3 l = a.left + (b.left - a.left) * at.u;
+  best.lateral = glm::dot(glm::vec2{l.x, l.z}, q - at.c) >= 0.0f ? best.gap : -best.gap;
   return best;
 }
 
@@ -196,11 +230,22 @@ CourseProjection CentreLine::project(const glm::vec3& p) const {
 }
 
 CourseProjection CentreLine::project(const glm::vec3& p, float nearDistance, float window) const {
+  return project(p, nearDistance, window, static_cast<const std::vector<float>*>(nullptr));
+}
+
+CourseProjection CentreLine::project(const glm::vec3& p, float nearDistance, float window,
+                                     const std::vector<float>& squared) const {
+  return squared.size() == stations_.size() ? project(p, nearDistance, window, &squared)
+                                             : project(p, nearDistance, window);
+}
+
+CourseProjection CentreLine::project(const glm::vec3& p, float nearDistance, float window,
+                                     const std::vector<float>* squared) const {
   if (stations_.empty()) return {};
   const long m = static_cast<long>(stations_.size());
   const long half = std::min(m / 2, static_cast<long>(std::ceil(std::max(window, 0.0f) / step_)));
   const long centre = static_cast<long>(wrap(nearDistance) / step_);
-  return projectRange(p, centre - half, std::min(m, 2 * half + 1));
+  return projectRange(p, centre - half, std::min(m, 2 * half + 1), squared);
 }
 
 }  // namespace content

@@ -49,6 +49,12 @@ class CentreLine {
   // The same, searching only within `window` metres of a previous distance along the lap:
   // cheap enough for every racer every frame, and never jumps across a close pass.
   CourseProjection project(const glm::vec3& p, float nearDistance, float window) const;
+  // For a point that stays put while it is projected frame after frame (a canister): its
+  // squared distance to every segment, worked out once, after which the windowed projection
+  // is a scan of these and gives exactly what the one above gives.
+  void segmentDistances(const glm::vec3& p, std::vector<float>& squared) const;
+  CourseProjection project(const glm::vec3& p, float nearDistance, float window,
+                           const std::vector<float>& squared) const;
   // How far a projected point lies past the nearer wall [Units: m]; negative inside.
   float pastWalls(const CourseProjection& at) const;
 
@@ -57,7 +63,11 @@ class CentreLine {
   float wrap(float distance) const;
 
  private:
-  CourseProjection projectRange(const glm::vec3& p, long first, long count) const;
+  CourseProjection project(const glm::vec3& p, float nearDistance, float window,
+                           const std::vector<float>* squared) const;
+  // `squared` (if given) holds segmentDistances(p).
+  CourseProjection projectRange(const glm::vec3& p, long first, long count,
+                                const std::vector<float>* squared = nullptr) const;
 
   std::vector<CourseStation> stations_;
   std::vector<float> pointDistances_;

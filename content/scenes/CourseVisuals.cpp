@@ -37,13 +37,16 @@ SceneObject& place(Runtime& r, SceneObject* parent, const std::string& name,
 }
 
 // The floor under the course's sea: shallow along every island and shore, the open sea past
-// their shelves.
-WaterSystem::SeaDepthMap seaFloor(const CourseLayout& layout) {
+// their shelves. Only the picture reads it: it is made when the sea is first drawn.
+WaterSystem::Water::DepthMapMaker seaFloor(const CourseLayout& layout) {
   std::vector<std::vector<glm::vec2>> land;
   for (const auto* group : {&layout.islands, &layout.shores})
     for (const ConvexFootprint& f : *group)
       if (!f.empty()) land.push_back(f.corners());
-  return WaterSystem::SeaDepthMap::build(layout.water.min, layout.water.max, land);
+  return [land = std::move(land), min = layout.water.min, max = layout.water.max] {
+    WaterSystem::SeaDepthMap floor = WaterSystem::SeaDepthMap::build(min, max, land);
+    return std::pair(std::move(floor.texture), floor.rect);
+  };
 }
 
 // The level's sea over the sea's own defaults.
@@ -72,8 +75,7 @@ void buildSea(Runtime& r, const CourseLayout& layout, const SeaData& sea) {
   object.setLayer(layers::kWater);
   auto& water = object.addComponent<WaterSystem::Water>();
   water.surfaceData = surfaceData(sea);
-  const WaterSystem::SeaDepthMap floor = seaFloor(layout);
-  water.setDepthMap(floor.texture, floor.rect);
+  water.setDepthMap(seaFloor(layout));
 }
 
 void buildScenery(Runtime& r, const CourseLayout& layout) {

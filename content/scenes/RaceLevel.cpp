@@ -1,6 +1,10 @@
 #include "content/scenes/RaceLevel.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "content/AudioAssets.h"
 #include "content/Layers.h"
@@ -14,6 +18,7 @@
 #include "content/scenes/CourseVisuals.h"
 #include "content/scenes/SeaLife.h"
 #include "content/settings/HudSettings.h"
+#include "content/settings/PlayerFolders.h"
 #include "content/settings/SettingsModel.h"
 #include "content/water/CausticTexture.h"
 #include "content/water/CausticsShader.h"
@@ -21,6 +26,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/WholeFile.h"
 #include "engine/input/Joystick.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavigationService.h"
@@ -75,10 +81,33 @@ SceneObject& placeBox(Runtime& r, const std::string& name, const OrientedBox& bo
   return o;
 }
 
+// The course's bake kept in the cache folder under the level file's digest and the baker's
+// version, so a course is voxelised once per machine (the bake checks that the file holds this
+// course's layers and rebuilds it otherwise). Empty when there is no cache folder.
+std::filesystem::path navigationCache(const std::string& levelFile) {
+  constexpr size_t kMaxLevelFileBytes = 1 << 20;  // [Units: bytes] the loader's own cap
+  const std::filesystem::path folder = playerFolder(PlayerFolder::Cache);
+  std::string bytes, why;
+  if (folder.empty() || engine::files::readWhole(levelFile, kMaxLevelFileBytes, bytes, why) !=
+                            engine::files::ReadResult::Read)
+    return {};
+  uint64_t digest = 0xcbf29ce484222325ull;  // 64-bit FNV-1a
+  for (const unsigned char c : bytes) digest = (digest ^ c) * 0x100000001b3ull;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return {};
+  char name[64];
+  std::snprintf(name, sizeof name, "nav-%016llx-v%d.layers",
+                static_cast<unsigned long long>(digest), engine::nav::NavMesh::kBakerVersion);
+  return folder / name;
+}
+
 std::unique_ptr<engine::nav::NavMesh> bakeNavigation(const CourseLayout& layout,
                                                      const std::string& file) {
   std::string error;
-  auto mesh = engine::nav::NavMesh::bake(layout.nav.meshInput(), {}, &error);
+  engine::nav::NavMeshSettings settings;
+  settings.layerFile = navigationCache(file);
+  auto mesh = engine::nav::NavMesh::bake(layout.nav.meshInput(), settings, &error);
   if (!mesh) throw std::runtime_error(file + ": the course gives no navigation mesh: " + error);
   return mesh;
 }

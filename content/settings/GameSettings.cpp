@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 // The files say what they are, so that a stranger's settings.json is not taken for ours.
 constexpr const char* kSettingsFormat = "wakerider-settings";
 constexpr const char* kBestTimesFormat = "wakerider-best-times";
+constexpr const char* kAutoQualityFormat = "wakerider-auto-quality";
 constexpr int kVersion = 1;
 // [Units: bytes] Far above either file as the game writes it (a few hundred bytes).
 constexpr size_t kMaxFileBytes = 64 << 10;
@@ -84,7 +85,7 @@ bool writeDocument(const json& doc, const fs::path& file, std::string* error) {
     if (error) *error = JsonReader::printable("cannot write " + file.string() + ": " + why);
     return false;
   };
-  if (file.empty()) return fail("no configuration folder (set XDG_CONFIG_HOME or HOME)");
+  if (file.empty()) return fail("no folder for the player's files (set HOME)");
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   if (ec) return fail(ec.message());
@@ -164,6 +165,38 @@ bool saveSettings(const GameSettings& s, const fs::path& file, std::string* erro
                     {"hudScale", s.hudScale},
                     {"difficulty", difficultyName(s.difficulty)}};
   return writeDocument(doc, file, error);
+}
+
+fs::path autoQualityFile() {
+  const fs::path folder = playerFolder(PlayerFolder::Cache);
+  return folder.empty() ? folder : folder / "auto-quality.json";
+}
+
+AutoQualityChoice loadAutoQuality(const fs::path& file, std::string* warning) {
+  try {
+    const std::optional<json> doc = readDocument(file, kAutoQualityFormat);
+    if (!doc) return {};
+    AutoQualityChoice read;
+    const json& quality = field(*doc, "quality");
+    if (quality != "Low" && quality != "Medium" && quality != "High")
+      throw Bad{"/quality must be \"Low\", \"Medium\" or \"High\""};
+    read.quality = quality.get<std::string>();
+    read.width = static_cast<int>(number(*doc, "width", 1.0f, 16384.0f));
+    read.height = static_cast<int>(number(*doc, "height", 1.0f, 16384.0f));
+    return read;
+  } catch (const Bad& bad) {
+    warn(warning, file, bad.what, "the quality is measured again");
+  }
+  return {};
+}
+
+bool saveAutoQuality(const AutoQualityChoice& choice, const fs::path& file, std::string* error) {
+  return writeDocument({{"format", kAutoQualityFormat},
+                        {"version", kVersion},
+                        {"quality", choice.quality},
+                        {"width", choice.width},
+                        {"height", choice.height}},
+                       file, error);
 }
 
 BestTimes BestTimes::load(const fs::path& file, std::string* warning) {

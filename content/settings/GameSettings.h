@@ -15,7 +15,7 @@ namespace content {
 struct GameSettings {
   float musicVolume = 1.0f;    // [Limit: 0..1] 1: the mix as made
   float effectsVolume = 1.0f;  // [Limit: 0..1]
-  std::string quality;         // "Low", "Medium" or "High"; empty: the machine's default
+  std::string quality;  // "Low", "Medium" or "High"; empty: the machine's (Auto where offered)
   bool fullscreen = false;
   bool joystickOnRight = false;      // for left-handed play
   float steeringSensitivity = 1.0f;  // [Limit: kMinSensitivity..kMaxSensitivity] x the input
@@ -41,6 +41,22 @@ GameSettings loadSettings(const std::filesystem::path& file, std::string* warnin
 // False with one line in `error` when the file cannot be written in full.
 bool saveSettings(const GameSettings& settings, const std::filesystem::path& file,
                   std::string* error);
+
+// Auto quality's choice for this machine, kept in the cache folder (the game can measure it
+// again): the level and the window size it was measured at.
+struct AutoQualityChoice {
+  std::string quality;  // "Low", "Medium" or "High"; empty: none measured yet
+  int width = 0;        // [Units: px] the drawable it was measured at
+  int height = 0;       // [Units: px]
+  bool operator==(const AutoQualityChoice&) const = default;
+};
+
+// playerFolder(PlayerFolder::Cache) / "auto-quality.json", or empty.
+std::filesystem::path autoQualityFile();
+// A missing file is no choice; a broken or foreign one is one warning and no choice.
+AutoQualityChoice loadAutoQuality(const std::filesystem::path& file, std::string* warning);
+bool saveAutoQuality(const AutoQualityChoice& choice, const std::filesystem::path& file,
+                     std::string* error);
 
 // Best race times per course as raced, in seconds, keyed by the course's name and its laps
 // ("Coral Bay, 2 laps"): an edit of a course to other laps keeps bests of its own. A time

@@ -6,7 +6,8 @@
 namespace content {
 
 SettingsDevices::SettingsDevices(engine::Runtime& runtime, SettingsModel& model) {
-  subscription_ = model.subscribe([&runtime](const GameSettings& now, SettingsChange what) {
+  subscription_ = model.subscribe([&runtime, &model](const GameSettings& now,
+                                                     SettingsChange what) {
     auto& device = engine::audio::AudioSystem::of(runtime).device();
     if (what.has(Setting::MusicVolume))
       device.setGroupVolume(engine::audio::AudioGroup::Music, now.musicVolume);
@@ -14,7 +15,8 @@ SettingsDevices::SettingsDevices(engine::Runtime& runtime, SettingsModel& model)
       device.setGroupVolume(engine::audio::AudioGroup::Effects, now.effectsVolume);
     if (what.has(Setting::Quality)) {
       auto& quality = engine::render::QualitySettings::current();
-      if (const int level = quality.levelIndex(now.quality); level >= 0) quality.setLevel(level);
+      const int level = quality.levelIndex(model.qualityLevel());
+      if (level >= 0) quality.setLevel(level);
     }
   });
 }

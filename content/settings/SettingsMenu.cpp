@@ -46,7 +46,7 @@ std::string SettingsMenu::sensitivityText(float value) {
   return out + "x";
 }
 
-GameSettings SettingsMenu::stepped(const GameSettings& now, int row, int step) {
+GameSettings SettingsMenu::stepped(const GameSettings& now, int row, int step, bool autoOffered) {
   GameSettings s = now;
   const int d = step < 0 ? -1 : +1;
   switch (row) {
@@ -57,7 +57,9 @@ GameSettings SettingsMenu::stepped(const GameSettings& now, int row, int step) {
       s.effectsVolume = stepBy(s.effectsVolume, 0.0f, 1.0f, kVolumeStep, d);
       break;
     case SettingsPanel::Quality: {
-      const auto& names = engine::render::QualitySettings::current().levelNames();
+      // Auto comes first, before the lowest level, where it is offered.
+      std::vector<std::string> names = engine::render::QualitySettings::current().levelNames();
+      if (autoOffered) names.insert(names.begin(), SettingsModel::kAuto);
       int at = 0;
       for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == s.quality) at = static_cast<int>(i);
@@ -90,7 +92,8 @@ GameSettings SettingsMenu::stepped(const GameSettings& now, int row, int step) {
 }
 
 void SettingsMenu::step(engine::Runtime& runtime, int row, int direction) {
-  if (SettingsModel* m = SettingsModel::of(runtime)) m->change(stepped(m->current(), row, direction));
+  if (SettingsModel* m = SettingsModel::of(runtime))
+    m->change(stepped(m->current(), row, direction, m->autoOffered()));
 }
 
 int SettingsMenu::rowOf(const engine::ui::Button* button) const {
@@ -115,7 +118,8 @@ void SettingsMenu::open(engine::Runtime& runtime, std::function<void()> onClose)
   auto& stack = engine::ui::MenuStack::of(runtime);
   if (stack.isOpen(panel_.root)) return;
   onClose_ = std::move(onClose);
-  shown_ = model->subscribe([this](const GameSettings& now, SettingsChange) { showValues(now); });
+  shown_ = model->subscribe(
+      [this, model](const GameSettings& now, SettingsChange) { showValues(now, *model); });
   std::vector<engine::ui::Button*> items(panel_.values.begin(), panel_.values.end());
   items.push_back(panel_.back);
   engine::ui::MenuStack::Menu menu{panel_.root, items, [this, &runtime] { close(runtime); }, {}, {}, {}};
@@ -138,12 +142,17 @@ void SettingsMenu::close(engine::Runtime& runtime) {
   if (auto closed = std::move(onClose_)) closed();
 }
 
-void SettingsMenu::showValues(const GameSettings& now) {
+std::string SettingsMenu::qualityText(const GameSettings& now, const SettingsModel& model) {
+  if (!model.autoInForce()) return now.quality;
+  return std::string(SettingsModel::kAuto) + " (" + model.qualityLevel() + ")";
+}
+
+void SettingsMenu::showValues(const GameSettings& now, const SettingsModel& model) {
   if (!panel_.root) return;
   const std::string texts[SettingsPanel::kRowCount] = {
       percent(now.musicVolume),
       percent(now.effectsVolume),
-      now.quality,
+      qualityText(now, model),
       now.fullscreen ? "ON" : "OFF",
       now.joystickOnRight ? "RIGHT" : "LEFT",
       sensitivityText(now.steeringSensitivity),

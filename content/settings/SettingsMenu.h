@@ -22,8 +22,11 @@ class SettingsMenu : public engine::RuntimeSystem {
   const SettingsPanel& panel() const { return panel_; }
   // The next choice in a row (`step` +1, as a press on the value or ">" gives it) or the one
   // before (-1, "<"). Numbers stop at their ends, so one press never takes the music from
-  // full to silent; the other choices go round.
-  static GameSettings stepped(const GameSettings& now, int row, int step = +1);
+  // full to silent; the other choices go round (quality through Auto where it is offered).
+  static GameSettings stepped(const GameSettings& now, int row, int step = +1,
+                              bool autoOffered = false);
+  // The quality row's text: the level, or "Auto (Medium)" while Auto's choice is in force.
+  static std::string qualityText(const GameSettings& now, const SettingsModel& model);
   // How the panel writes a steering sensitivity: "1x", "1.1x", "1.25x".
   static std::string sensitivityText(float value);
 
@@ -37,7 +40,7 @@ class SettingsMenu : public engine::RuntimeSystem {
   void close(engine::Runtime& runtime);
   void step(engine::Runtime& runtime, int row, int step);
   int rowOf(const engine::ui::Button* button) const;  // -1: none
-  void showValues(const GameSettings& now);
+  void showValues(const GameSettings& now, const SettingsModel& model);
 
   SettingsPanel panel_;
   SettingsModel::Subscription shown_;

@@ -59,8 +59,38 @@ void SettingsModel::recompute() {
   if (flags_.steeringSensitivity) s.steeringSensitivity = *flags_.steeringSensitivity;
   if (flags_.hudScale) s.hudScale = *flags_.hudScale;
   if (flags_.difficulty) s.difficulty = *flags_.difficulty;
-  if (s.quality.empty()) s.quality = machineQuality_;
+  if (s.quality.empty()) s.quality = autoOffered_ ? kAuto : machineQuality_;
   current_ = s;
+}
+
+const std::string& SettingsModel::qualityLevel() const {
+  if (!autoInForce()) return current_.quality;
+  return autoChoice_.quality.empty() ? machineQuality_ : autoChoice_.quality;
+}
+
+void SettingsModel::offerAuto(AutoQualityChoice kept, std::filesystem::path keepIn) {
+  autoOffered_ = true;
+  autoChoice_ = std::move(kept);
+  autoFile_ = std::move(keepIn);
+  recompute();
+}
+
+void SettingsModel::chooseAuto(const AutoQualityChoice& choice, bool keep) {
+  if (!autoOffered_) return;
+  const std::string before = qualityLevel();
+  autoChoice_ = choice;
+  if (keep && !autoFile_.empty()) {
+    std::string error;
+    if (!saveAutoQuality(autoChoice_, autoFile_, &error)) engine::log::warning(error);
+  }
+  if (qualityLevel() == before) return;
+  tell(SettingsChange{static_cast<uint16_t>(Setting::Quality)});
+}
+
+void SettingsModel::tell(SettingsChange what) {
+  // A listener may end its own or another's subscription: the list is read as it stood.
+  const auto listeners = listeners_->list;
+  for (const auto& [id, listener] : listeners) (*listener)(current_, what);
 }
 
 void SettingsModel::change(const GameSettings& wanted) {
@@ -81,14 +111,13 @@ void SettingsModel::change(const GameSettings& wanted) {
   take(&GameSettings::hudScale, flags_.hudScale, Setting::HudScale);
   take(&GameSettings::difficulty, flags_.difficulty, Setting::Difficulty);
   if (what.empty()) return;
+  if (kept_.quality == kAuto) kept_.quality.clear();
   recompute();
   if (!saveTo_.empty()) {
     std::string error;
     if (!saveSettings(kept_, saveTo_, &error)) engine::log::warning(error);
   }
-  // A listener may end its own or another's subscription: the list is read as it stood.
-  const auto listeners = listeners_->list;
-  for (const auto& [id, listener] : listeners) (*listener)(current_, what);
+  tell(what);
 }
 
 SettingsModel::Subscription SettingsModel::subscribe(Listener listener) {

@@ -9,6 +9,11 @@
 //       [this](const GameSettings& now, SettingsChange what) {
 //         if (what.has(Setting::HudScale)) canvas.referenceResolution = ...;
 //       });  // told once at once (every setting), then at each change, until it goes
+//
+// Quality "Auto" (offered in a window the player plays, not in headless or scripted runs): a
+// quality that neither the file nor a flag names is Auto's, measured on this machine
+// (AutoQuality) and kept in the cache folder; current().quality then reads kAuto and
+// qualityLevel() the level drawn. A level the player picks always wins over Auto.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -69,15 +74,32 @@ class SettingsModel : public engine::RuntimeSystem {
   // The run's model, or nullptr when the run has none (tests).
   static SettingsModel* of(engine::Runtime& runtime);
 
-  // What the run uses: the kept settings with the flags over them, the quality named.
+  static constexpr const char* kAuto = "Auto";
+
+  // What the run uses: the kept settings with the flags over them, the quality named (or
+  // kAuto when Auto's choice is in force).
   const GameSettings& current() const { return current_; }
+  // The quality level the picture uses: current().quality, or Auto's choice.
+  const std::string& qualityLevel() const;
   // What the settings file holds (a quality of "" is the machine's own).
   const GameSettings& kept() const { return kept_; }
 
   // The player's change: each setting where `wanted` differs from current() is kept (and
   // saved), its flag dropped, and the subscribers told. A change that changes nothing tells
   // nobody and writes nothing.
+  // A quality of kAuto hands the level back to Auto (kept in the file as "").
   void change(const GameSettings& wanted);
+
+  // From now on a quality nobody names is Auto's: `kept` is its choice from an earlier run
+  // (none: the machine's quality until measured), kept again in `keepIn` (empty: never).
+  // Call before anyone subscribes.
+  void offerAuto(AutoQualityChoice kept, std::filesystem::path keepIn);
+  bool autoOffered() const { return autoOffered_; }
+  bool autoInForce() const { return current_.quality == kAuto; }
+  const AutoQualityChoice& autoChoice() const { return autoChoice_; }
+  // Auto's new choice: drawn at once where Auto is in force (subscribers told of the quality),
+  // and kept for this machine when `keep` (a level still being tried is not).
+  void chooseAuto(const AutoQualityChoice& choice, bool keep);
 
   // Ends the subscription when it goes (a scene's component holds one for its scene).
   class Subscription {
@@ -103,11 +125,15 @@ class SettingsModel : public engine::RuntimeSystem {
 
  private:
   void recompute();
+  void tell(SettingsChange what);
 
   GameSettings kept_;
   SettingsOverlay flags_;
   std::string machineQuality_;
   std::filesystem::path saveTo_;
+  bool autoOffered_ = false;
+  AutoQualityChoice autoChoice_;
+  std::filesystem::path autoFile_;
   GameSettings current_;
   std::shared_ptr<Subscription::Listeners> listeners_;
 };

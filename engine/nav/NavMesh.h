@@ -6,6 +6,7 @@
 // World convention: y up, yaw in degrees, a positive yaw turns +z toward +x.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,12 @@ struct NavMeshSettings {
   // process takes that bake's tile layers instead of voxelising again (a level loaded again:
   // a retry, the level loop). The mesh does not depend on it.
   bool reuseLayers = true;
+  // Non-empty: a file that keeps the tile layers between runs. A bake takes them from it when
+  // it holds layers of this input and these voxel settings written by this baker
+  // (NavMesh::kBakerVersion), and otherwise voxelises and replaces the file whole: a missing,
+  // corrupt or foreign file is rebuilt. A file that cannot be written is no error. The mesh does
+  // not depend on it.
+  std::filesystem::path layerFile;
 };
 
 enum class PathStatus {
@@ -81,6 +88,9 @@ class NavMesh {
  public:
   // Start and target snap to the mesh within this box around them. [Units: m]
   static constexpr glm::vec3 kSnapExtent{2.0f, 4.0f, 2.0f};
+  // Changes whenever the bake would voxelise the same input differently: a layer file of
+  // another version is rebuilt.
+  static constexpr int kBakerVersion = 1;
 
   // Returns null and a one-line reason in *error (when given) for bad input or a bake that
   // leaves nothing walkable.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +17,7 @@
 #include <DetourCommon.h>
 #include <Recast.h>
 
+#include "engine/core/WholeFile.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshImpl.h"
 
@@ -96,6 +99,127 @@ class LayerReuse {
   std::mutex mutex_;
   std::vector<std::shared_ptr<const BakedLayers>> kept_;
 };
+
+// The layer file: a header (kLayerFileMagic, the baker's version, the input's digest, the layer
+// count), each layer as its size and bytes, and a digest of all that before it. Native byte
+// order: the file is this machine's cache, and any other reads as corrupt.
+constexpr char kLayerFileMagic[8] = {'W', 'R', 'N', 'A', 'V', 'L', 'A', 'Y'};
+// [Units: bytes] far above a course's layers (a few MB); a larger file is not read
+constexpr std::size_t kMaxLayerFileBytes = 256u << 20;
+
+// 64-bit FNV-1a: stable across runs and builds.
+class Digest {
+ public:
+  void add(const void* bytes, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < size; ++i) value_ = (value_ ^ p[i]) * 0x100000001b3ull;
+  }
+  template <typename T>
+  void add(const T& value) {
+    add(&value, sizeof value);
+  }
+  std::uint64_t value() const { return value_; }
+
+ private:
+  std::uint64_t value_ = 0xcbf29ce484222325ull;
+};
+
+// Everything the layers are voxelised from (what BakedLayers::matches compares).
+std::uint64_t inputDigest(const NavMeshInput& in, const NavMeshSettings& s) {
+  Digest d;
+  d.add(s.cellSize);
+  d.add(s.cellHeight);
+  d.add(s.walkableSlopeAngle);
+  d.add(s.walkableHeight);
+  d.add(s.walkableClimb);
+  d.add(s.walkableRadius);
+  d.add(s.tileSize);
+  d.add(in.vertices.size());
+  d.add(in.vertices.data(), in.vertices.size() * sizeof(glm::vec3));
+  d.add(in.indices.size());
+  d.add(in.indices.data(), in.indices.size() * sizeof(int));
+  d.add(in.blockedAreas.size());
+  for (const BlockedArea& a : in.blockedAreas) {
+    d.add(a.footprint.size());
+    d.add(a.footprint.data(), a.footprint.size() * sizeof(glm::vec2));
+    d.add(a.ymin);
+    d.add(a.ymax);
+  }
+  return d.value();
+}
+
+template <typename T>
+void put(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Reads a T at `at`, moving past it; false past the end.
+template <typename T>
+bool take(const std::string& in, std::size_t& at, T& value) {
+  if (in.size() - at < sizeof value) return false;
+  std::memcpy(&value, in.data() + at, sizeof value);
+  at += sizeof value;
+  return true;
+}
+
+void writeLayerFile(const std::filesystem::path& file, std::uint64_t digest,
+                    const std::vector<Layer>& layers) {
+  std::string out(kLayerFileMagic, sizeof kLayerFileMagic);
+  put(out, static_cast<std::int32_t>(NavMesh::kBakerVersion));
+  put(out, digest);
+  put(out, static_cast<std::uint32_t>(layers.size()));
+  for (const Layer& layer : layers) {
+    put(out, static_cast<std::uint32_t>(layer.size));
+    out.append(reinterpret_cast<const char*>(layer.data.get()), static_cast<std::size_t>(layer.size));
+  }
+  Digest whole;
+  whole.add(out.data(), out.size());
+  put(out, whole.value());
+  std::string why;
+  engine::files::replaceWhole(file, out, why);  // a cache that cannot be kept is baked again
+}
+
+// The layers kept in `file` for this input, or false (nothing in `layers`) when the file is
+// missing, corrupt or another's.
+bool readLayerFile(const std::filesystem::path& file, std::uint64_t digest,
+                   std::vector<Layer>& layers) {
+  std::string in, why;
+  if (engine::files::readWhole(file, kMaxLayerFileBytes, in, why) != engine::files::ReadResult::Read)
+    return false;
+  if (in.size() < sizeof kLayerFileMagic + sizeof(std::uint64_t) ||
+      std::memcmp(in.data(), kLayerFileMagic, sizeof kLayerFileMagic) != 0)
+    return false;
+  const std::size_t body = in.size() - sizeof(std::uint64_t);
+  Digest whole;
+  whole.add(in.data(), body);
+  std::uint64_t kept = 0;
+  std::memcpy(&kept, in.data() + body, sizeof kept);
+  if (kept != whole.value()) return false;
+  std::size_t at = sizeof kLayerFileMagic;
+  std::int32_t version = 0;
+  std::uint64_t keptDigest = 0;
+  std::uint32_t count = 0;
+  if (!take(in, at, version) || version != NavMesh::kBakerVersion || !take(in, at, keptDigest) ||
+      keptDigest != digest || !take(in, at, count))
+    return false;
+  std::vector<Layer> read;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint32_t size = 0;
+    if (!take(in, at, size) || size < sizeof(dtTileCacheLayerHeader) || body - at < size)
+      return false;
+    dtTileCacheLayerHeader header;
+    std::memcpy(&header, in.data() + at, sizeof header);
+    if (header.magic != DT_TILECACHE_MAGIC || header.version != DT_TILECACHE_VERSION) return false;
+    auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    if (!data) return false;
+    std::memcpy(data, in.data() + at, size);
+    read.push_back({LayerData(data), static_cast<int>(size)});
+    at += size;
+  }
+  if (at != body || read.empty()) return false;
+  layers = std::move(read);
+  return true;
+}
 
 // Detour packs tile, polygon and salt into a 32-bit ref and needs 10 bits of salt.
 constexpr int kRefBitsForTilesAndPolys = 22;
@@ -410,7 +534,12 @@ std::unique_ptr<NavMeshImpl> bakeImpl(const NavMeshInput& input, const NavMeshSe
       s.reuseLayers ? LayerReuse::instance().find(input, s) : nullptr;
   if (!baked) {
     auto fresh = std::make_shared<BakedLayers>();
-    if (!rasterizeAll(input, s, grid, impl->compressor, fresh->layers, error)) return nullptr;
+    const std::uint64_t digest = s.layerFile.empty() ? 0 : inputDigest(input, s);
+    if (s.layerFile.empty() || !readLayerFile(s.layerFile, digest, fresh->layers)) {
+      if (!rasterizeAll(input, s, grid, impl->compressor, fresh->layers, error)) return nullptr;
+      if (!s.layerFile.empty() && !fresh->layers.empty())
+        writeLayerFile(s.layerFile, digest, fresh->layers);
+    }
     fresh->input = input;
     fresh->settings = s;
     baked = fresh;

@@ -144,12 +144,25 @@ void Water::setDepthMap(std::shared_ptr<engine::render::Texture> map, glm::vec4 
   }
 }
 
+void Water::setDepthMap(DepthMapMaker make) {
+  _depthMaker = std::move(make);
+  if (_hooked) {
+    auto [map, rect] = std::exchange(_depthMaker, {})();
+    setDepthMap(std::move(map), rect);
+  }
+}
+
 void Water::hookRenderer() {
   if (_hooked || !isActiveAndEnabled()) return;
   // The renderer may come after the scene was built (a window opens after the first load).
   engine::render::Renderer* renderer = engine::render::Renderer::find(runtime());
   if (!renderer) return;
   _hooked = renderer;
+  if (_depthMaker) {
+    auto [map, rect] = std::exchange(_depthMaker, {})();
+    _depthMap = std::move(map);
+    _depthRect = _depthMap ? rect : glm::vec4(0.0f);
+  }
   _listener = renderer->addBeforeCameraListener([this](engine::Camera& c) { prepareCamera(c); });
   if (!_neutralFx) _neutralFx = engine::render::Texture::solid(kNoEffects);
   // A frame whose renderer has no water-effects pass still reads a calm map (its pass's

@@ -13,7 +13,9 @@
 // the sampler applies around the same point. Without a renderer (headless) nothing is built
 // but the waves.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -59,6 +61,11 @@ class Water : public engine::Component {
   // rectangle (min x, min z, size x, size z); the renderer's "_WaterDepthMap" and
   // "_WaterDepthRect" while the sea is enabled.
   void setDepthMap(std::shared_ptr<engine::render::Texture> map, glm::vec4 rect);
+  // The same, made when a renderer first shows the sea: a run that draws nothing never pays
+  // for the map.
+  using DepthMapMaker =
+      std::function<std::pair<std::shared_ptr<engine::render::Texture>, glm::vec4>()>;
+  void setDepthMap(DepthMapMaker make);
   const std::shared_ptr<engine::render::Texture>& depthMap() const { return _depthMap; }
   glm::vec4 depthRect() const { return _depthRect; }
 
@@ -108,6 +115,7 @@ class Water : public engine::Component {
   std::shared_ptr<engine::render::Material> _material;
   std::shared_ptr<engine::render::Texture> _depthMap;
   glm::vec4 _depthRect{0.0f};
+  DepthMapMaker _depthMaker;  // the map still to make, made on hooking the renderer
   std::shared_ptr<engine::render::Texture> _neutralFx;
   engine::render::Renderer* _hooked = nullptr;
   int _listener = 0;

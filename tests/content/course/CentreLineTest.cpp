@@ -83,6 +83,39 @@ TEST(CentreLine, ProjectionInvertsPointAtAcrossTheLap) {
   }
 }
 
+// A point projected again and again from its segment distances, worked out once, lands where
+// the search that works them out each time lands, to the bit: windows straddling the lap line,
+// narrow and whole-lap ones, points near the line, far off it and where the lap folds back close
+// to itself (a window must not reach across the fold).
+TEST(CentreLine, ProjectionFromKeptSegmentDistancesIsTheSameToTheBit) {
+  std::vector<CoursePoint> hairpin = {{{0, 0}, 20}, {{200, 0}, 20}, {{210, 20}, 20},
+                                      {{200, 40}, 20}, {{0, 40}, 20}, {{-10, 20}, 20}};
+  for (const CentreLine& line :
+       {CentreLine::fromPoints(ring(80.0f, 9, true)), CentreLine::fromPoints(hairpin)}) {
+    const float length = line.lapLength();
+    std::vector<float> kept;
+    for (float d = 0.0f; d < length; d += length / 37.0f) {
+      for (float lateral : {0.0f, 4.5f, -19.0f, 60.0f}) {
+        const glm::vec3 p = line.pointAt(d, lateral);
+        line.segmentDistances(p, kept);
+        for (float window : {0.0f, 7.0f, 80.0f, 10.0f * length}) {
+          for (float near : {d, d + 30.0f, d - length * 0.5f, length - 1.0f}) {
+            const CourseProjection a = line.project(p, near, window);
+            const CourseProjection b = line.project(p, near, window, kept);
+            ASSERT_EQ(a.distance, b.distance) << d << " " << lateral << " " << window << " " << near;
+            ASSERT_EQ(a.lateral, b.lateral);
+            ASSERT_EQ(a.gap, b.gap);
+          }
+        }
+      }
+    }
+    // Distances of another line's length are not this line's: worked out afresh.
+    kept.assign(3, 0.0f);
+    const glm::vec3 p = line.pointAt(length * 0.3f, 2.0f);
+    EXPECT_EQ(line.project(p, 0.0f, 40.0f, kept).distance, line.project(p, 0.0f, 40.0f).distance);
+  }
+}
+
 TEST(CentreLine, DistancesWrapAroundTheLap) {
   const CentreLine line = CentreLine::fromPoints(ring(50.0f, 8, true));
   const float length = line.lapLength();

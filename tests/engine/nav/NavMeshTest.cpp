@@ -1,7 +1,13 @@
 #include "engine/nav/NavMesh.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -333,6 +339,95 @@ TEST(NavMeshBake, ReusedLayersGiveTheSameMeshAndChangedInputsBakeAfresh) {
       EXPECT_EQ(a.corners, b.corners);
     }
   }
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ino_t inodeOf(const std::filesystem::path& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A layer file keeps a bake between runs: a bake that reads it gives the same mesh as a fresh
+// one and leaves the file alone; a corrupt, cut, foreign or older file is voxelised again and
+// replaced whole with this bake's layers.
+TEST(NavMeshBake, ALayerFileIsReadWhenItIsThisBakesAndRebuiltOtherwise) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("wakerider_nav_layers_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / "layers.bin";
+  NavMeshInput in = sea({-100, -100}, {100, 100}, 7);
+  in.blockedAreas.push_back(rect(-20, -20, 20, 20));
+  NavMeshSettings plain;
+  plain.reuseLayers = false;  // each bake voxelises or reads the file
+  NavMeshSettings kept = plain;
+  kept.layerFile = file;
+  const glm::vec3 ends[][2] = {
+      {{-60, 0, 0}, {60, 0, 0}}, {{-97, 0, -97}, {97, 0, 97}}, {{-99, 0, 50}, {10, 0, -98}}};
+  const auto reference = bakeOrFail(in, plain);
+  ASSERT_TRUE(reference);
+  auto sameAsReference = [&](const NavMesh& m) {
+    for (const auto& e : ends) {
+      NavPath a, b;
+      EXPECT_EQ(m.calculatePath(e[0], e[1], a), reference->calculatePath(e[0], e[1], b));
+      EXPECT_EQ(a.corners, b.corners);
+    }
+  };
+
+  ASSERT_TRUE(bakeOrFail(in, kept));
+  const std::string written = bytesOf(file);
+  ASSERT_GT(written.size(), 100u);
+  const ino_t inode = inodeOf(file);
+  {
+    const auto read = bakeOrFail(in, kept);
+    ASSERT_TRUE(read);
+    sameAsReference(*read);
+    EXPECT_EQ(inodeOf(file), inode) << "read, not baked and written again";
+  }
+
+  const struct {
+    const char* name;
+    std::function<void(std::string&)> spoil;
+  } cases[] = {
+      {"a byte flipped in a layer", [](std::string& b) { b[b.size() / 2] ^= 0x10; }},
+      {"cut short", [](std::string& b) { b.resize(b.size() / 2); }},
+      {"an older baker's", [](std::string& b) { b[8] ^= 0x7f; }},
+      {"not a layer file", [](std::string& b) { b = "{\"format\": \"something else\"}"; }},
+      {"empty", [](std::string& b) { b.clear(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = written;
+    c.spoil(bytes);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const auto rebuilt = bakeOrFail(in, kept);
+    ASSERT_TRUE(rebuilt);
+    sameAsReference(*rebuilt);
+    EXPECT_EQ(bytesOf(file), written) << "replaced with this bake's layers";
+  }
+  {
+    SCOPED_TRACE("another course's");
+    NavMeshInput other = sea({-80, -80}, {80, 80}, 5);
+    ASSERT_TRUE(bakeOrFail(other, kept));
+    ASSERT_NE(bytesOf(file), written);
+    const auto rebuilt = bakeOrFail(in, kept);
+    ASSERT_TRUE(rebuilt);
+    sameAsReference(*rebuilt);
+    EXPECT_EQ(bytesOf(file), written);
+  }
+  {
+    SCOPED_TRACE("a folder where the file should be");
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file);
+    const auto baked = bakeOrFail(in, kept);
+    ASSERT_TRUE(baked);
+    sameAsReference(*baked);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(NavMeshBake, RejectsBadInputWithAReason) {

@@ -5,6 +5,7 @@
 // level and the sea's settings ask for it, never drawing the sea itself.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -15,6 +16,7 @@
 #include "engine/render/PlanarReflection.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "game/diagnostics/Utility.h"
 #include "game/water/GerstnerWavesJobs.h"
 #include "game/water/Water.h"
@@ -113,6 +115,26 @@ TEST_F(Sea, TheSamplerFloatsThingsOnEveryWaveOfTheSeaAndForgetsThemWithIt) {
   r.runFrame(kDt);
   r.runFrame(kDt);
   EXPECT_FALSE(probe.answered) << "no sea, no answers";
+}
+
+// The floor's depth map is for the picture: made once, when a renderer first shows the sea,
+// and never in a run without one.
+TEST_F(Sea, TheDepthMapIsMadeWhenARendererFirstShowsTheSea) {
+  addSea();
+  int made = 0;
+  const auto map = engine::render::Texture::solid({0.5f, 0.0f, 0.0f, 1.0f});
+  water->setDepthMap([&] {
+    ++made;
+    return std::pair(map, glm::vec4(-10.0f, -20.0f, 30.0f, 40.0f));
+  });
+  for (int i = 0; i < 3; ++i) r.runFrame(kDt);
+  EXPECT_EQ(made, 0) << "nothing draws the sea";
+  EXPECT_EQ(water->depthMap(), nullptr);
+  r.addSystem<engine::render::Renderer>();  // a window opened after the first load
+  for (int i = 0; i < 3; ++i) r.runFrame(kDt);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(water->depthMap(), map);
+  EXPECT_EQ(water->depthRect(), glm::vec4(-10.0f, -20.0f, 30.0f, 40.0f));
 }
 
 TEST_F(Sea, BeforeEachCameraTheShaderGetsTheWavesAroundTheMainCameraAndTheGridComesAlong) {
