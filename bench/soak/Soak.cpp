@@ -1,9 +1,10 @@
 // soak: many seeded headless races on random levels with every pilot (the course-following
-// ones with a shaky hand too), each checked frame by frame (see content/soak/RaceSoak.h). Prints every failure
-// with the command line that replays it, and a summary; exits 1 when any race failed.
+// ones with a shaky hand too), each checked frame by frame (see content/soak/RaceSoak.h). Prints
+// every failure with the command line that replays it, and a summary; exits 1 when any race failed.
 //
 //   soak [races] [seed]                        (defaults: 100 1)
 //   soak replay LEVEL SEED good|poor|random [NOISE]   one race, as a failure line names it
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,8 +22,9 @@ int replay(int argc, char** argv) {
                                    : content::PilotSkill::Good;
   race.steeringNoise = argc > 5 ? std::strtof(argv[5], nullptr) : 0.0f;
   const content::SoakOutcome o = content::soakRace(race);
-  std::printf("%s: place %d, race time %.1f s, %s\n", content::describe(race).c_str(), o.place,
-              o.raceTime, o.failures.empty() ? "held" : "FAILED");
+  std::printf("%s: place %d, race time %.1f s, %d bumps, deepest overlap %.3f m, %s\n",
+              content::describe(race).c_str(), o.place, o.raceTime, o.bumps, o.hullOverlap,
+              o.failures.empty() ? "held" : "FAILED");
   for (const std::string& line : o.failures) std::printf("  %s\n", line.c_str());
   return o.failures.empty() ? 0 : 1;
 }
@@ -39,10 +41,14 @@ int main(int argc, char** argv) {
   int failed = 0;
   long frames = 0;
   int places[6] = {};
+  float deepest = 0.0f;
+  long bumps = 0;
   for (const content::SoakRace& race : content::soakPlan(static_cast<uint32_t>(seed), races)) {
     const content::SoakOutcome o = content::soakRace(race);
     frames += o.frames;
     ++places[o.place >= 0 && o.place <= 5 ? o.place : 0];
+    deepest = std::max(deepest, o.hullOverlap);
+    bumps += o.bumps;
     if (o.failures.empty()) continue;
     ++failed;
     std::printf("FAILED %s\n", content::describe(race).c_str());
@@ -50,5 +56,7 @@ int main(int argc, char** argv) {
   }
   std::printf("%d races, %d failed, %ld frames; player places 1st..5th: %d %d %d %d %d\n", races,
               failed, frames, places[1], places[2], places[3], places[4], places[5]);
+  std::printf("hull contacts: %ld bumps, the deepest overlap in any frame %.3f m (at most %.3f)\n",
+              bumps, deepest, content::kHullTolerance);
   return failed ? 1 : 0;
 }

@@ -16,6 +16,7 @@ std::vector<CatalogueEntry> artCatalogue() {
       {"jetski_teal", jetSkiHull(palette::kRacers[2])},
       {"buoy", buoy()},
       {"edge_buoy", edgeBuoy()},
+      {"edge_float", edgeFloat(palette::kEdgeFloat)},
       {"barrel", barrel()},
       {"ramp", rampMesh()},
       {"nitro", nitroCanister()},

@@ -71,6 +71,20 @@ std::shared_ptr<engine::render::Mesh> edgeBuoy(const glm::vec4& colour) {
   return b.build();
 }
 
+std::shared_ptr<engine::render::Mesh> edgeFloat(const glm::vec4& colour) {
+  MeshBuilder b;
+  b.lathe(glm::mat4(1.0f),
+          {{0.0f, -0.15f, colour},
+           {0.24f, -0.08f, colour},
+           {0.3f, 0.08f, colour},
+           {0.3f, 0.24f, colour},
+           {0.26f, 0.38f, colour},
+           {0.15f, 0.47f, colour},
+           {0.0f, 0.5f, colour}},
+          10);
+  return b.build();
+}
+
 std::shared_ptr<engine::render::Mesh> barrel() {
   const glm::vec4 hoop = shade(kObstacle, 0.35f);
   MeshBuilder b;

@@ -26,7 +26,10 @@ inline constexpr float kRampHeight = 2.5f;
 // A floating obstacle buoy in #ef476f with a white band, about 1.3 m tall.
 std::shared_ptr<engine::render::Mesh> buoy();
 // A small course-edge marker, about 0.5 m.
-std::shared_ptr<engine::render::Mesh> edgeBuoy(const glm::vec4& colour = palette::kObstacle);
+std::shared_ptr<engine::render::Mesh> edgeBuoy(const glm::vec4& colour = palette::kEdgeFloat);
+// One float of the line marking a course edge: a round float standing high in the water,
+// so the line reads from far off over the waves.
+std::shared_ptr<engine::render::Mesh> edgeFloat(const glm::vec4& colour);
 // An upright floating barrel in #ef476f with darker hoops and a white hazard band.
 std::shared_ptr<engine::render::Mesh> barrel();
 // The jump ramp: its low lip at z = -length/2 near the water, rising to kRampHeight at

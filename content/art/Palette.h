@@ -25,6 +25,9 @@ inline constexpr glm::vec4 kNitro = hexColor(0x00e5ff);
 inline constexpr glm::vec4 kAccent = hexColor(0xffd166);    // the HUD's accent, ramp stripes
 inline constexpr glm::vec4 kObstacle = hexColor(0xef476f);  // buoys and barrels: avoid
 inline constexpr glm::vec4 kNavy = hexColor(0x0b1d3a);      // type outlines, panels
+// The course's edges: floats alternating white and this blue along both walls. Never pink,
+// which says "avoid".
+inline constexpr glm::vec4 kEdgeFloat = hexColor(0x1d3fbf);
 
 constexpr glm::vec4 withAlpha(glm::vec4 colour, float alpha) {
   return {colour.x, colour.y, colour.z, alpha};

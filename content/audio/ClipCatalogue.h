@@ -28,7 +28,8 @@
   CLIP(countdown_1, countdownBeep(2), Once, AudioManager, countDown)      \
   CLIP(countdown_go, countdownGo(), Once, AudioManager, countDown)        \
   CLIP(kick, kickThump(), Once, AudioManager, kickSound)                  \
-  CLIP(splash, splash(), Once, AudioManager, splashSound)
+  CLIP(splash, splash(), Once, AudioManager, splashSound)                  \
+  CLIP(bump, hullBump(), Once, AudioManager, bumpSound)
 
 namespace content::audio {
 

@@ -25,6 +25,8 @@ Sound countdownBeep(int step);
 Sound countdownGo();
 Sound kickThump();
 Sound splash();
+// Two hulls knocking together: a hollow knock and a slap of water between them.
+Sound hullBump();
 
 // Tempo and size of the level loop, shared with the tests.
 inline constexpr double kMusicBpm = 124.0;

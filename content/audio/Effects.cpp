@@ -308,4 +308,24 @@ Sound splash() {
   return monoOf(std::move(v), kEffectPeak, 3.0f);
 }
 
+Sound hullBump() {
+  Voice v = silence(0.35);
+  Noise noise(171);
+  Svf knockBp, slapBp;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const double t = i * kDt;
+    // Hollow hulls ring low and briefly, a little higher than the kick's thump.
+    const double knock = std::sin(kTwoPi * 180.0 * t) * std::exp(-t / 0.05) +
+                         0.5 * std::sin(kTwoPi * 317.0 * t) * std::exp(-t / 0.03);
+    const double rattle = knockBp.band(noise.white(), 650.0, 1.2) * std::exp(-t / 0.02);
+    // The water squeezed out between them.
+    const double slap =
+        slapBp.band(noise.white(), 1800.0, 0.7) * std::exp(-t / 0.08) * std::min(1.0, t / 0.01);
+    v[i] = float(std::min(1.0, t / 0.0008) * (std::tanh(1.5 * knock) + 0.8 * rattle + 0.6 * slap));
+  }
+  const std::size_t fade = std::size_t(0.03 * kSampleRate);
+  for (std::size_t i = 0; i < fade; ++i) v[v.size() - 1 - i] *= float(i) / float(fade);
+  return monoOf(std::move(v), kEffectPeak, 2.5f);
+}
+
 }  // namespace content::audio

@@ -169,6 +169,13 @@ void buildScenery(const LevelData& level, const CentreLine& line, CourseLayout& 
     out.edgeBuoys.push_back(s.position + s.left * r);
     out.edgeBuoys.push_back(s.position - s.left * r);
   }
+  const long floats = std::max(2L, std::lround(length / kEdgeFloatSpacing));
+  for (long k = 0; k < floats; ++k) {
+    const CourseStation s = line.at(length * static_cast<float>(k) / static_cast<float>(floats));
+    const float r = 0.5f * s.width + kEdgeFloatOffset;
+    out.edgeFloats.push_back(s.position + s.left * r);
+    out.edgeFloats.push_back(s.position - s.left * r);
+  }
   for (const PropData& p : level.props)
     out.props.push_back({{p.position.x, 0.0f, p.position.y}, p.yawDegrees, p.kind});
 }

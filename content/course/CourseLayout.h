@@ -29,6 +29,8 @@ inline constexpr float kTriggerHalfHeight = 3.0f;  // [Units: m]
 inline constexpr float kLineHalfDepth = 0.75f;     // [Units: m] lap line and checkpoints
 inline constexpr float kTurnSignHalfDepth = 2.0f;  // [Units: m]
 inline constexpr float kEdgeBuoyOffset = 1.5f;     // [Units: m] outside the walls
+inline constexpr float kEdgeFloatSpacing = 3.0f;   // [Units: m] along the centre line
+inline constexpr float kEdgeFloatOffset = 0.6f;    // [Units: m] outside the walls
 inline constexpr float kGuideStep = 2.0f;          // [Units: m] guide-line point spacing
 inline constexpr float kWallClearance = 1.0f;      // [Units: m] objects kept off the walls
 // Derived loops spread their lanes over the width less this on each side.
@@ -142,6 +144,9 @@ struct CourseLayout {
   GuideLine guideLine;
   std::array<GridSlot, 1 + kOpponentCount> grid{};  // 0 the player, then the opponents
   std::vector<glm::vec3> edgeBuoys;
+  // The floats marking both edges: left and right in turn, from the lap line on; the k-th
+  // pair (index / 2) is white for even k, blue for odd.
+  std::vector<glm::vec3> edgeFloats;
   std::vector<PropPlacement> props;
   std::vector<std::vector<glm::vec3>> waypointLoops;  // one per opponent, in driving order
 

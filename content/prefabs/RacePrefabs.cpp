@@ -31,6 +31,7 @@
 #include "game/cameras/CameraSwitcher.h"
 #include "game/cameras/FinishShot.h"
 #include "game/opponents/ChildAnimator.h"
+#include "game/race/Hull.h"
 #include "game/opponents/OpponentMovement.h"
 #include "game/opponents/OpponentPositionTrack.h"
 #include "game/opponents/RigConstraint.h"
@@ -59,6 +60,7 @@ void addCraftBody(SceneObject& craft) {
   box.setSize({1.2f, 1.2f, 2.8f});
   craft.addComponent<engine::Rigidbody>().setKinematic(true);
   craft.addComponent<engine::nav::NavAgent>().updatePosition = false;
+  craft.addComponent<Utilities::Hull>();  // before the movement, which reads it
 }
 
 engine::render::ParticleSystem& spray(Runtime& r, SceneObject& parent, const char* name,

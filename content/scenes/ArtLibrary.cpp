@@ -49,6 +49,10 @@ MeshPtr edgeBuoy() {
   static MeshPtr m = art::edgeBuoy();
   return m;
 }
+MeshPtr edgeFloat(bool white) {
+  static MeshPtr w = art::edgeFloat(palette::kWhite), blue = art::edgeFloat(palette::kEdgeFloat);
+  return white ? w : blue;
+}
 MeshPtr cloud() {
   static MeshPtr m = art::cloudPuff(3);
   return m;

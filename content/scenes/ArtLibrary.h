@@ -32,6 +32,7 @@ MeshPtr buoy();
 MeshPtr barrel();
 MeshPtr canister();
 MeshPtr edgeBuoy();
+MeshPtr edgeFloat(bool white);  // the edges' floats come in white and blue
 MeshPtr cloud();
 MeshPtr prop(PropKind kind);
 MeshPtr gate(float width);  // the chequered banner over the lap line

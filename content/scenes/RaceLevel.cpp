@@ -43,6 +43,7 @@
 #include "game/race/Obstacle.h"
 #include "game/race/PositionCheckpoint.h"
 #include "game/race/PositionTrackerSO.h"
+#include "game/race/HullContacts.h"
 #include "game/race/PositioningMaster.h"
 #include "game/race/Ramp.h"
 #include "game/race/TurnSignTrigger.h"
@@ -273,6 +274,11 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
     slotRecords.push_back(&record);
     racers.push_back(&op.transform());
   }
+  // After the racers, so that it meets them where this frame's movement left them.
+  auto& contacts = r.createObject("HullContacts").addComponent<Utilities::HullContacts>();
+  for (engine::Transform* racer : racers)
+    contacts.hulls.push_back(racer->object().getComponent<Utilities::Hull>());
+  contacts.playerHull = contacts.hulls.front();
   if (hud.minimap) hud::drawMinimapCourse(*hud.minimap, layout.centreLine, std::move(racers));
   // Name plates fade while the count-down's or a cheer's big type is over them.
   std::vector<UI::ClearOfText*> plates;

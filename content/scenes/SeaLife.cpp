@@ -81,6 +81,25 @@ void buildEdgeBuoys(Runtime& r, const CourseLayout& layout) {
   group.addComponent<BuoyManager>().ps = &spray;
 }
 
+// The lines of floats along both edges, white and blue in turn: one group per colour, each
+// riding the waves as the edge buoys do and drawn in one instanced draw. The group's last child
+// is the buoy group's marker, drawn at no size.
+void buildEdgeFloats(Runtime& r, const CourseLayout& layout) {
+  if (layout.edgeFloats.empty()) return;
+  for (const bool white : {true, false}) {
+    auto& group = r.createObject(white ? "EdgeFloatsWhite" : "EdgeFloatsBlue");
+    for (size_t i = 0; i < layout.edgeFloats.size(); ++i)
+      if ((i / 2 % 2 == 0) == white)
+        r.createObject("EdgeFloat", &group).transform().setPosition(layout.edgeFloats[i]);
+    r.createObject("Marker", &group).transform().setLocalScale(glm::vec3(0.0f));
+    group.addComponent<BuoyManager>();  // before the drawing, which takes where they went
+    auto& instances = group.addComponent<Utilities::MeshInstanceRenderer>();
+    instances.isMoving = true;
+    instances.renderMesh = visuals::edgeFloat(white);
+    instances.materials = {visuals::litMaterial()};
+  }
+}
+
 // Every obstacle's float rides the waves on its own; its trigger volume stays where it is, so
 // the race is the same. The last child of a group is not a buoy: a marker keeps the float in.
 void floatObstacles(Runtime& r) {
@@ -249,6 +268,7 @@ Skerry::ObjectTemplate wakeLineTemplate() {
 void buildSeaLife(Runtime& r, const CourseLayout& layout) {
   r.createObject("WakeDrape").addComponent<Skerry::SeaDrape>().material = wakeMaterial();
   buildEdgeBuoys(r, layout);
+  buildEdgeFloats(r, layout);
   floatObstacles(r);
   buildClouds(r, layout);
   buildWindsurfers(r, layout);

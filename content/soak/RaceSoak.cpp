@@ -16,6 +16,8 @@
 #include "game/opponents/OpponentMovement.h"
 #include "game/opponents/OpponentPositionTrack.h"
 #include "game/player/PlayerMovementAlt.h"
+#include "game/race/Hull.h"
+#include "game/race/HullContacts.h"
 #include "game/race/PositionTrackerSO.h"
 #include "game/race/PositioningMaster.h"
 #include "game/ui/LapCounter.h"
@@ -127,6 +129,13 @@ SoakOutcome soakRace(const SoakRace& race) {
   const CentreLine course = pilot->course;  // kept: the pilot leaves at the finish
   std::vector<const engine::SceneObject*> crafts{&player->object()};
   for (auto* rival : rivals) crafts.push_back(&rival->object());
+  std::vector<const Utilities::Hull*> hulls;
+  for (const engine::SceneObject* c : crafts)
+    if (const auto* hull = c->getComponent<Utilities::Hull>()) hulls.push_back(hull);
+  const auto* contacts = r.findComponent<Utilities::HullContacts>();
+  if (watch.fault(hulls.size() != crafts.size() || !contacts,
+                  "a racer lacks its hull, or the level its hull contacts"))
+    return out;
   const Positioning::PositionTrackerSO* leader = nullptr;
   const float playerTop = 1.25f * player->positionTracker->maxSpeed + 1e-3f;
 
@@ -155,6 +164,14 @@ SoakOutcome soakRace(const SoakRace& race) {
       watch.fault(!std::all_of(seen.begin() + 1, seen.end(), [](int n) { return n == 1; }),
                   "the standings are not a permutation of 1..5");
 
+    for (size_t i = 0; i < hulls.size(); ++i)
+      for (size_t j = i + 1; j < hulls.size(); ++j) {
+        const float depth =
+            Utilities::hullOverlap(hulls[i]->footprint(), hulls[j]->footprint()).depth;
+        out.hullOverlap = std::max(out.hullOverlap, depth);
+        watch.fault(depth > kHullTolerance, crafts[i]->name() + " and " + crafts[j]->name() +
+                                                " overlap by " + std::to_string(depth) + " m");
+      }
     for (const engine::SceneObject* c : course.empty() ? decltype(crafts){} : crafts)
       out.wallExcess =
           std::max(out.wallExcess, course.pastWalls(course.project(c->transform().position())));
@@ -221,6 +238,7 @@ SoakOutcome soakRace(const SoakRace& race) {
                   "the end screen's row " + std::to_string(out.place) + " reads '" +
                       (row ? row->text : std::string("(none)")) + "', not the player");
   }
+  out.bumps = contacts->bumps();
   out.everyoneFinished =
       std::all_of(trackers.begin(), trackers.end(), [](auto* t) { return t->raceEnded(); });
   for (auto* t : trackers) {

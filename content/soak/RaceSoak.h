@@ -3,7 +3,8 @@
 // end for what must hold in any race: every transform finite, every speed within what its
 // racer can reach, the standings a permutation once ranked; one start, one finish and one
 // result, the lap count reached, the result matching the place, the place one more than the
-// rivals who finished first (and so on the end screen), every racer finishing.
+// rivals who finished first (and so on the end screen), every racer finishing, and no two hulls
+// ever reaching into each other by more than kHullTolerance.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "content/settings/Difficulty.h"
 
 namespace content {
+
+// [Units: m] the most two hulls may overlap in any frame.
+inline constexpr float kHullTolerance = 0.03f;
 
 struct SoakRace {
   int scene = 2;  // build index of a race level
@@ -32,6 +36,8 @@ struct SoakOutcome {
   int leadChanges = 0;
   float wallExcess = -1e9f;
   bool everyoneFinished = false;
+  float hullOverlap = 0.0f;  // [Units: m] the deepest any two hulls reached into each other
+  int bumps = 0;             // hull contacts, the player's and the rivals' among themselves
 };
 
 // `count` races on random levels with random pilots and noise, all drawn from `seed`.

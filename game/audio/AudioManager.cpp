@@ -73,6 +73,9 @@ void AudioManager::PlayCountDown() {
 void AudioManager::PlayKickSound() {
   once(anotherSfxSource, kickSound);
 }
+void AudioManager::PlayBumpSound() {
+  once(anotherSfxSource, bumpSound);
+}
 void AudioManager::PlayLapSound() {
   once(anotherSfxSource, lapSound);
 }

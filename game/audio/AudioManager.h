@@ -23,7 +23,8 @@ class AudioManager : public Utilities::Singleton<AudioManager> {
   Source* extraSfxSource = nullptr;    // water loop
   Source* anotherSfxSource = nullptr;  // race one-shots
   Clip musicClip = 0, winMusic = 0, failMusic = 0, buttonClickSfx = 0, trovaleskSfx = 0,
-       waterSound = 0, engineSound = 0, lapSound = 0, nitroSfx = 0, kickSound = 0, splashSound = 0;
+       waterSound = 0, engineSound = 0, lapSound = 0, nitroSfx = 0, kickSound = 0, splashSound = 0,
+       bumpSound = 0;
   std::vector<Clip> countDown;  // "3", "2", "1", "GO!"
 
   void PlayMusic(bool isPlaying);
@@ -37,6 +38,7 @@ class AudioManager : public Utilities::Singleton<AudioManager> {
   void StopWaterSound();
   void PlayCountDown();
   void PlayKickSound();
+  void PlayBumpSound();  // two hulls meeting, the player's one of them
   void PlayLapSound();
   void PlaySplashSound();
   void PlayNitroSound();

@@ -11,6 +11,7 @@
 #include "game/core/EventManager.h"
 #include "game/opponents/ChildAnimator.h"
 #include "game/opponents/RigConstraint.h"
+#include "game/race/Hull.h"
 
 namespace Opponents {
 
@@ -19,6 +20,7 @@ using engine::nav::PathStatus;
 void OpponentMovement::onCreate() {
   _agent = getComponent<engine::nav::NavAgent>();
   if (_agent) _agent->updatePosition = false;  // the agent never moves the craft
+  _hull = getComponent<Utilities::Hull>();
   _childAnimator = object().getComponentInChildren<ChildAnimator>(true);
 }
 
@@ -132,7 +134,8 @@ void OpponentMovement::UpdateRotation() {
 
 void OpponentMovement::Accelerate(float modifier) {
   modifier = std::clamp(modifier, 0.0f, 1.0f);
-  transform().translate({0.0f, 0.0f, modifier * _activeSpeed * time().deltaTime});
+  const float speed = _activeSpeed * (_hull ? _hull->speedFactor() : 1.0f);
+  transform().translate({0.0f, 0.0f, modifier * speed * time().deltaTime});
 }
 
 void OpponentMovement::onLateUpdate() {

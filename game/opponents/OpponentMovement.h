@@ -13,6 +13,10 @@ namespace engine::nav {
 class NavAgent;
 }
 
+namespace Utilities {
+class Hull;
+}
+
 namespace Opponents {
 
 class ChildAnimator;
@@ -94,6 +98,7 @@ class OpponentMovement : public engine::Component {
   glm::vec3 _previousPosition{0.0f};
   float _nextStuckCheck = 0.0f;
   engine::nav::NavAgent* _agent = nullptr;
+  Utilities::Hull* _hull = nullptr;  // a bump costs a little of the step
   RigConstraint* _rigConstraint = nullptr;
   ChildAnimator* _childAnimator = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "game/core/Easings.h"
 #include "game/core/EventManager.h"
 #include "game/opponents/OpponentMovement.h"
+#include "game/race/Hull.h"
 #include "game/race/NitrousOxide.h"
 #include "game/race/PositionCheckpoint.h"
 #include "game/race/Ramp.h"
@@ -73,6 +74,7 @@ void PlayerMovementAlt::CacheVariables() {
   _confetti = effectAt(_jetSki, 5);
   _agent = getComponent<engine::nav::NavAgent>();
   if (_agent) _agent->updatePosition = false;
+  _hull = getComponent<Utilities::Hull>();
   if (engine::SceneObject* surfer = _jetSki ? _jetSki->child(2) : nullptr)
     _surferAnimator = surfer->getComponentInChildren<engine::anim::Animator>(true);
   _defaultMoveSpeed = moveSpeed;
@@ -173,7 +175,8 @@ void PlayerMovementAlt::ReleaseSideHit() {
 void PlayerMovementAlt::StepForward() {
   const glm::vec3 p = transform().position();
   const glm::vec3 f = transform().forward();
-  const glm::vec3 candidate = p + glm::vec3(f.x, 0.0f, f.z) * _activeSpeed * time().deltaTime;
+  const float speed = _activeSpeed * (_hull ? _hull->speedFactor() : 1.0f);
+  const glm::vec3 candidate = p + glm::vec3(f.x, 0.0f, f.z) * speed * time().deltaTime;
   glm::vec3 onMesh;
   if (!engine::nav::NavigationService::of(runtime()).samplePosition(candidate, kMeshSnapRadius,
                                                                     onMesh))

@@ -27,6 +27,10 @@ class NavAgent;
 }
 }  // namespace engine
 
+namespace Utilities {
+class Hull;
+}
+
 namespace Player {
 
 class PlayerMovementAlt : public engine::Component {
@@ -123,6 +127,7 @@ class PlayerMovementAlt : public engine::Component {
   engine::SceneObject* _jetSki = nullptr;
   engine::RoutineHandle _nitroSpeedRoutine;
   engine::nav::NavAgent* _agent = nullptr;
+  Utilities::Hull* _hull = nullptr;  // a bump costs a little of the step
   bool _canMove = false;
   bool _isOnNitro = false;
   engine::cameras::ImpulseSource* _impulse = nullptr;

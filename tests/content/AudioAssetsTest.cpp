@@ -196,7 +196,8 @@ TEST(AudioAssets, EveryClipOfTheCatalogueReachesTheFieldThatPlaysIt) {
   ASSERT_NE(loop, nullptr);
   std::vector<engine::audio::ClipId> filled = {
       m.musicClip,   m.winMusic, m.failMusic, m.buttonClickSfx, m.trovaleskSfx, m.waterSound,
-      m.engineSound, m.lapSound, m.nitroSfx,  m.kickSound,      m.splashSound,  loop->loopClip};
+      m.engineSound, m.lapSound, m.nitroSfx,  m.kickSound,      m.splashSound,  m.bumpSound,
+      loop->loopClip};
   filled.insert(filled.end(), m.countDown.begin(), m.countDown.end());
   std::vector<engine::audio::ClipId> catalogue;
   for (const auto& recipe : content::audio::clipCatalogue())

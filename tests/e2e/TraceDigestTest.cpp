@@ -28,9 +28,9 @@ struct DigestCase {
 };
 
 const DigestCase kCases[] = {
-    {2, 1, "good", 0x7417e9ff7e3a2350}, {2, 2, "poor", 0x61a4603b7e46bf53},
-    {3, 1, "good", 0xc97572d4a83a6281}, {3, 2, "poor", 0xb8673c1741b0233a},
-    {4, 1, "good", 0x6e0d039f4d795b74}, {4, 2, "poor", 0x7d1bc7e195c5ada7},
+    {2, 1, "good", 0x7ba363df0985af60}, {2, 2, "poor", 0x61a4603b7e46bf53},
+    {3, 1, "good", 0x43dd06f68eea5614}, {3, 2, "poor", 0xe92fac0a94503c70},
+    {4, 1, "good", 0x49c5c84a0204cc89}, {4, 2, "poor", 0xec2f30a706a078bd},
 };
 
 }  // namespace

@@ -29,6 +29,7 @@ const std::map<std::string, Extent>& expectedExtents() {
       {"jetski_teal", {{1.0f, 1.2f, 2.6f}, {1.4f, 2.0f, 3.4f}, true}},
       {"buoy", {{0.6f, 1.0f, 0.6f}, {1.2f, 2.0f, 1.2f}, true}},
       {"edge_buoy", {{0.3f, 0.3f, 0.3f}, {0.7f, 0.7f, 0.7f}, true}},
+      {"edge_float", {{0.45f, 0.5f, 0.45f}, {0.8f, 0.8f, 0.8f}, true}},
       {"barrel", {{0.6f, 0.9f, 0.6f}, {1.0f, 1.5f, 1.0f}, true}},
       {"ramp", {{5.8f, 2.5f, 7.5f}, {6.5f, 3.3f, 8.5f}, true}},
       {"nitro", {{0.5f, 0.9f, 0.5f}, {0.8f, 1.5f, 0.8f}, true}},

@@ -182,6 +182,28 @@ TEST_P(ShippedLevel, WallsRunAlongBothEdges) {
   }
 }
 
+// A line of floats just outside each wall, all the way round with no long gap (the outer side
+// of a curve spreads them a little), on open water.
+TEST_P(ShippedLevel, FloatsLineBothEdgesAllTheWayRound) {
+  const std::vector<glm::vec3>& floats = s_.layout.edgeFloats;
+  ASSERT_GE(floats.size(), 2 * static_cast<size_t>(line().lapLength() / 4.0f));
+  ASSERT_EQ(floats.size() % 2, 0u);
+  for (const int side : {0, 1}) {
+    SCOPED_TRACE(side == 0 ? "left" : "right");
+    float widest = 0.0f;
+    for (size_t i = static_cast<size_t>(side); i < floats.size(); i += 2) {
+      const glm::vec3& f = floats[i];
+      const CourseProjection at = line().project(f);
+      const float outside = 0.5f * line().at(at.distance).width + layout::kEdgeFloatOffset;
+      EXPECT_NEAR(at.lateral, side == 0 ? outside : -outside, 0.2f) << i;
+      EXPECT_GT(landGap(f), 1.0f) << i;
+      const glm::vec3& next = floats[(i + 2) % floats.size()];
+      widest = std::max(widest, glm::distance(f, next));
+    }
+    EXPECT_LE(widest, 2.0f * layout::kEdgeFloatSpacing);
+  }
+}
+
 TEST_P(ShippedLevel, PickupsRampsAndObstaclesLieOnOpenWaterInsideTheWalls) {
   const CourseLayout& L = s_.layout;
   for (int c = 0; c < 2; ++c)

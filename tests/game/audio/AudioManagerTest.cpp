@@ -47,6 +47,7 @@ struct Fixture : ::testing::Test {
     m->nitroSfx = clip("nitro");
     m->kickSound = clip("kick");
     m->splashSound = clip("splash");
+    m->bumpSound = clip("bump");
     m->countDown = {clip("cd3"), clip("cd2"), clip("cd1"), clip("go")};
   }
   std::vector<AudioRecord> since(size_t from) const {
@@ -78,6 +79,7 @@ TEST_F(Fixture, EachOperationActsOnItsSource) {
       {"lap", [this] { m->PlayLapSound(); }, m->anotherSfxSource, "lap"},
       {"splash", [this] { m->PlaySplashSound(); }, m->anotherSfxSource, "splash"},
       {"nitro", [this] { m->PlayNitroSound(); }, m->anotherSfxSource, "nitro"},
+      {"bump", [this] { m->PlayBumpSound(); }, m->anotherSfxSource, "bump"},
   };
   m->PlayEngineSound();
   for (const Case& c : overlays) {

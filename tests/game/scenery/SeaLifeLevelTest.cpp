@@ -97,8 +97,10 @@ TEST_P(SeaLifeLevel, EveryCraftLeavesAWakeAndItsWashPlaysWithTheRace) {
 TEST_P(SeaLifeLevel, BuoysAndWindsurfersRideTheWavesBeforeAndDuringTheRace) {
   const std::vector<engine::SceneObject*> surfers = named("Windsurfer");
   const std::vector<engine::SceneObject*> buoys = named("EdgeBuoy");
+  const std::vector<engine::SceneObject*> floats = named("EdgeFloat");
   ASSERT_GE(surfers.size(), 3u);
   ASSERT_GT(buoys.size(), 10u);
+  ASSERT_GT(floats.size(), 300u) << "a line of floats along both edges";
   // Heights over a second before the start, and over a second well into the race.
   auto spread = [&](const std::vector<engine::SceneObject*>& objects) {
     std::vector<float> lo(objects.size(), 1e9f), hi(objects.size(), -1e9f);
@@ -120,6 +122,7 @@ TEST_P(SeaLifeLevel, BuoysAndWindsurfersRideTheWavesBeforeAndDuringTheRace) {
   seconds(5.0f);
   EXPECT_EQ(spread(surfers), surfers.size()) << "they keep bobbing after the start";
   EXPECT_GT(spread(buoys), buoys.size() * 3 / 4);
+  EXPECT_GT(spread(floats), floats.size() * 3 / 4);
   for (engine::SceneObject* s : surfers) EXPECT_LT(std::abs(s->transform().position().y), 1.5f);
 
   // Most of the fleet sails round on open water, off the course.
@@ -137,7 +140,8 @@ TEST_P(SeaLifeLevel, BuoysAndWindsurfersRideTheWavesBeforeAndDuringTheRace) {
 }
 
 // The craft's placements frame by frame over the count-down and the first 25 s of a race
-// driven by the careless pilot (walls, buoys, ramps), and whether any edge buoy ever moved.
+// driven by the careless pilot (walls, buoys, ramps), and whether any edge buoy or float ever
+// moved.
 struct RaceRecord {
   std::vector<float> placements;
   bool buoysMoved = false;
@@ -160,7 +164,9 @@ RaceRecord recordRace(int scene, bool presenting) {
   for (auto* p : players) craft.push_back(&p->transform());
   for (auto* o : opponents) craft.push_back(&o->transform());
   std::vector<engine::SceneObject*> buoys;
-  for (size_t i = 0; i < r.rootCount(); ++i) SeaLifeLevel::collect(*r.root(i), "EdgeBuoy", buoys);
+  for (size_t i = 0; i < r.rootCount(); ++i)
+    for (const char* name : {"EdgeBuoy", "EdgeFloat"})
+      SeaLifeLevel::collect(*r.root(i), name, buoys);
   std::vector<glm::vec3> buoysAtStart;
   for (engine::SceneObject* b : buoys) buoysAtStart.push_back(b->transform().position());
   for (int frame = 0; frame < 30 * 60; ++frame) {
