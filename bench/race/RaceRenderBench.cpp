@@ -75,14 +75,14 @@ class RaceMoment {
       return;
     }
     if (const char* quality = std::getenv("WR_RACE_QUALITY")) {
-      auto& settings = engine::render::QualitySettings::current();
+      auto& settings = engine::render::QualitySettings::of(runtime_);
       const int level = settings.levelIndex(quality);
       if (level < 0) {
         error_ = std::string("WR_RACE_QUALITY is not a quality level: ") + quality;
         return;
       }
       settings.setLevel(level);
-      Utilities::Utility::CheckQualityLevel();
+      Utilities::Utility::of(runtime_).CheckQualityLevel();
     }
     content::registerBuildList(runtime_.scenes());
     content::setAutopilot(content::PilotSkill::Good);
@@ -156,6 +156,10 @@ class RaceMoment {
     select(Part::Full, false);
   }
 
+  // The name of the quality level the moment is drawn at.
+  const std::string& qualityName() {
+    return engine::render::QualitySettings::of(runtime_).levelName();
+  }
   // One frame as the windowed game shows it; the race does not move on.
   void frame() {
     renderer_->render(runtime_);
@@ -212,7 +216,7 @@ void RaceFrame(benchmark::State& state) {
   const Part part = Part(state.range(2));
   static const char* const kNames[] = {"full", "sea", "pipeline", "hud"};
   state.SetLabel(std::string(kNames[int(part)]) + (state.range(3) ? " boost" : "") + " " +
-                 engine::render::QualitySettings::current().levelName());
+                 moment->qualityName());
   moment->select(part, state.range(3) != 0);
   for (int i = 0; i < 5; ++i) moment->frame();  // uploads, shader builds, target sizes
   double cpuSeconds = 0.0;

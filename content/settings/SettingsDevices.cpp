@@ -13,7 +13,7 @@ SettingsDevices::SettingsDevices(engine::Runtime& runtime, SettingsModel& model)
     if (what.has(Setting::EffectsVolume))
       device.setGroupVolume(engine::audio::AudioGroup::Effects, now.effectsVolume);
     if (what.has(Setting::Quality)) {
-      auto& quality = engine::render::QualitySettings::current();
+      auto& quality = engine::render::QualitySettings::of(runtime);
       if (const int level = quality.levelIndex(now.quality); level >= 0) quality.setLevel(level);
     }
   });

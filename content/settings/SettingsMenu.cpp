@@ -46,7 +46,9 @@ std::string SettingsMenu::sensitivityText(float value) {
   return out + "x";
 }
 
-GameSettings SettingsMenu::stepped(const GameSettings& now, int row, int step) {
+GameSettings SettingsMenu::stepped(const GameSettings& now,
+                                   const std::vector<std::string>& qualityLevels, int row,
+                                   int step) {
   GameSettings s = now;
   const int d = step < 0 ? -1 : +1;
   switch (row) {
@@ -57,7 +59,7 @@ GameSettings SettingsMenu::stepped(const GameSettings& now, int row, int step) {
       s.effectsVolume = stepBy(s.effectsVolume, 0.0f, 1.0f, kVolumeStep, d);
       break;
     case SettingsPanel::Quality: {
-      const auto& names = engine::render::QualitySettings::current().levelNames();
+      const auto& names = qualityLevels;
       int at = 0;
       for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == s.quality) at = static_cast<int>(i);
@@ -90,7 +92,9 @@ GameSettings SettingsMenu::stepped(const GameSettings& now, int row, int step) {
 }
 
 void SettingsMenu::step(engine::Runtime& runtime, int row, int direction) {
-  if (SettingsModel* m = SettingsModel::of(runtime)) m->change(stepped(m->current(), row, direction));
+  if (SettingsModel* m = SettingsModel::of(runtime))
+    m->change(stepped(m->current(), engine::render::QualitySettings::of(runtime).levelNames(), row,
+                      direction));
 }
 
 int SettingsMenu::rowOf(const engine::ui::Button* button) const {

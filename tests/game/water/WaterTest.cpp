@@ -72,14 +72,8 @@ struct Sea : ::testing::Test {
   engine::Camera* camera = nullptr;
 
   void SetUp() override {
-    Utilities::Utility::ResetState();
-    QualitySettings::current().reset();
     camera = &r.createObject("Camera").addComponent<engine::Camera>();
     camera->transform().setPosition({31.0f, 4.0f, -20.0f});
-  }
-  void TearDown() override {
-    Utilities::Utility::ResetState();
-    QualitySettings::current().reset();
   }
   Water& addSea(int layer = 4) {
     auto& o = r.createObject("Sea");
@@ -90,8 +84,8 @@ struct Sea : ::testing::Test {
     return *water;
   }
   void setLevel(int level) {
-    QualitySettings::current().setLevel(level);
-    Utilities::Utility::CheckQualityLevel();  // as the watch does once a frame
+    QualitySettings::of(r).setLevel(level);
+    Utilities::Utility::of(r).CheckQualityLevel();  // as the runtime does once a frame
   }
 };
 
