@@ -98,7 +98,7 @@ class RaceMoment {
     renderer_->setDrawableSize(size.x, size.y);
     auto& ui = engine::ui::UiSystem::of(runtime_);
     renderer_->addOverlay([this, &ui](const engine::render::OverlayContext& c) {
-      if (drawHud_) ui.drawGl(c.drawableWidth, c.drawableHeight, c.mainCamera);
+      if (drawHud_) ui.draw(c);
     });
     runtime_.findComponents(volumes_);
     for (PostProcessVolume* v : volumes_) raceWeights_.push_back(v->weight);
@@ -110,7 +110,6 @@ class RaceMoment {
 
   ~RaceMoment() {
     if (renderer_) {
-      engine::ui::UiSystem::of(runtime_).releaseGl();
       renderer_->releaseGpu();
     }
     runtime_.shutdown();
