@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/HiddenGlWindow.h"
 #include "content/BuildList.h"
 #include "content/scenes/RaceLevel.h"
 #include "engine/app/Window.h"
@@ -64,16 +65,8 @@ enum class Part { Full, Sea, Pipeline, Hud };
 class RaceMoment {
  public:
   RaceMoment(int width, int height) : width_(width), height_(height) {
-    engine::app::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    options.width = width;
-    options.height = height;
-    window_ = engine::app::Window::open(options, &error_);
-    if (!window_) {
-      error_ = "no OpenGL 3.3 context: " + error_;
-      return;
-    }
+    window_ = bench::openHiddenGlWindow(error_, width, height);
+    if (!window_) return;
     if (const char* quality = std::getenv("WR_RACE_QUALITY")) {
       auto& settings = engine::render::QualitySettings::of(runtime_);
       const int level = settings.levelIndex(quality);
