@@ -51,8 +51,8 @@ struct OverlayBatch {
 class OverlaySurface {
  public:
   virtual ~OverlaySurface() = default;
-  // Into the bound framebuffer of `width` x `height` pixels; the backend's state is left as
-  // it was found.
+  // Into the bound framebuffer of `width` x `height` pixels. Depth test, culling, scissor
+  // and blending are left as found (the blend function stays the overlay's).
   virtual void drawOverlay(const OverlayBatch& batch, int width, int height) = 0;
 };
 

@@ -36,6 +36,10 @@ class QualityLevelEvent {
   using Handler = std::function<void(int level, int trueLevel)>;
   using SubscriptionId = uint32_t;
 
+  QualityLevelEvent() = default;
+  QualityLevelEvent(const QualityLevelEvent&) = delete;  // subscriptions point at this one
+  QualityLevelEvent& operator=(const QualityLevelEvent&) = delete;
+
   // Handlers are called in subscription order. The list is replaced, never edited, so a
   // raise calls exactly the handlers subscribed when it began.
   SubscriptionId subscribe(Handler handler);
@@ -48,7 +52,8 @@ class QualityLevelEvent {
     Subscription& operator=(Subscription&& other) noexcept;
     ~Subscription() { reset(); }
     void reset();
-    explicit operator bool() const { return id_ != 0; }
+    // Whether it still stands: subscribed and the event still there.
+    explicit operator bool() const { return id_ != 0 && !event_.expired(); }
 
    private:
     friend class QualityLevelEvent;
@@ -78,13 +83,8 @@ class QualityLevelEvent {
   };
   std::shared_ptr<const std::vector<Entry>> list_;
   SubscriptionId nextId_ = 1;
-  // What a Subscription holds on to: empty once the event is gone.
+  // What a Subscription holds on to: expired once the event is gone.
   std::shared_ptr<QualityLevelEvent*> self_ = std::make_shared<QualityLevelEvent*>(this);
-
- public:
-  QualityLevelEvent() = default;
-  QualityLevelEvent(const QualityLevelEvent&) = delete;
-  QualityLevelEvent& operator=(const QualityLevelEvent&) = delete;
 };
 
 class Utility : public engine::RuntimeSystem {

@@ -175,10 +175,10 @@ TEST(QualityLevelEventSubscription, EndsWithItsHolderAndSurvivesTheEvent) {
     event.raise(0, 0);
     EXPECT_EQ(calls, 12) << "the brief one ended with its scope";
     EXPECT_EQ(event.subscriberCount(), 1u);
+    EXPECT_TRUE(kept);
   }
-  EXPECT_TRUE(kept);
-  kept.reset();  // the event is gone: nothing to undo, nothing touched
-  EXPECT_FALSE(kept);
+  EXPECT_FALSE(kept) << "the event is gone";
+  kept.reset();  // nothing to undo, nothing touched
 }
 
 TEST(RemoveWhitespace, RemovesEveryKindOfWhiteSpaceAndKeepsTheRest) {
