@@ -28,9 +28,9 @@ class RunObserver : public Managers::EventObserver {
 
   RunObserver(engine::Runtime& runtime, TraceWriter* trace, RunReport* report)
       : runtime_(runtime), trace_(trace), report_(report) {
-    Managers::EventManager::setObserver(this);
+    Managers::EventManager::setObserver(runtime_, this);
   }
-  ~RunObserver() override { Managers::EventManager::setObserver(nullptr); }
+  ~RunObserver() override { Managers::EventManager::setObserver(runtime_, nullptr); }
 
   void onEventRaised(std::string_view event, const Managers::EventPayload& payload) override {
     if (trace_) trace_->onEventRaised(event, payload);

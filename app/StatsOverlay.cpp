@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCache.h"
 #include "engine/ui/SpritePainter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -35,11 +36,12 @@ void StatsOverlay::build(engine::Runtime& r) {
   panel.anchorMin = panel.anchorMax = panel.pivot = {0.0f, 0.5f};
   panel.anchoredPosition = {12.0f, 40.0f};
   panel.sizeDelta = {330.0f, 96.0f};
-  static std::shared_ptr<const engine::ui::Sprite> sprite = engine::ui::SpritePainter::roundedPanel(
-      64, 64, 14.0f, content::palette::rounded(content::palette::kNavy, 0.7f),
-      engine::ui::SpritePainter::kWhite);
   auto& back = panel.object().addComponent<engine::ui::Image>();
-  back.sprite = sprite;
+  back.sprite = engine::ui::SpriteCache::of(r).get("Stats/Panel", [] {
+    return engine::ui::SpritePainter::roundedPanel(
+        64, 64, 14.0f, content::palette::rounded(content::palette::kNavy, 0.7f),
+        engine::ui::SpritePainter::kWhite);
+  });
   back.type = engine::ui::ImageType::Sliced;
   back.pointerTarget = false;
 

@@ -49,11 +49,8 @@ int runWindowedGame(engine::Runtime& runtime, const Options& options,
     bridge->attachWindow(static_cast<SDL_Window*>(window.nativeHandle()));
     window.setEventHandler(
         [&](const void* event) { bridge->handleEvent(*static_cast<const SDL_Event*>(event)); });
-    renderer.addOverlay([&ui](const engine::render::OverlayContext& c) {
-      ui.drawGl(c.drawableWidth, c.drawableHeight, c.mainCamera);
-    });
+    renderer.addOverlay([&ui](const engine::render::OverlayContext& c) { ui.draw(c); });
   };
-  run.beforeContextLost = [&ui] { ui.releaseGl(); };
   const int code = engine::app::runWindowed(runtime, run);
   fullscreen = {};  // the window is gone
   bridge.reset();

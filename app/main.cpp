@@ -39,7 +39,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Key.h"
 #include "engine/ui/MenuStack.h"
-#include "game/diagnostics/QualityLevelWatch.h"
+#include "game/diagnostics/Utility.h"
 #include "game/race/RaceTimes.h"
 
 namespace {
@@ -279,9 +279,10 @@ int run(app::Options options) {
     report.onSceneLoaded(index);
   });
 
-  // The picture's quality was set by the settings before the first scene is built; the watch
-  // announces it (and any later change) to the level's components once a frame.
-  Utilities::QualityLevelWatch::of(runtime);
+  // The picture's quality was set by the settings before the first scene is built; the
+  // runtime's Utility announces it (and any later change) to the level's components once a
+  // frame.
+  Utilities::Utility::of(runtime);
 
   int code = 0;
   // Nothing is drawn headless: the frames' presentation step (props on the waves, wakes,

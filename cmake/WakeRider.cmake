@@ -1,3 +1,21 @@
+# Each layer's include root: a folder in the build tree with links to the source folders the
+# layer may include from, so that an include up the layers does not compile at all. engine/
+# sees engine/; game/ also game/; content/ also content/. app/, tests/, bench/ and fuzz/ see
+# the whole tree. The layering test checks the same rules, and the engine modules' insides,
+# which an include path cannot draw (a module and its neighbours share engine/).
+set(WR_INCLUDE_ROOTS ${PROJECT_BINARY_DIR}/include-roots)
+set(wr_below "")
+foreach(layer engine game content)
+  list(APPEND wr_below ${layer})
+  file(MAKE_DIRECTORY ${WR_INCLUDE_ROOTS}/${layer})
+  foreach(folder IN LISTS wr_below)
+    if(NOT EXISTS ${WR_INCLUDE_ROOTS}/${layer}/${folder})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${WR_INCLUDE_ROOTS}/${layer}/${folder}
+           SYMBOLIC)
+    endif()
+  endforeach()
+endforeach()
+
 # Settings shared by every target of our own.
 function(wr_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
@@ -5,7 +23,13 @@ function(wr_defaults target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  file(RELATIVE_PATH where ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX MATCH "^[^/]*" layer "${where}")
+  if(layer MATCHES "^(engine|game|content)$")
+    target_include_directories(${target} PUBLIC ${WR_INCLUDE_ROOTS}/${layer})
+  else()
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  endif()
 endfunction()
 
 # An engine or game library: wr_library(name ALIAS ns::name SOURCES ... DEPS ...)

@@ -14,6 +14,7 @@
 
 #include <chrono>
 
+#include "bench/support/HiddenGlWindow.h"
 #include "content/BuildList.h"
 #include "content/scenes/RaceLevel.h"
 #include "content/water/CausticTexture.h"
@@ -64,13 +65,10 @@ void buildScene(Runtime& runtime) {
 }
 
 void BM_WaterFeatureFrame(benchmark::State& state) {
-  app::WindowOptions options;
-  options.hidden = true;
-  options.vsync = false;
   std::string error;
-  auto window = app::Window::open(options, &error);
+  auto window = bench::openHiddenGlWindow(error);
   if (!window) {
-    state.SkipWithError(("no OpenGL 3.3 context: " + error).c_str());
+    state.SkipWithError(error.c_str());
     return;
   }
   Runtime runtime;
@@ -120,13 +118,10 @@ using Clock = std::chrono::steady_clock;
 
 void BM_RaceFrame(benchmark::State& state) {
   benchmark::DoNotOptimize(kAssets);
-  app::WindowOptions options;
-  options.hidden = true;
-  options.vsync = false;
   std::string error;
-  auto window = app::Window::open(options, &error);
+  auto window = bench::openHiddenGlWindow(error);
   if (!window) {
-    state.SkipWithError(("no OpenGL 3.3 context: " + error).c_str());
+    state.SkipWithError(error.c_str());
     return;
   }
   Runtime runtime;

@@ -50,9 +50,9 @@ double peakMiB() {
 class ResultWatch : public Managers::EventObserver {
  public:
   explicit ResultWatch(engine::Runtime& runtime) : runtime_(runtime) {
-    Managers::EventManager::setObserver(this);
+    Managers::EventManager::setObserver(runtime_, this);
   }
-  ~ResultWatch() override { Managers::EventManager::setObserver(nullptr); }
+  ~ResultWatch() override { Managers::EventManager::setObserver(runtime_, nullptr); }
   ResultWatch(const ResultWatch&) = delete;
   ResultWatch& operator=(const ResultWatch&) = delete;
 

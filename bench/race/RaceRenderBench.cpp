@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/HiddenGlWindow.h"
 #include "content/BuildList.h"
 #include "content/scenes/RaceLevel.h"
 #include "engine/app/Window.h"
@@ -64,25 +65,17 @@ enum class Part { Full, Sea, Pipeline, Hud };
 class RaceMoment {
  public:
   RaceMoment(int width, int height) : width_(width), height_(height) {
-    engine::app::WindowOptions options;
-    options.hidden = true;
-    options.vsync = false;
-    options.width = width;
-    options.height = height;
-    window_ = engine::app::Window::open(options, &error_);
-    if (!window_) {
-      error_ = "no OpenGL 3.3 context: " + error_;
-      return;
-    }
+    window_ = bench::openHiddenGlWindow(error_, width, height);
+    if (!window_) return;
     if (const char* quality = std::getenv("WR_RACE_QUALITY")) {
-      auto& settings = engine::render::QualitySettings::current();
+      auto& settings = engine::render::QualitySettings::of(runtime_);
       const int level = settings.levelIndex(quality);
       if (level < 0) {
         error_ = std::string("WR_RACE_QUALITY is not a quality level: ") + quality;
         return;
       }
       settings.setLevel(level);
-      Utilities::Utility::CheckQualityLevel();
+      Utilities::Utility::of(runtime_).CheckQualityLevel();
     }
     content::registerBuildList(runtime_.scenes());
     content::setAutopilot(content::PilotSkill::Good);
@@ -98,7 +91,7 @@ class RaceMoment {
     renderer_->setDrawableSize(size.x, size.y);
     auto& ui = engine::ui::UiSystem::of(runtime_);
     renderer_->addOverlay([this, &ui](const engine::render::OverlayContext& c) {
-      if (drawHud_) ui.drawGl(c.drawableWidth, c.drawableHeight, c.mainCamera);
+      if (drawHud_) ui.draw(c);
     });
     runtime_.findComponents(volumes_);
     for (PostProcessVolume* v : volumes_) raceWeights_.push_back(v->weight);
@@ -110,7 +103,6 @@ class RaceMoment {
 
   ~RaceMoment() {
     if (renderer_) {
-      engine::ui::UiSystem::of(runtime_).releaseGl();
       renderer_->releaseGpu();
     }
     runtime_.shutdown();
@@ -156,6 +148,10 @@ class RaceMoment {
     select(Part::Full, false);
   }
 
+  // The name of the quality level the moment is drawn at.
+  const std::string& qualityName() {
+    return engine::render::QualitySettings::of(runtime_).levelName();
+  }
   // One frame as the windowed game shows it; the race does not move on.
   void frame() {
     renderer_->render(runtime_);
@@ -212,7 +208,7 @@ void RaceFrame(benchmark::State& state) {
   const Part part = Part(state.range(2));
   static const char* const kNames[] = {"full", "sea", "pipeline", "hud"};
   state.SetLabel(std::string(kNames[int(part)]) + (state.range(3) ? " boost" : "") + " " +
-                 engine::render::QualitySettings::current().levelName());
+                 moment->qualityName());
   moment->select(part, state.range(3) != 0);
   for (int i = 0; i < 5; ++i) moment->frame();  // uploads, shader builds, target sizes
   double cpuSeconds = 0.0;

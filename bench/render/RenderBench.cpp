@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/support/HiddenGlWindow.h"
 #include "engine/app/Window.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
@@ -53,13 +54,10 @@ void buildScene(Runtime& runtime, bool withSea) {
 }
 
 void BM_Frame(benchmark::State& state) {
-  app::WindowOptions options;
-  options.hidden = true;
-  options.vsync = false;
   std::string error;
-  auto window = app::Window::open(options, &error);
+  auto window = bench::openHiddenGlWindow(error);
   if (!window) {
-    state.SkipWithError(("no OpenGL 3.3 context: " + error).c_str());
+    state.SkipWithError(error.c_str());
     return;
   }
   Runtime runtime;

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCache.h"
 #include "engine/ui/SpritePainter.h"
 #include "engine/ui/Text.h"
 
@@ -33,8 +34,10 @@ ConfirmPanel buildConfirmPanel(Runtime& r, const char* name, const char* questio
   ConfirmPanel panel;
   Runtime::BuildScope scope(r);
   auto& root = panel::menuRoot(r, name, kPanelSortOrder, 0.45f);
-  static std::shared_ptr<const engine::ui::Sprite> navy = SpritePainter::roundedPanel(
-      96, 96, 28.0f, palette::rounded(palette::kNavy, 0.7f), SpritePainter::kWhite, 3.0f);
+  const auto navy = engine::ui::SpriteCache::of(r).get("Menu/ConfirmFrame", [] {
+    return SpritePainter::roundedPanel(96, 96, 28.0f, palette::rounded(palette::kNavy, 0.7f),
+                                       SpritePainter::kWhite, 3.0f);
+  });
   auto& frame = element(r, root, "Frame", {0.0f, 0.0f}, {560.0f, 300.0f});
   sliced(frame, navy);
   label(r, frame.object(), question, 48.0f, {0.0f, 62.0f}, {520.0f, 80.0f}).colour = kUiAccent;

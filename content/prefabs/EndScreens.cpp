@@ -14,6 +14,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCache.h"
 #include "engine/ui/SpritePainter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -72,22 +73,23 @@ Image& sliced(UiRect& rect, std::shared_ptr<const engine::ui::Sprite> sprite, ve
   return image;
 }
 
-std::shared_ptr<const engine::ui::Sprite> navyPanel() {
-  static std::shared_ptr<const engine::ui::Sprite> sprite = SpritePainter::roundedPanel(
-      96, 96, 28.0f, palette::rounded(palette::kNavy, 0.7f), SpritePainter::kWhite, 3.0f);
-  return sprite;
+std::shared_ptr<const engine::ui::Sprite> navyPanel(Runtime& r) {
+  return engine::ui::SpriteCache::of(r).get("EndScreen/Panel", [] {
+    return SpritePainter::roundedPanel(96, 96, 28.0f, palette::rounded(palette::kNavy, 0.7f),
+                                       SpritePainter::kWhite, 3.0f);
+  });
 }
 
-std::shared_ptr<const engine::ui::Sprite> accentButton() {
-  static std::shared_ptr<const engine::ui::Sprite> sprite =
-      SpritePainter::roundedPanel(96, 96, 36.0f, kUiAccent, SpritePainter::kWhite, 4.0f);
-  return sprite;
+std::shared_ptr<const engine::ui::Sprite> accentButton(Runtime& r) {
+  return engine::ui::SpriteCache::of(r).get("EndScreen/Button", [] {
+    return SpritePainter::roundedPanel(96, 96, 36.0f, kUiAccent, SpritePainter::kWhite, 4.0f);
+  });
 }
 
-std::shared_ptr<const engine::ui::Sprite> strip() {
-  static std::shared_ptr<const engine::ui::Sprite> sprite =
-      SpritePainter::band(256, 64, 72.0f, palette::rounded(palette::kNavy, 0.7f));
-  return sprite;
+std::shared_ptr<const engine::ui::Sprite> strip(Runtime& r) {
+  return engine::ui::SpriteCache::of(r).get("EndScreen/Strip", [] {
+    return SpritePainter::band(256, 64, 72.0f, palette::rounded(palette::kNavy, 0.7f));
+  });
 }
 
 // Confetti in the five racer colours and the accent, scattered from a fixed seed so every
@@ -158,7 +160,7 @@ UiRect& title(Runtime& r, SceneObject& parent, const char* name, const std::stri
 
 UiRect& button(Runtime& r, SceneObject& parent, const char* name, const char* text, float startY) {
   auto& rect = element(r, parent, name, {0.5f, 0.0f}, {0.5f, 0.5f}, {0, startY}, {320, 88});
-  sliced(rect, accentButton(), vec4(1.0f));
+  sliced(rect, accentButton(r), vec4(1.0f));
   auto& b = rect.object().addComponent<engine::ui::Button>();
   b.focusedTint = {1.0f, 0.93f, 0.8f, 1.0f};
   auto& label = element(r, rect.object(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {300, 80})
@@ -221,15 +223,15 @@ UI::EndCardLayout* buildSuccessScreen(Runtime& r, SceneObject& canvas, const Lev
   // 0, 1: navy bands at the top and the bottom of the screen, sliding in from both sides.
   auto& top =
       element(r, screen, "SolidTop", {0.5f, 1.0f}, {0.5f, 1.0f}, {kOffLeft, 0}, {1600, kTopBand});
-  sliced(top, strip(), vec4(1.0f));
+  sliced(top, strip(r), vec4(1.0f));
   auto& bottom = element(r, screen, "SolidBottom", {0.5f, 0.0f}, {0.5f, 0.0f},
                          {kOffRight, kBelowScreen}, {1600, kBottomBand});
-  sliced(bottom, strip(), vec4(1.0f));
+  sliced(bottom, strip(r), vec4(1.0f));
   // 2: the frame: confetti, a happy face and the course's name; it comes in from the right,
   // where it lands beside the standings.
   auto& frame = element(r, screen, "Frame", {0.5f, 0.5f}, {0.5f, 0.5f},
                         {kOffRight, kScreenCentreY + 10.0f}, {kSuccessCardWidth, 300});
-  sliced(frame, navyPanel(), vec4(1.0f));
+  sliced(frame, navyPanel(r), vec4(1.0f));
   element(r, frame.object(), "Confetti", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 280})
       .object()
       .addComponent<Image>()
@@ -272,7 +274,7 @@ UI::EndCardLayout* buildFailScreen(Runtime& r, SceneObject& canvas, const LevelD
   // 1: the top frame, dropping from above the screen.
   auto& topFrame =
       element(r, screen, "TopFrame", {0.5f, 1.0f}, {0.5f, 0.5f}, {0, 200}, {kFailCardWidth, 150});
-  sliced(topFrame, navyPanel(), vec4(1.0f));
+  sliced(topFrame, navyPanel(r), vec4(1.0f));
   addBestTime(r, screen, topFrame.object(), level, false, -30.0f, -68.0f);  // under it
   // 2: the title, popping up on the top frame.
   auto& failed = title(r, screen, "FailedText", "LEVEL FAILED", {0.5f, 1.0f}, {0, -170},

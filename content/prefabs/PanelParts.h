@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SpriteCache.h"
 #include "engine/ui/SpritePainter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -54,8 +55,9 @@ inline engine::SceneObject& menuRoot(engine::Runtime& r, const char* name, int s
   canvas.sortOrder = sortOrder;
   root.addComponent<engine::ui::UiRect>().stretchToParent();
   const glm::vec4 navy = palette::kUiNavy;
-  static std::shared_ptr<const engine::ui::Sprite> plain =
-      engine::ui::SpritePainter::roundedPanel(8, 8, 0.0f, navy, navy, 0.0f);
+  const auto plain = engine::ui::SpriteCache::of(r).get("Menu/Backdrop", [navy] {
+    return engine::ui::SpritePainter::roundedPanel(8, 8, 0.0f, navy, navy, 0.0f);
+  });
   auto& dim = r.createObject("Backdrop", &root).addComponent<engine::ui::UiRect>();
   dim.stretchToParent();
   sliced(dim, plain).colour = {1.0f, 1.0f, 1.0f, dimAlpha};
@@ -78,8 +80,10 @@ inline engine::ui::Text& label(engine::Runtime& r, engine::SceneObject& parent, 
 inline engine::ui::Button& button(engine::Runtime& r, engine::SceneObject& parent,
                                   const char* name, const char* text, glm::vec2 position,
                                   glm::vec2 size) {
-  static std::shared_ptr<const engine::ui::Sprite> sprite = engine::ui::SpritePainter::roundedPanel(
-      96, 96, 36.0f, palette::kUiAccent, engine::ui::SpritePainter::kWhite, 4.0f);
+  const auto sprite = engine::ui::SpriteCache::of(r).get("Menu/Button", [] {
+    return engine::ui::SpritePainter::roundedPanel(96, 96, 36.0f, palette::kUiAccent,
+                                                   engine::ui::SpritePainter::kWhite, 4.0f);
+  });
   auto& rect = element(r, parent, name, position, size);
   sliced(rect, sprite);
   auto& b = pressable(rect);

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCache.h"
 #include "engine/ui/SpritePainter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -38,8 +39,10 @@ PausePanel buildPausePanel(Runtime& r) {
   Runtime::BuildScope scope(r);
   auto& root = panel::menuRoot(r, "PausePanel", kPanelSortOrder, 0.45f);
 
-  static std::shared_ptr<const engine::ui::Sprite> navy = SpritePainter::roundedPanel(
-      96, 96, 28.0f, palette::rounded(palette::kNavy, 0.7f), SpritePainter::kWhite, 3.0f);
+  const auto navy = engine::ui::SpriteCache::of(r).get("Menu/PauseFrame", [] {
+    return SpritePainter::roundedPanel(96, 96, 28.0f, palette::rounded(palette::kNavy, 0.7f),
+                                       SpritePainter::kWhite, 3.0f);
+  });
   auto& frame = element(r, root, "Frame", {0.0f, 0.0f}, {460.0f, 540.0f});
   sliced(frame, navy);
   label(r, frame.object(), "PAUSED", 64.0f, {0.0f, 196.0f}, {440.0f, 90.0f}).colour = kUiAccent;

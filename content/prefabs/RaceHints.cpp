@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCache.h"
 #include "engine/ui/SpritePainter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -44,10 +45,11 @@ engine::SceneObject& panelWithText(engine::Runtime& r, engine::SceneObject& canv
   rect.pivot = {0.5f, 0.5f};
   rect.anchoredPosition = {0.0f, y};
   rect.sizeDelta = size;
-  static std::shared_ptr<const engine::ui::Sprite> navy = SpritePainter::roundedPanel(
-      96, 96, 28.0f, palette::rounded(palette::kNavy, 0.7f), SpritePainter::kWhite, 3.0f);
   auto& back = rect.object().addComponent<engine::ui::Image>();
-  back.sprite = navy;
+  back.sprite = engine::ui::SpriteCache::of(r).get("Hint/Panel", [] {
+    return SpritePainter::roundedPanel(96, 96, 28.0f, palette::rounded(palette::kNavy, 0.7f),
+                                       SpritePainter::kWhite, 3.0f);
+  });
   back.type = engine::ui::ImageType::Sliced;
   back.pointerTarget = false;
   auto& label = r.createObject("Label", &rect.object()).addComponent<UiRect>();

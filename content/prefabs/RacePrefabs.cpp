@@ -251,7 +251,7 @@ SceneObject& buildOpponent(Runtime& r, const LevelData& level, int index,
   auto& back = element(r, plate, "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 34})
                    .object()
                    .addComponent<engine::ui::Image>();
-  back.sprite = panelSprite();
+  back.sprite = panelSprite(r);
   back.type = engine::ui::ImageType::Sliced;
   back.colour = racerColour(index + 1) * glm::vec4(1, 1, 1, 0.85f);
   label(r, plate, "Name", data.name, 20.0f, {0.5f, 0.5f}, {0.5f, 0.5f}, {-14, 0}, {110, 30});

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCache.h"
 #include "engine/ui/SpritePainter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -39,8 +40,9 @@ engine::ui::Text& text(Runtime& r, SceneObject& parent, const char* value, float
 
 engine::ui::Button& button(Runtime& r, SceneObject& parent, const char* name, vec2 position,
                            vec2 size) {
-  static std::shared_ptr<const engine::ui::Sprite> sprite =
-      SpritePainter::roundedPanel(96, 96, 30.0f, kUiAccent, SpritePainter::kWhite, 4.0f);
+  const auto sprite = engine::ui::SpriteCache::of(r).get("Menu/SettingsButton", [] {
+    return SpritePainter::roundedPanel(96, 96, 30.0f, kUiAccent, SpritePainter::kWhite, 4.0f);
+  });
   auto& rect = element(r, parent, name, position, size);
   sliced(rect, sprite);
   return panel::pressable(rect);
@@ -53,8 +55,10 @@ SettingsPanel buildSettingsPanel(Runtime& r) {
   Runtime::BuildScope scope(r);
   auto& root = panel::menuRoot(r, "SettingsPanel", kPanelSortOrder, 0.35f);
 
-  static std::shared_ptr<const engine::ui::Sprite> navy = SpritePainter::roundedPanel(
-      96, 96, 28.0f, palette::rounded(palette::kNavy, 0.9f), SpritePainter::kWhite, 3.0f);
+  const auto navy = engine::ui::SpriteCache::of(r).get("Menu/SettingsFrame", [] {
+    return SpritePainter::roundedPanel(96, 96, 28.0f, palette::rounded(palette::kNavy, 0.9f),
+                                       SpritePainter::kWhite, 3.0f);
+  });
   auto& frame = element(r, root, "Frame", {0.0f, 0.0f}, {640.0f, 680.0f});
   sliced(frame, navy);
   text(r, frame.object(), "SETTINGS", 52.0f, {0.0f, 295.0f}, {600.0f, 70.0f},

@@ -37,6 +37,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCache.h"
 #include "engine/ui/SpritePainter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -126,10 +127,11 @@ engine::ui::UiRect& rect(Runtime& r, SceneObject& parent, const char* name, vec2
   return rect;
 }
 
-std::shared_ptr<const engine::ui::Sprite> panelSprite() {
-  static std::shared_ptr<const engine::ui::Sprite> sprite = engine::ui::SpritePainter::roundedPanel(
-      96, 96, 24.0f, palette::rounded(palette::kNavy, 0.7f), engine::ui::SpritePainter::kWhite);
-  return sprite;
+std::shared_ptr<const engine::ui::Sprite> panelSprite(Runtime& r) {
+  return engine::ui::SpriteCache::of(r).get("Playground/Panel", [] {
+    return engine::ui::SpritePainter::roundedPanel(
+        96, 96, 24.0f, palette::rounded(palette::kNavy, 0.7f), engine::ui::SpritePainter::kWhite);
+  });
 }
 
 // A sign in the world: a navy panel with white text that faces the camera and stays legible.
@@ -151,7 +153,7 @@ SceneObject& sign(Runtime& r, SceneObject* parent, const std::string& text, vec3
   auto& back = rect(r, o, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {w, 46})
                    .object()
                    .addComponent<engine::ui::Image>();
-  back.sprite = panelSprite();
+  back.sprite = panelSprite(r);
   back.type = engine::ui::ImageType::Sliced;
   back.colour = panel;
   auto& label = rect(r, o, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {w - 12.0f, 40})
@@ -443,7 +445,7 @@ engine::ui::Text& hudLabel(Runtime& r, SceneObject& parent, const char* name, ve
                            vec2 position, vec2 size, float fontSize) {
   auto& panel = rect(r, parent, name, anchor, anchor, position, size);
   auto& back = panel.object().addComponent<engine::ui::Image>();
-  back.sprite = panelSprite();
+  back.sprite = panelSprite(r);
   back.type = engine::ui::ImageType::Sliced;
   back.pointerTarget = false;
   auto& text =

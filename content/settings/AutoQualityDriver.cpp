@@ -14,10 +14,11 @@ constexpr int kFirstRace = 2;
 
 }  // namespace
 
-void AutoQualityDriver::begin(engine::Runtime&, glm::ivec2 size) {
+void AutoQualityDriver::begin(engine::Runtime& runtime, glm::ivec2 size) {
   begun_ = true;
   size_ = size;
-  const auto& quality = engine::render::QualitySettings::current();
+  const auto& quality = engine::render::QualitySettings::of(runtime);
+  levelNames_ = quality.levelNames();
   const int levels = static_cast<int>(quality.levelNames().size());
   const AutoQualityChoice& kept = model_.autoChoice();
   const int keptLevel = quality.levelIndex(kept.quality);
@@ -30,7 +31,7 @@ void AutoQualityDriver::begin(engine::Runtime&, glm::ivec2 size) {
 }
 
 void AutoQualityDriver::choose(bool keep) {
-  const auto& names = engine::render::QualitySettings::current().levelNames();
+  const auto& names = levelNames_;
   if (pick_.level() < 0 || pick_.level() >= static_cast<int>(names.size())) return;
   model_.chooseAuto({names[static_cast<size_t>(pick_.level())], size_.x, size_.y}, keep);
 }

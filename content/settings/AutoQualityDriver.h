@@ -5,6 +5,9 @@
 // them and keeps the final one for this machine. A choice kept from an earlier run at the same
 // window size is used as it is; at another size the level is measured again. Nothing happens
 // while the player's own level is in force.
+#include <string>
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "content/settings/AutoQuality.h"
@@ -29,6 +32,7 @@ class AutoQualityDriver : public engine::RuntimeSystem {
   SettingsModel& model_;
   bool begun_ = false;
   glm::ivec2 size_{0, 0};
+  std::vector<std::string> levelNames_;  // the runtime's quality levels, read at begin()
   AutoQuality pick_{1};
 };
 

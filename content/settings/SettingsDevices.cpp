@@ -14,9 +14,9 @@ SettingsDevices::SettingsDevices(engine::Runtime& runtime, SettingsModel& model)
     if (what.has(Setting::EffectsVolume))
       device.setGroupVolume(engine::audio::AudioGroup::Effects, now.effectsVolume);
     if (what.has(Setting::Quality)) {
-      auto& quality = engine::render::QualitySettings::current();
-      const int level = quality.levelIndex(model.qualityLevel());
-      if (level >= 0) quality.setLevel(level);
+      auto& quality = engine::render::QualitySettings::of(runtime);
+      if (const int level = quality.levelIndex(model.qualityLevel()); level >= 0)
+        quality.setLevel(level);
     }
   });
 }

@@ -46,7 +46,9 @@ std::string SettingsMenu::sensitivityText(float value) {
   return out + "x";
 }
 
-GameSettings SettingsMenu::stepped(const GameSettings& now, int row, int step, bool autoOffered) {
+GameSettings SettingsMenu::stepped(const GameSettings& now,
+                                   const std::vector<std::string>& qualityLevels, int row,
+                                   int step, bool autoOffered) {
   GameSettings s = now;
   const int d = step < 0 ? -1 : +1;
   switch (row) {
@@ -58,7 +60,7 @@ GameSettings SettingsMenu::stepped(const GameSettings& now, int row, int step, b
       break;
     case SettingsPanel::Quality: {
       // Auto comes first, before the lowest level, where it is offered.
-      std::vector<std::string> names = engine::render::QualitySettings::current().levelNames();
+      std::vector<std::string> names = qualityLevels;
       if (autoOffered) names.insert(names.begin(), SettingsModel::kAuto);
       int at = 0;
       for (size_t i = 0; i < names.size(); ++i)
@@ -93,7 +95,8 @@ GameSettings SettingsMenu::stepped(const GameSettings& now, int row, int step, b
 
 void SettingsMenu::step(engine::Runtime& runtime, int row, int direction) {
   if (SettingsModel* m = SettingsModel::of(runtime))
-    m->change(stepped(m->current(), row, direction, m->autoOffered()));
+    m->change(stepped(m->current(), engine::render::QualitySettings::of(runtime).levelNames(), row,
+                      direction, m->autoOffered()));
 }
 
 int SettingsMenu::rowOf(const engine::ui::Button* button) const {

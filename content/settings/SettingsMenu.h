@@ -5,6 +5,7 @@
 // what the model holds, also after a change from outside it (F11).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "content/prefabs/SettingsPanel.h"
 #include "content/settings/SettingsModel.h"
@@ -22,9 +23,10 @@ class SettingsMenu : public engine::RuntimeSystem {
   const SettingsPanel& panel() const { return panel_; }
   // The next choice in a row (`step` +1, as a press on the value or ">" gives it) or the one
   // before (-1, "<"). Numbers stop at their ends, so one press never takes the music from
-  // full to silent; the other choices go round (quality through Auto where it is offered).
-  static GameSettings stepped(const GameSettings& now, int row, int step = +1,
-                              bool autoOffered = false);
+  // full to silent; the other choices go round (the quality through `qualityLevels`, the
+  // runtime's level names, and through Auto where it is offered).
+  static GameSettings stepped(const GameSettings& now, const std::vector<std::string>& qualityLevels,
+                              int row, int step = +1, bool autoOffered = false);
   // The quality row's text: the level, or "Auto (Medium)" while Auto's choice is in force.
   static std::string qualityText(const GameSettings& now, const SettingsModel& model);
   // How the panel writes a steering sensitivity: "1x", "1.1x", "1.25x".

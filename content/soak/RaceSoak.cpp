@@ -46,8 +46,13 @@ struct EventCounts : Managers::EventObserver {
 
 class ScopedObserver {
  public:
-  explicit ScopedObserver(Managers::EventObserver* o) { Managers::EventManager::setObserver(o); }
-  ~ScopedObserver() { Managers::EventManager::setObserver(nullptr); }
+  ScopedObserver(engine::Runtime& r, Managers::EventObserver* o) : r_(r) {
+    Managers::EventManager::setObserver(r_, o);
+  }
+  ~ScopedObserver() { Managers::EventManager::setObserver(r_, nullptr); }
+
+ private:
+  engine::Runtime& r_;
 };
 
 bool finite(const glm::vec3& v) {
@@ -100,10 +105,10 @@ std::vector<SoakRace> soakPlan(uint32_t seed, int count) {
 SoakOutcome soakRace(const SoakRace& race) {
   SoakOutcome out;
   EventCounts events;
-  ScopedObserver observing(&events);
   engine::seedGlobalRandom(race.seed);
   setAutopilot(race.pilot);
   engine::Runtime r;
+  ScopedObserver observing(r, &events);
   SettingsOverlay flags;
   flags.difficulty = race.difficulty;
   r.addSystem<SettingsModel>(GameSettings{}, flags, "Medium", std::filesystem::path());

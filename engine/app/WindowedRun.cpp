@@ -31,7 +31,6 @@ int runWindowed(Runtime& runtime, const WindowedRunOptions& options) {
   backend.setRunOver(options.runOver);
   AppLoop::run(runtime, backend, options.maxFrames);
 
-  if (options.beforeContextLost) options.beforeContextLost();
   renderer->releaseGpu();
   if (screenshot && !renderer->captureSucceeded()) {
     if (!renderer->captureDone()) log::error("the run ended before the screenshot time");

@@ -25,10 +25,9 @@ struct WindowedRunOptions {
   // shows the same moment of the game every time.
   std::string screenshotPath;
   double screenshotAt = 0.0;  // [Units: s] [Limit: >= 0]
-  // With the context current: after the renderer is attached, and before the context goes
-  // (the UI frees its GL objects there).
+  // With the context current, after the renderer is attached. Everything drawn through the
+  // renderer (the UI's overlay too) is freed with it before the context goes.
   std::function<void(Window&, render::Renderer&)> onReady;
-  std::function<void()> beforeContextLost;
   // Asked after every frame, as a headless loop asks: true ends the run as closing the window
   // would (a run told to play a number of levels has played them).
   std::function<bool()> runOver;

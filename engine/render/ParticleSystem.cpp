@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Mesh.h"
@@ -18,9 +19,8 @@ float draw(Random& r, const RandomRange& range) {
 }
 
 // The quality level's share of `count`, rounded, and at least one of any.
-int shareOf(int count) {
+int shareOf(int count, float share) {
   if (count <= 0) return 0;
-  const float share = QualitySettings::current().particleShare();
   return std::max(1, int(std::lround(double(count) * double(share))));
 }
 }  // namespace
@@ -70,7 +70,12 @@ void ParticleSystem::clear(bool withChildren) {
   forEachSystem(withChildren, [](ParticleSystem& s) { s.particles_.clear(); });
 }
 
-void ParticleSystem::emit(int count) { emitExactly(shareOf(count)); }
+float ParticleSystem::qualityShare() {
+  if (!quality_) quality_ = &QualitySettings::of(runtime());
+  return quality_->particleShare();
+}
+
+void ParticleSystem::emit(int count) { emitExactly(shareOf(count, qualityShare())); }
 
 void ParticleSystem::emitExactly(int count) {
   for (int i = 0; i < count; ++i) emitOne();
@@ -199,7 +204,7 @@ void ParticleSystem::simulate(float dt) {
     float to = from + dt;
     if (!settings.looping && to >= settings.duration) to = settings.duration;
     runBursts(from, to);
-    emitDebt_ += settings.rateOverTime * QualitySettings::current().particleShare() * (to - from);
+    emitDebt_ += settings.rateOverTime * qualityShare() * (to - from);
     const int n = int(emitDebt_);
     emitDebt_ -= float(n);
     emitExactly(n);

@@ -23,6 +23,7 @@ namespace engine::render {
 
 class Material;
 class Mesh;
+class QualitySettings;
 
 // A value drawn uniformly between min and max for each particle.
 struct RandomRange {
@@ -119,6 +120,9 @@ class ParticleSystem : public Component {
   Random random_{0x5eed};
   float playbackTime_ = 0.0f;
   float emitDebt_ = 0.0f;
+  // The runtime's quality level decides the share emitted; looked up once.
+  float qualityShare();
+  const QualitySettings* quality_ = nullptr;
   bool emitting_ = false;
   bool toldWhatToDo_ = false;  // play or stop was called before onStart: no auto-play
 };

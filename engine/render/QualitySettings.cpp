@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/Runtime.h"
+
 namespace engine::render {
 
 namespace {
@@ -17,9 +19,9 @@ constexpr std::array<float, 3> kParticleShares{0.5f, 0.75f, 1.0f};
 
 }  // namespace
 
-QualitySettings& QualitySettings::current() {
-  static QualitySettings settings;
-  return settings;
+QualitySettings& QualitySettings::of(Runtime& runtime) {
+  if (auto* settings = runtime.system<QualitySettings>()) return *settings;
+  return runtime.addSystem<QualitySettings>();
 }
 
 QualitySettings::QualitySettings() : levelNames_(defaultNames()) {}
@@ -52,12 +54,6 @@ float QualitySettings::particleShare(int level) const {
   if (level < 0) return kParticleShares.front();
   if (level >= static_cast<int>(kParticleShares.size())) return 1.0f;
   return kParticleShares[level];
-}
-
-void QualitySettings::reset() {
-  levelNames_ = defaultNames();
-  level_ = kHigh;
-  lodBias_ = 1.0f;
 }
 
 }  // namespace engine::render

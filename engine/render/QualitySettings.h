@@ -1,25 +1,32 @@
 #pragma once
-// The graphics quality levels of the process: an ordered list of level names, the current
+// The graphics quality levels of a runtime: an ordered list of level names, the current
 // level, the level-of-detail bias and, per level, the share of particles emitted. Renderers
 // read it to decide how much to draw; nothing that moves the race may read it, so a race
 // plays the same at every level.
 //
-// Main thread only. The app sets the level once before the first scene loads (--quality);
-// settings screens may change it later. Until then it is High: everything drawn as authored.
+// One per runtime (a service it owns, so every test's runtime starts from the defaults).
+// Main thread only. The game's settings set the level before the first scene loads and
+// whenever the player changes it. Until then it is High: everything drawn as authored.
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameOrder.h"
+
+namespace engine {
+class Runtime;
+}
+
 namespace engine::render {
 
-class QualitySettings {
+class QualitySettings : public RuntimeSystem {
  public:
   // The project's levels, cheapest first.
   static constexpr int kLow = 0;
   static constexpr int kMedium = 1;
   static constexpr int kHigh = 2;
 
-  // The process's settings.
-  static QualitySettings& current();
+  // The runtime's settings, added with the defaults on first use.
+  static QualitySettings& of(Runtime& runtime);
 
   QualitySettings();
 
@@ -45,8 +52,7 @@ class QualitySettings {
   float particleShare() const;  // [Limit: (0, 1]]
   float particleShare(int level) const;
 
-  // Back to the defaults: the three names, High, bias 1. For tests.
-  void reset();
+  void onPhase(FramePhase, Runtime&) override {}
 
  private:
   std::vector<std::string> levelNames_;

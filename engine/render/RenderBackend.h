@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Overlay.h"
 #include "engine/render/PostProcessProfile.h"
 #include "engine/render/PropertyId.h"
 #include "engine/render/RenderPipeline.h"
@@ -48,9 +49,10 @@ struct FrameInputs {
   int drawableHeight;
 };
 
-class RenderBackend {
+// Also the surface the overlays (the UI) draw on, after the main camera's last stage.
+class RenderBackend : public OverlaySurface {
  public:
-  virtual ~RenderBackend() = default;
+  ~RenderBackend() override = default;
   virtual void beginFrame(const FrameInputs& frame) = 0;
   // `offscreen`: the frame must go through the camera's own target (post-processing or a
   // pass reads it). Otherwise a camera the size of the screen may draw straight into it.

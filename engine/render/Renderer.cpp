@@ -200,7 +200,8 @@ void Renderer::drawCamera(Runtime& runtime, Camera& camera, bool isMain, RenderT
     backend_->drawStage(step.stage, context, post);
     if (step.stage == RenderStage::Overlays) {
       const OverlayContext overlay{drawable_.x > 0 ? drawable_.x : camera.pixelWidth,
-                                   drawable_.y > 0 ? drawable_.y : camera.pixelHeight, &camera};
+                                   drawable_.y > 0 ? drawable_.y : camera.pixelHeight, &camera,
+                                   backend_.get()};
       for (size_t i = 0; i < listeners_.size(); ++i)
         if (listeners_[i].overlay) listeners_[i].overlay(overlay);
     }

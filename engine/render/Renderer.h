@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/FrameOrder.h"
+#include "engine/render/Overlay.h"
 #include "engine/render/PropertyId.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSettings.h"
@@ -29,12 +30,6 @@ namespace engine::render {
 class CommandBuffer;
 class RenderBackend;
 class Texture;
-
-struct OverlayContext {
-  int drawableWidth;   // [Units: px]
-  int drawableHeight;  // [Units: px]
-  Camera* mainCamera;  // may be null
-};
 
 struct FrameStats {
   int cameras = 0;

@@ -1,21 +1,20 @@
 #pragma once
 // What the UI wants drawn this frame: textured, coloured quads in window pixels (y down), in
 // back-to-front order, batched by texture. Built without any GPU so that tests can read it;
-// the GL renderer only uploads and draws it.
+// the render backend only uploads and draws it (as an overlay batch, engine/render/Overlay.h).
 #include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Overlay.h"
+
 namespace engine::ui {
 
 class Sprite;
 
-struct UiVertex {
-  glm::vec2 position;  // [Units: window px, y down]
-  glm::vec2 uv;        // [Units: 0..1, v down the sprite's rows]
-  glm::u8vec4 colour;  // straight (not premultiplied) alpha
-};
+// Position in window px (y down), uv down the sprite's rows, straight alpha.
+using UiVertex = render::OverlayVertex;
 
 struct UiDrawCommand {
   const Sprite* texture = nullptr;  // nullptr: plain colour

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UiGlRenderer.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine::ui {
 namespace {
@@ -133,17 +133,26 @@ void UiSystem::onSceneUnloaded(Runtime&) {
   setFocus(nullptr);
 }
 
-void UiSystem::drawGl(int drawableWidth, int drawableHeight, const Camera* mainCamera) {
-  if (drawableWidth <= 0 || drawableHeight <= 0) return;
-  layout(glm::vec2(float(drawableWidth), float(drawableHeight)), mainCamera);
+void UiSystem::draw(const render::OverlayContext& context) {
+  if (context.drawableWidth <= 0 || context.drawableHeight <= 0 || !context.surface) return;
+  layout(glm::vec2(float(context.drawableWidth), float(context.drawableHeight)),
+         context.mainCamera);
   buildDrawList(drawList_);
-  if (!gl_) gl_ = std::make_unique<UiGlRenderer>();
-  gl_->draw(drawList_, drawableWidth, drawableHeight);
-}
-
-void UiSystem::releaseGl() {
-  if (gl_) gl_->release();
-  gl_.reset();
+  draws_.clear();
+  for (const UiDrawCommand& c : drawList_.commands()) {
+    render::OverlayDraw& d = draws_.emplace_back();
+    d.firstIndex = c.firstIndex;
+    d.indexCount = c.indexCount;
+    if (const Sprite* s = c.texture) {
+      d.image = {s->id(), s->version(), s->width(), s->height(),
+                 s->format() == PixelFormat::Alpha8, s->pixels().data()};
+      s->noteUploaded();  // the backend holds a copy from this draw on
+    }
+  }
+  releasedSprites_ = Sprite::takeReleasedIds();
+  context.surface->drawOverlay(
+      {drawList_.vertices(), drawList_.indices(), draws_, releasedSprites_},
+      context.drawableWidth, context.drawableHeight);
 }
 
 }  // namespace engine::ui

@@ -1,8 +1,8 @@
 #pragma once
 // The UI service: lays out the canvases, routes the pointer, touches, Enter/Space and
 // gamepad A to buttons in FramePhase::Input (right after engine::input latches, so clicks
-// land before any update), and draws everything through drawGl() as the renderer's
-// overlay. Everything but drawGl() runs without a GPU.
+// land before any update), and hands everything to the render backend as the renderer's
+// overlay (draw()). It makes no GPU call of its own.
 #include <memory>
 #include <vector>
 
@@ -10,6 +10,7 @@
 
 #include "engine/core/FrameOrder.h"
 #include "engine/core/Handle.h"
+#include "engine/render/Overlay.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiLayout.h"
@@ -22,7 +23,6 @@ class Runtime;
 namespace engine::ui {
 
 class Button;
-class UiGlRenderer;
 
 class UiSystem : public RuntimeSystem {
  public:
@@ -53,10 +53,10 @@ class UiSystem : public RuntimeSystem {
   Button* focused() const;
   void setFocus(Button* button);
 
-  // Layout, then draws into the bound framebuffer (GL 3.3 core, current context).
-  void drawGl(int drawableWidth, int drawableHeight, const Camera* mainCamera);
-  // Frees the GL objects; call with the context current, before it goes away.
-  void releaseGl();
+  // The renderer's overlay: layout for the drawable through its main camera, then the quads
+  // to the context's surface. Images are uploaded by the backend, which frees them with
+  // its other GPU objects.
+  void draw(const render::OverlayContext& context);
 
   void onPhase(FramePhase phase, Runtime& runtime) override;
   void onSceneUnloaded(Runtime& runtime) override;
@@ -69,9 +69,10 @@ class UiSystem : public RuntimeSystem {
   Runtime& runtime_;
   UiLayout layout_;
   UiDrawList drawList_;
+  std::vector<render::OverlayDraw> draws_;  // drawList_'s commands, kept for their capacity
+  std::vector<uint64_t> releasedSprites_;
   Handle<Button> focused_;
   Handle<Button> pressed_;
-  std::unique_ptr<UiGlRenderer> gl_;
 };
 
 }  // namespace engine::ui

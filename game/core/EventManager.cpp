@@ -2,6 +2,11 @@
 
 namespace Managers {
 
+EventObserverSlot& EventObserverSlot::of(engine::Runtime& runtime) {
+  if (auto* slot = runtime.system<EventObserverSlot>()) return *slot;
+  return runtime.addSystem<EventObserverSlot>();
+}
+
 void EventManager::onCreate() {
   Singleton<EventManager>::onCreate();
   if (object().destroyPending()) return;  // a duplicate

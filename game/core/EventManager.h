@@ -43,6 +43,15 @@ class EventObserver {
   virtual void onEventRaised(std::string_view event, const EventPayload& payload) = 0;
 };
 
+// A runtime's one observer of the hub (the trace, a test's log). The runtime holds it, so it
+// can be set before the hub exists and every new runtime starts with none.
+class EventObserverSlot : public engine::RuntimeSystem {
+ public:
+  static EventObserverSlot& of(engine::Runtime& runtime);
+  EventObserver* observer = nullptr;
+  void onPhase(engine::FramePhase, engine::Runtime&) override {}
+};
+
 class EventManager : public Utilities::Singleton<EventManager> {
  public:
   static constexpr const char* kTypeName = "EventManager";
@@ -66,17 +75,18 @@ class EventManager : public Utilities::Singleton<EventManager> {
   // Empties every list (before a scene change, and on application quit).
   void NextLevelReset();
 
-  // One process-wide observer sees every raise before its subscribers do.
-  static void setObserver(EventObserver* observer) {
-    s_observer = observer;
+  // The runtime's observer sees every raise before the subscribers do; nullptr: none.
+  static void setObserver(engine::Runtime& runtime, EventObserver* observer) {
+    EventObserverSlot::of(runtime).observer = observer;
   }
 
  protected:
   void onCreate() override;
 
  private:
-  static void notify(std::string_view event, const EventPayload& payload) {
-    if (s_observer) s_observer->onEventRaised(event, payload);
+  void notify(std::string_view event, const EventPayload& payload) {
+    if (!observers_) observers_ = &EventObserverSlot::of(runtime());
+    if (observers_->observer) observers_->observer->onEventRaised(event, payload);
   }
   template <class Payload>
   static EventPayload tracePayload(const Payload& value) {
@@ -86,7 +96,7 @@ class EventManager : public Utilities::Singleton<EventManager> {
   static EventPayload tracePayload(engine::Transform* transform) {
     return engine::ObjectHandle(transform ? &transform->object() : nullptr);
   }
-  static inline EventObserver* s_observer = nullptr;
+  EventObserverSlot* observers_ = nullptr;  // the runtime's, looked up at the first raise
 };
 
 }  // namespace Managers

@@ -12,7 +12,7 @@ namespace Utilities {
 // rather than at a level the buttons could never reach again (and a huge one would not fit
 // an int at all).
 void MaxLodOption::onStart() {
-  const float bias = engine::render::QualitySettings::current().lodBias();
+  const float bias = engine::render::QualitySettings::of(runtime()).lodBias();
   curlevel = bias >= float(kMaxLevel) ? kMaxLevel : bias > 0.0f ? int(std::trunc(bias)) : 0;
   if (displayText) displayText->setText(std::to_string(curlevel));
 }
@@ -28,7 +28,7 @@ void MaxLodOption::DecreaseLevel() {
 }
 
 void MaxLodOption::Apply() {
-  engine::render::QualitySettings::current().setLodBias(float(curlevel));
+  engine::render::QualitySettings::of(runtime()).setLodBias(float(curlevel));
   if (displayText) displayText->setText(std::to_string(curlevel));
 }
 

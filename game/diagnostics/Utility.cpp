@@ -37,27 +37,58 @@ void QualityLevelEvent::raise(int level, int trueLevel) const {
 
 void QualityLevelEvent::clear() { list_.reset(); }
 
-QualityLevelEvent Utility::QualityLevelChange;
-int32_t Utility::lastQualityLevel = -1;
+QualityLevelEvent::Subscription QualityLevelEvent::subscribeWhile(Handler handler) {
+  Subscription s;
+  s.id_ = subscribe(std::move(handler));
+  s.event_ = self_;
+  return s;
+}
+
+QualityLevelEvent::Subscription& QualityLevelEvent::Subscription::operator=(
+    Subscription&& other) noexcept {
+  if (this != &other) {
+    reset();
+    event_ = std::move(other.event_);
+    id_ = other.id_;
+    other.id_ = 0;
+  }
+  return *this;
+}
+
+void QualityLevelEvent::Subscription::reset() {
+  if (auto event = event_.lock(); event && id_) (*event)->unsubscribe(id_);
+  event_.reset();
+  id_ = 0;
+}
+
 const std::vector<std::string> Utility::QualityLevels{"Low", "Medium", "High"};
 
+Utility& Utility::of(engine::Runtime& runtime) {
+  if (auto* utility = runtime.system<Utility>()) return *utility;
+  return runtime.addSystem<Utility>(engine::render::QualitySettings::of(runtime));
+}
+
+void Utility::onPhase(engine::FramePhase phase, engine::Runtime&) {
+  if (phase == engine::FramePhase::Cameras) CheckQualityLevel();
+}
+
 void Utility::CheckQualityLevel() {
-  const int level = engine::render::QualitySettings::current().level();
+  const int level = quality_.level();
   if (level == lastQualityLevel) return;
   const int trueLevel = GetTrueQualityLevel(level);
   if (QualityLevelChange.hasSubscribers()) QualityLevelChange.raise(level, trueLevel);
   lastQualityLevel = level;
 }
 
-int Utility::GetTrueQualityLevel(int level) {
-  const auto& names = engine::render::QualitySettings::current().levelNames();
+int Utility::GetTrueQualityLevel(int level) const {
+  const auto& names = quality_.levelNames();
   if (level < 0 || level >= static_cast<int>(names.size())) return -1;
   const auto it = std::find(QualityLevels.begin(), QualityLevels.end(), names[level]);
   return it == QualityLevels.end() ? -1 : static_cast<int>(it - QualityLevels.begin());
 }
 
-int Utility::GetTrueQualityLevel() {
-  return GetTrueQualityLevel(engine::render::QualitySettings::current().level());
+int Utility::GetTrueQualityLevel() const {
+  return GetTrueQualityLevel(quality_.level());
 }
 
 namespace {
@@ -117,11 +148,6 @@ void Utility::ParentAndFillRect(engine::SceneObject* child, engine::SceneObject*
   auto* rect = child->getComponent<engine::ui::UiRect>();
   if (!rect) rect = &child->addComponent<engine::ui::UiRect>();
   rect->stretchToParent();
-}
-
-void Utility::ResetState() {
-  QualityLevelChange.clear();
-  lastQualityLevel = -1;
 }
 
 }  // namespace Utilities

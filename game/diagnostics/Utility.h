@@ -2,11 +2,14 @@
 // Shared helpers for any component: the engine's graphics quality levels mapped onto the
 // three the project knows ("Low", "Medium", "High") with an event when the level changes,
 // safe destruction of objects and their children, stretching a UI element over its parent,
-// and removing white space from text. Class-wide state, main thread only.
+// and removing white space from text. Main thread only.
 //
-// The level is checked once a frame by QualityLevelWatch (every run adds it), so a handler
-// of QualityLevelChange hears of a new level in the frame it was set, before it is drawn.
-// Nothing of the race subscribes: the level changes the picture, never the game.
+// The quality state (the event and the last level seen) belongs to a runtime: Utility::of
+// gives the runtime's, a service that checks its level once a frame, after every update and
+// before the frame is drawn, so a handler of QualityLevelChange hears of a new level in the
+// frame it was set. Every test's runtime starts with no subscribers and no level seen.
+// Nothing of the race subscribes: the level changes the picture, never the game. The other
+// helpers hold no state and are class-wide.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,10 +18,14 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameOrder.h"
 
 namespace engine {
 class SceneObject;
 class Transform;
+namespace render {
+class QualitySettings;
+}
 }  // namespace engine
 
 namespace Utilities {
@@ -29,9 +36,31 @@ class QualityLevelEvent {
   using Handler = std::function<void(int level, int trueLevel)>;
   using SubscriptionId = uint32_t;
 
+  QualityLevelEvent() = default;
+  QualityLevelEvent(const QualityLevelEvent&) = delete;  // subscriptions point at this one
+  QualityLevelEvent& operator=(const QualityLevelEvent&) = delete;
+
   // Handlers are called in subscription order. The list is replaced, never edited, so a
   // raise calls exactly the handlers subscribed when it began.
   SubscriptionId subscribe(Handler handler);
+  // A subscription that ends when it goes, also if it outlives the event (a render feature
+  // kept by a pipeline past its runtime's services).
+  class Subscription {
+   public:
+    Subscription() = default;
+    Subscription(Subscription&& other) noexcept { *this = std::move(other); }
+    Subscription& operator=(Subscription&& other) noexcept;
+    ~Subscription() { reset(); }
+    void reset();
+    // Whether it still stands: subscribed and the event still there.
+    explicit operator bool() const { return id_ != 0 && !event_.expired(); }
+
+   private:
+    friend class QualityLevelEvent;
+    std::weak_ptr<QualityLevelEvent*> event_;
+    SubscriptionId id_ = 0;
+  };
+  [[nodiscard]] Subscription subscribeWhile(Handler handler);
   // A component's method; skipped once the component is destroyed.
   template <class T>
   SubscriptionId subscribe(T* target, void (T::*method)(int, int)) {
@@ -54,26 +83,34 @@ class QualityLevelEvent {
   };
   std::shared_ptr<const std::vector<Entry>> list_;
   SubscriptionId nextId_ = 1;
+  // What a Subscription holds on to: expired once the event is gone.
+  std::shared_ptr<QualityLevelEvent*> self_ = std::make_shared<QualityLevelEvent*>(this);
 };
 
-class Utility {
+class Utility : public engine::RuntimeSystem {
  public:
-  Utility() = delete;
+  // The runtime's, added on first use (with the runtime's quality settings).
+  static Utility& of(engine::Runtime& runtime);
+  explicit Utility(const engine::render::QualitySettings& quality) : quality_(quality) {}
 
   // Raised by CheckQualityLevel when the engine's level differs from the last check.
-  static QualityLevelEvent QualityLevelChange;
+  QualityLevelEvent QualityLevelChange;
   // The engine quality level seen by the last check; -1 before the first.
-  static int32_t lastQualityLevel;
+  int32_t lastQualityLevel = -1;
   // The project's level names; a name's index is its true level.
   static const std::vector<std::string> QualityLevels;
 
   // Raises QualityLevelChange(level, trueLevel) once per change of the engine's level. The
   // first check after start-up always raises it.
-  static void CheckQualityLevel();
+  void CheckQualityLevel();
   // The index in QualityLevels of the name of engine level `level` (exact, case-sensitive);
   // -1 for a name not in the list or a level the engine does not have.
-  static int GetTrueQualityLevel(int level);
-  static int GetTrueQualityLevel();  // of the engine's current level
+  int GetTrueQualityLevel(int level) const;
+  int GetTrueQualityLevel() const;  // of the engine's current level
+
+  // Checks once a frame, in the cameras' phase: the last before the render, after every
+  // update.
+  void onPhase(engine::FramePhase phase, engine::Runtime& runtime) override;
 
   // `input` without any white space as the regular-expression class \s knows it, in UTF-8:
   // tab, line feed, vertical tab, form feed, carriage return, space, next line (U+0085) and
@@ -95,8 +132,8 @@ class Utility {
   // (1, 1), both offsets (0, 0). Nothing for a null child.
   static void ParentAndFillRect(engine::SceneObject* child, engine::SceneObject* parent);
 
-  // Back to the start-up state: no subscribers, lastQualityLevel -1. For tests.
-  static void ResetState();
+ private:
+  const engine::render::QualitySettings& quality_;
 };
 
 }  // namespace Utilities

@@ -75,7 +75,7 @@ void Water::onCreate() {
 
 void Water::onEnable() {
   _qualitySubscription =
-      Utilities::Utility::QualityLevelChange.subscribe(this, &Water::OnQualityLevelChange);
+      Utilities::Utility::of(runtime()).QualityLevelChange.subscribe(this, &Water::OnQualityLevelChange);
   hookRenderer();
 }
 
@@ -95,7 +95,7 @@ void Water::onPresent() {
 }
 
 void Water::onDisable() {
-  Utilities::Utility::QualityLevelChange.unsubscribe(_qualitySubscription);
+  Utilities::Utility::of(runtime()).QualityLevelChange.unsubscribe(_qualitySubscription);
   _qualitySubscription = 0;
   if (auto* mirror = planarReflection()) mirror->setEnabled(false);
   if (_hooked) {
@@ -119,7 +119,7 @@ void Water::rebuild() {
   // What floats rides the same waves, all of them whatever the picture sums.
   GerstnerWavesJobs::Init(runtime(), _waves);
   if (followQualityLevel && _appliedLevel < 0) {
-    _appliedLevel = WaterQuality::currentLevel();
+    _appliedLevel = WaterQuality::currentLevel(Utilities::Utility::of(runtime()));
     _quality = WaterQuality::forLevel(_appliedLevel);
   }
   _lookBuilt = false;

@@ -40,8 +40,8 @@ WaterQuality WaterQuality::forLevel(int trueLevel) {
   return q;
 }
 
-int WaterQuality::currentLevel() {
-  const int level = Utilities::Utility::GetTrueQualityLevel();
+int WaterQuality::currentLevel(const Utilities::Utility& utility) {
+  const int level = utility.GetTrueQualityLevel();
   return level < 0 ? 1 : level;  // an engine level the project does not name: the middle one
 }
 

@@ -5,6 +5,10 @@
 // and what the race does stay the same whatever the level.
 #include "game/water/SeaGrid.h"
 
+namespace Utilities {
+class Utility;
+}
+
 namespace WaterSystem {
 
 enum class FoamDetail {
@@ -30,8 +34,8 @@ struct WaterQuality {
 
   // The project's levels: 0 "Low", 1 "Medium", 2 "High"; others are clamped into them.
   static WaterQuality forLevel(int trueLevel);
-  // The project's level the process runs at now.
-  static int currentLevel();
+  // The project's level `utility`'s runtime runs at now.
+  static int currentLevel(const Utilities::Utility& utility);
 };
 
 }  // namespace WaterSystem

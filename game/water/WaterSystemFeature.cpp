@@ -5,7 +5,9 @@
 #include "game/diagnostics/Utility.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/Shader.h"
 #include "game/water/WaterCausticsPass.h"
@@ -23,16 +25,21 @@ constexpr const char* kDebugKeyword = "_DEBUG";
 
 WaterSystemFeature::WaterSystemFeature() : RenderFeature("WaterSystemFeature") {}
 
-WaterSystemFeature::~WaterSystemFeature() {
-  if (_qualitySubscription) Utilities::Utility::QualityLevelChange.unsubscribe(_qualitySubscription);
-}
+WaterSystemFeature::~WaterSystemFeature() = default;
 
 void WaterSystemFeature::create() {
-  // The caustics follow the quality level as the sea does: told of each change.
-  _causticsAtLevel = WaterQuality::forLevel(WaterQuality::currentLevel()).caustics;
-  if (!_qualitySubscription)
-    _qualitySubscription = Utilities::Utility::QualityLevelChange.subscribe(
-        [this](int, int trueLevel) { _causticsAtLevel = WaterQuality::forLevel(trueLevel).caustics; });
+  // The caustics follow the quality level of the runtime that builds the feature as the sea
+  // does: told of each change. A feature made with no runtime draws as at the top level.
+  if (engine::Runtime::hasCurrent()) {
+    auto& utility = Utilities::Utility::of(engine::Runtime::current());
+    _causticsAtLevel = WaterQuality::forLevel(WaterQuality::currentLevel(utility)).caustics;
+    if (!_qualitySubscription)
+      _qualitySubscription = utility.QualityLevelChange.subscribeWhile([this](int, int trueLevel) {
+        _causticsAtLevel = WaterQuality::forLevel(trueLevel).caustics;
+      });
+  } else {
+    _causticsAtLevel = WaterQuality::forLevel(engine::render::QualitySettings::kHigh).caustics;
+  }
   m_WaterFxPass = std::make_unique<WaterFxPass>();
   m_WaterFxPass->setEvent(RenderPassEvent::BeforeRenderingOpaques);
   m_CausticsPass = std::make_unique<WaterCausticsPass>();

@@ -14,6 +14,7 @@
 
 #include "engine/render/PropertyId.h"
 #include "engine/render/RenderFeature.h"
+#include "game/diagnostics/Utility.h"
 
 namespace engine::render {
 class Material;
@@ -70,7 +71,7 @@ class WaterSystemFeature : public engine::render::RenderFeature {
   std::unique_ptr<WaterCausticsPass> m_CausticsPass;
   std::shared_ptr<engine::render::Material> _causticMaterial;
   bool _causticsAtLevel = false;       // the quality level draws caustics
-  uint32_t _qualitySubscription = 0;  // to the quality level's changes
+  Utilities::QualityLevelEvent::Subscription _qualitySubscription;  // to the level's changes
 };
 
 }  // namespace WaterSystem

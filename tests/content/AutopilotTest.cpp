@@ -26,8 +26,11 @@ struct ResultWatch : Managers::EventObserver {
   engine::Runtime* runtime = nullptr;
   std::optional<double> endedAt;
   std::optional<bool> won;
-  ResultWatch() { Managers::EventManager::setObserver(this); }
-  ~ResultWatch() override { Managers::EventManager::setObserver(nullptr); }
+  // Outlives the runtime it watches, which forgets it when it goes.
+  void watch(engine::Runtime& r) {
+    runtime = &r;
+    Managers::EventManager::setObserver(r, this);
+  }
   void onEventRaised(std::string_view event, const Managers::EventPayload& payload) override {
     if (event != "ONLevelEnd" || endedAt) return;
     endedAt = runtime->time().time;
@@ -106,7 +109,7 @@ TEST_F(Autopilot, PressesTheEndScreenButtonOnlyOnceItHasArrived) {
     std::vector<Press> presses;
     {
       engine::Runtime r;
-      watch.runtime = &r;
+      watch.watch(r);
       content::registerBuildList(r.scenes());
       r.start(c.scene);
       engine::ui::UiSystem& ui = engine::ui::UiSystem::of(r);

@@ -24,8 +24,9 @@ constexpr float kChordSlack = 0.02f;
 
 struct LevelEndWatch : Managers::EventObserver {
   bool ended = false;
-  LevelEndWatch() { Managers::EventManager::setObserver(this); }
-  ~LevelEndWatch() override { Managers::EventManager::setObserver(nullptr); }
+  explicit LevelEndWatch(engine::Runtime& r) : r(r) { Managers::EventManager::setObserver(r, this); }
+  ~LevelEndWatch() override { Managers::EventManager::setObserver(r, nullptr); }
+  engine::Runtime& r;
   void onEventRaised(std::string_view event, const Managers::EventPayload&) override {
     if (event == "ONLevelEnd") ended = true;
   }
@@ -47,8 +48,8 @@ TEST_F(RandomlySteeredRace, EndsWithAResultAndTheCraftNeverLeavesTheCourse) {
     for (uint32_t seed : {1u, 2u, 3u}) {
       const std::string row = "scene " + std::to_string(scene) + " seed " + std::to_string(seed);
       engine::seedGlobalRandom(seed);
-      LevelEndWatch watch;
       engine::Runtime r;
+      LevelEndWatch watch(r);
       content::registerBuildList(r.scenes());
       r.start(scene);
       const auto* pilot = r.findComponent<content::Autopilot>();

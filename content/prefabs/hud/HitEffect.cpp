@@ -5,6 +5,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCache.h"
 #include "engine/ui/SpritePainter.h"
 #include "engine/ui/UiRect.h"
 #include "game/ui/HitEffectController.h"
@@ -19,17 +20,17 @@ void buildHitEffect(HudBuild& b) {
   auto& hit =
       element(r, b.canvas, "HitEffect", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).object();
   hit.getComponent<engine::ui::UiRect>()->stretchToParent();
-  static const std::vector<std::shared_ptr<const engine::ui::Sprite>> stickers = [] {
-    std::vector<std::shared_ptr<const engine::ui::Sprite>> out;
-    const auto font = engine::ui::Font::defaultFont();
-    engine::ui::StickerStyle style;
-    style.fill = palette::kUiAccent;
-    style.outline = palette::kUiNavy;
-    for (const char* word : {"POW!", "BAM!", "BOOM!", "WHAM!"})
-      if (auto sprite = engine::ui::SpritePainter::stickerText(font.get(), word, 72.0f, style))
-        out.push_back(std::move(sprite));
-    return out;
-  }();
+  std::vector<std::shared_ptr<const engine::ui::Sprite>> stickers;
+  for (const char* word : {"POW!", "BAM!", "BOOM!", "WHAM!"}) {
+    auto sprite = engine::ui::SpriteCache::of(r).get(std::string("Hud/Sticker/") + word, [word] {
+      engine::ui::StickerStyle style;
+      style.fill = palette::kUiAccent;
+      style.outline = palette::kUiNavy;
+      return engine::ui::SpritePainter::stickerText(engine::ui::Font::defaultFont().get(), word,
+                                                    72.0f, style);
+    });
+    if (sprite) stickers.push_back(std::move(sprite));  // none without a font
+  }
   auto& picture = element(r, hit, "Picture", {0, 0}, {0.5f, 0}, {0, 0}, {220, 96});
   // One rect for every sticker: their mean size, so none is stretched by much.
   if (!stickers.empty()) {

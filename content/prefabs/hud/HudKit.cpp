@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCache.h"
 #include "engine/ui/SpritePainter.h"
 #include "engine/ui/UiRect.h"
 
@@ -34,10 +35,11 @@ engine::ui::Text& label(engine::Runtime& r, engine::SceneObject& parent, const c
   return t;
 }
 
-std::shared_ptr<const engine::ui::Sprite> panelSprite() {
-  static std::shared_ptr<const engine::ui::Sprite> sprite = engine::ui::SpritePainter::roundedPanel(
-      64, 64, 16.0f, palette::rounded(palette::kNavy, 0.7f), engine::ui::SpritePainter::kWhite);
-  return sprite;
+std::shared_ptr<const engine::ui::Sprite> panelSprite(engine::Runtime& r) {
+  return engine::ui::SpriteCache::of(r).get("Hud/Panel", [] {
+    return engine::ui::SpritePainter::roundedPanel(
+        64, 64, 16.0f, palette::rounded(palette::kNavy, 0.7f), engine::ui::SpritePainter::kWhite);
+  });
 }
 
 engine::ui::Image& hudPanel(engine::Runtime& r, engine::SceneObject& parent, const char* name,
@@ -45,7 +47,7 @@ engine::ui::Image& hudPanel(engine::Runtime& r, engine::SceneObject& parent, con
   auto& back = element(r, parent, name, anchor, pivot, position, size)
                    .object()
                    .addComponent<engine::ui::Image>();
-  back.sprite = panelSprite();
+  back.sprite = panelSprite(r);
   back.type = engine::ui::ImageType::Sliced;
   back.borderScale = 0.75f;
   return back;

@@ -52,7 +52,7 @@ engine::ui::Text& label(engine::Runtime& r, engine::SceneObject& parent, const c
                         glm::vec2 position, glm::vec2 box,
                         engine::ui::TextAlign align = engine::ui::TextAlign::Centre);
 // The HUD's navy rounded panel, sliced.
-std::shared_ptr<const engine::ui::Sprite> panelSprite();
+std::shared_ptr<const engine::ui::Sprite> panelSprite(engine::Runtime& r);
 engine::ui::Image& hudPanel(engine::Runtime& r, engine::SceneObject& parent, const char* name,
                             glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position, glm::vec2 size);
 // HUD pieces are looked at, never touched: none of them may take the pointer from the

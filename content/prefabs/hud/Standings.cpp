@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCache.h"
 #include "engine/ui/SpritePainter.h"
 #include "engine/ui/UiRect.h"
 #include "game/race/PositioningMaster.h"
@@ -34,11 +35,10 @@ void buildStandings(HudBuild& b) {
   auto& panelBack = panel.addComponent<engine::ui::Image>();
   // Nearly opaque: it stands over the race once the end screens have taken the dimming away,
   // and the name plates behind it must not show through the rows.
-  static std::shared_ptr<const engine::ui::Sprite> standingsSprite =
-      engine::ui::SpritePainter::roundedPanel(64, 64, 16.0f,
-                                              palette::rounded(palette::kNavy, 0.92f),
-                                              engine::ui::SpritePainter::kWhite);
-  panelBack.sprite = standingsSprite;
+  panelBack.sprite = engine::ui::SpriteCache::of(r).get("Hud/StandingsPanel", [] {
+    return engine::ui::SpritePainter::roundedPanel(
+        64, 64, 16.0f, palette::rounded(palette::kNavy, 0.92f), engine::ui::SpritePainter::kWhite);
+  });
   panelBack.type = engine::ui::ImageType::Sliced;
   auto& rows = element(r, panel, "Rows", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -20}, {560, 340}).object();
   label(r, panel, "Title", "STANDINGS", 40.0f, {0.5f, 1}, {0.5f, 1}, {0, -14}, {560, 50});
@@ -49,7 +49,7 @@ void buildStandings(HudBuild& b) {
     auto& band = element(r, row, "Band", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {540, 58})
                      .object()
                      .addComponent<engine::ui::Image>();
-    band.sprite = panelSprite();
+    band.sprite = panelSprite(r);
     band.type = engine::ui::ImageType::Sliced;
     band.colour = k < 3 ? palette::rounded(palette::kAccent, 0.9f)
                         : palette::withAlpha(palette::kWhite, 0.5f);

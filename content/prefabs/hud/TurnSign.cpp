@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteCache.h"
 #include "engine/ui/SpritePainter.h"
 #include "game/ui/TurnSignController.h"
 
@@ -18,8 +19,9 @@ void buildTurnSign(HudBuild& b) {
   auto& turn =
       element(r, b.canvas, "TurnSign", {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {0, 0}).object();
   turn.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;
-  static std::shared_ptr<const engine::ui::Sprite> arrowSprite =
-      engine::ui::SpritePainter::arrow(256, palette::kAccent, palette::kUiNavy, 10.0f);
+  const auto arrowSprite = engine::ui::SpriteCache::of(r).get("Hud/TurnArrow", [] {
+    return engine::ui::SpritePainter::arrow(256, palette::kAccent, palette::kUiNavy, 10.0f);
+  });
   auto& mount = element(r, turn, "Arrow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).object();
   element(r, mount, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {210, 0}, {150, 150})
       .object()

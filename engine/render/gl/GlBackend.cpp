@@ -128,6 +128,7 @@ void GlBackend::release() {
   freeTargets_.clear();
   programs_.release();
   resources_.release();
+  overlay_.release();
 }
 
 void GlBackend::beginFrame(const FrameInputs& frame) {

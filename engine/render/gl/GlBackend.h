@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/gl/GlOverlay.h"
 #include "engine/render/gl/GlPrograms.h"
 #include "engine/render/gl/GlResources.h"
 
@@ -33,6 +34,9 @@ class GlBackend : public RenderBackend {
   void execute(const CommandBuffer& commands, const CameraContext& context) override;
   void endCamera(const CameraContext& context) override;
   bool readScreen(int width, int height, std::vector<uint8_t>& rgba) override;
+  void drawOverlay(const OverlayBatch& batch, int width, int height) override {
+    overlay_.draw(batch, width, height);
+  }
   void release() override;
   int drawCalls() const override { return drawCalls_; }
   int64_t triangles() const override { return triangles_; }
@@ -84,6 +88,7 @@ class GlBackend : public RenderBackend {
   GLuint targetTexture(RenderTargetId id) const;
 
   GlPrograms programs_;
+  GlOverlay overlay_;
   GlResources resources_;
   FrameInputs frame_{};
   CameraUniforms camera_{};

@@ -174,13 +174,14 @@ class AutoQualityFolders : public testing::Test {
     unsetenv("XDG_CACHE_HOME");
     for (const auto& [v, old] : old_) setenv(v, old.c_str(), 1);
     fs::remove_all(root_);
-    engine::render::QualitySettings::current().reset();
   }
   fs::path root_;
   std::vector<std::pair<const char*, std::string>> old_;
 };
 
-std::string pictureLevel() { return engine::render::QualitySettings::current().levelName(); }
+std::string pictureLevel(engine::Runtime& r) {
+  return engine::render::QualitySettings::of(r).levelName();
+}
 
 // Auto in a window: its choice is drawn and shown as "Auto (...)", kept in the cache for the
 // next run, and gives way to a level the player picks, which the settings file keeps; picking
@@ -204,11 +205,11 @@ TEST_F(AutoQualityFolders, AutosChoiceIsDrawnShownAndKeptAndThePlayersLevelWins)
   EXPECT_EQ(text->text, "Auto (Medium)");
 
   model.chooseAuto({"High", 1280, 720}, false);  // a level being tried
-  EXPECT_EQ(pictureLevel(), "High");
+  EXPECT_EQ(pictureLevel(r), "High");
   EXPECT_EQ(text->text, "Auto (High)");
   EXPECT_FALSE(fs::exists(content::autoQualityFile())) << "a level on trial is not kept";
   model.chooseAuto({"Low", 1280, 720}, true);
-  EXPECT_EQ(pictureLevel(), "Low");
+  EXPECT_EQ(pictureLevel(r), "Low");
   model.chooseAuto({"Low", 1280, 720}, true);  // the same level: nobody is told
   std::string warning;
   EXPECT_EQ(content::loadAutoQuality(content::autoQualityFile(), &warning),
@@ -223,7 +224,7 @@ TEST_F(AutoQualityFolders, AutosChoiceIsDrawnShownAndKeptAndThePlayersLevelWins)
   EXPECT_EQ(text->text, "Low");
   EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning).quality, "Low");
   model.chooseAuto({"High", 1920, 1080}, true);  // Auto measures on: the player's level stands
-  EXPECT_EQ(pictureLevel(), "Low");
+  EXPECT_EQ(pictureLevel(r), "Low");
   EXPECT_EQ(model.qualityLevel(), "Low");
 
   // Round the levels and back to Auto, which takes its latest choice; the file keeps "".
@@ -232,7 +233,7 @@ TEST_F(AutoQualityFolders, AutosChoiceIsDrawnShownAndKeptAndThePlayersLevelWins)
     EXPECT_EQ(model.current().quality, next);
   }
   EXPECT_EQ(text->text, "Auto (High)");
-  EXPECT_EQ(pictureLevel(), "High");
+  EXPECT_EQ(pictureLevel(r), "High");
   EXPECT_EQ(content::loadSettings(content::settingsFile(), &warning).quality, "");
   const auto quality = static_cast<uint16_t>(content::Setting::Quality);
   EXPECT_EQ(told, (std::vector<uint16_t>{content::SettingsChange::all().mask, quality, quality,
@@ -249,16 +250,17 @@ TEST_F(AutoQualityFolders, WithoutAutoTheMachinesLevelStandsAsBefore) {
   EXPECT_EQ(model.qualityLevel(), "High");
   EXPECT_FALSE(fs::exists(content::autoQualityFile()));
   GameSettings s = model.current();
+  const std::vector<std::string> levels = engine::render::QualitySettings().levelNames();
   for (const char* next : {"Low", "Medium", "High"}) {
-    s = content::SettingsMenu::stepped(s, content::SettingsPanel::Quality);
+    s = content::SettingsMenu::stepped(s, levels, content::SettingsPanel::Quality);
     EXPECT_EQ(s.quality, next);
   }
   // Where Auto is offered it sits before the lowest level, both ways round.
   s.quality = "High";
-  EXPECT_EQ(content::SettingsMenu::stepped(s, content::SettingsPanel::Quality, +1, true).quality,
+  EXPECT_EQ(content::SettingsMenu::stepped(s, levels, content::SettingsPanel::Quality, +1, true).quality,
             "Auto");
   s.quality = "Low";
-  EXPECT_EQ(content::SettingsMenu::stepped(s, content::SettingsPanel::Quality, -1, true).quality,
+  EXPECT_EQ(content::SettingsMenu::stepped(s, levels, content::SettingsPanel::Quality, -1, true).quality,
             "Auto");
 }
 

@@ -25,9 +25,9 @@
 #include "content/settings/SettingsDevices.h"
 #include "content/settings/SettingsMenu.h"
 #include "content/settings/SettingsModel.h"
-#include "engine/render/QualitySettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -391,9 +391,8 @@ TEST_F(ConfigFolder, AChangeIsAppliedAndSavedForTheNextRun) {
     menu.panel().values[content::SettingsPanel::Quality]->click();
     EXPECT_EQ(model.current().quality, "High");
     EXPECT_EQ(menu.panel().valueTexts[content::SettingsPanel::Quality]->text, "High");
-    EXPECT_EQ(engine::render::QualitySettings::current().levelName(), "High")
+    EXPECT_EQ(engine::render::QualitySettings::of(panelRun).levelName(), "High")
         << "the picture's level follows the one writer";
-    engine::render::QualitySettings::current().reset();
   }
   // Without a place to save, a change lasts for the run only.
   fs::remove(content::settingsFile());
@@ -486,10 +485,12 @@ TEST(SettingsSteps, NumbersStopAtTheirEndsAndChoicesGoRound) {
        [](auto& g) { return g.difficulty == content::Difficulty::Easy; }},
       {"HUD size down", SettingsPanel::HudScale, -1, [](auto& g) { return g.hudScale == 0.75f; }},
   };
-  for (const Case& c : cases) EXPECT_TRUE(c.holds(SettingsMenu::stepped(s, c.row, c.step))) << c.name;
+  const std::vector<std::string> levels = engine::render::QualitySettings().levelNames();
+  for (const Case& c : cases)
+    EXPECT_TRUE(c.holds(SettingsMenu::stepped(s, levels, c.row, c.step))) << c.name;
   GameSettings silent;
   silent.musicVolume = 0.0f;
-  EXPECT_EQ(SettingsMenu::stepped(silent, SettingsPanel::Music, -1).musicVolume, 0.0f);
+  EXPECT_EQ(SettingsMenu::stepped(silent, levels, SettingsPanel::Music, -1).musicVolume, 0.0f);
   for (auto [value, text] : {std::pair{1.0f, "1x"}, {1.1f, "1.1x"}, {1.25f, "1.25x"},
                              {0.5f, "0.5x"}, {2.0f, "2x"}})
     EXPECT_EQ(SettingsMenu::sensitivityText(value), text);

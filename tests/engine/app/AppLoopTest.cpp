@@ -134,12 +134,10 @@ TEST(WindowedRun, ScreenshotAtAGameTimeSavesThatFrameAndStops) {
   options.screenshotPath = path;
   options.screenshotAt = 0.5;
   options.maxFrames = 600;
-  bool ready = false, released = false;
+  bool ready = false;
   options.onReady = [&](app::Window&, render::Renderer& r) { ready = r.hasGpu(); };
-  options.beforeContextLost = [&] { released = true; };
   EXPECT_EQ(app::runWindowed(runtime, options), 0);
   EXPECT_TRUE(ready);
-  EXPECT_TRUE(released);
   EXPECT_EQ(clock.frames, 31) << "1/60 s steps: game time 0.5 s is the 31st frame";
   auto shot = render::Texture::loadPng(path, &error);
   ASSERT_TRUE(shot) << error;

@@ -1,4 +1,4 @@
-// The process's quality levels: clamped levels and lookups by exact name, and particle
+// A runtime's quality levels: clamped levels and lookups by exact name, and particle
 // systems emitting the level's share of their counts.
 #include <gtest/gtest.h>
 
@@ -12,13 +12,8 @@ using engine::render::QualitySettings;
 
 namespace {
 
-struct Quality : ::testing::Test {
-  QualitySettings& q = QualitySettings::current();
-  void SetUp() override { q.reset(); }
-  void TearDown() override { q.reset(); }
-};
-
-TEST_F(Quality, LevelsStayWithinTheNamesAndAreFoundByExactName) {
+TEST(Quality, LevelsStayWithinTheNamesAndAreFoundByExactName) {
+  QualitySettings q;
   EXPECT_EQ(q.levelName(), "High") << "until a run chooses, everything is drawn";
   q.setLevel(-3);
   EXPECT_EQ(q.level(), 0);
@@ -42,7 +37,8 @@ TEST_F(Quality, LevelsStayWithinTheNamesAndAreFoundByExactName) {
   EXPECT_EQ(q.lodBias(), 2.5f);
 }
 
-TEST_F(Quality, ParticleSystemsEmitTheLevelsShare) {
+// Each system reads the level of its own runtime, whatever another runtime runs at.
+TEST(Quality, ParticleSystemsEmitTheLevelsShare) {
   struct Case {
     int level;
     int burst;
@@ -60,8 +56,10 @@ TEST_F(Quality, ParticleSystemsEmitTheLevelsShare) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + ", burst " + std::to_string(c.burst));
-    q.setLevel(c.level);
+    engine::Runtime elsewhere;
+    QualitySettings::of(elsewhere).setLevel(QualitySettings::kHigh - c.level);
     engine::Runtime r;
+    QualitySettings::of(r).setLevel(c.level);
     auto make = [&r]() -> engine::render::ParticleSystem& {
       auto& ps = r.createObject("fx").addComponent<engine::render::ParticleSystem>();
       ps.settings.playOnAwake = false;

@@ -157,15 +157,21 @@ TEST_F(RenderedScene, OverlaysDrawLastOverThePostProcessedFrame) {
   profile->vignette.intensity = 1.0f;
   profile->vignette.color = glm::vec4(0, 0, 0, 1);
   runtime_.createObject("volume").addComponent<PostProcessVolume>().profile = profile;
-  OverlayContext seen{0, 0, nullptr};
+  OverlayContext seen{0, 0, nullptr, nullptr};
   renderer_->addOverlay([&](const OverlayContext& ctx) {
     seen = ctx;
-    // A HUD panel in the top left corner, where the vignette is darkest.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, ctx.drawableHeight - 40, 40, 40);
-    glClearColor(1.0f, 0.82f, 0.4f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+    // A HUD panel in the top left corner, where the vignette is darkest, drawn as the UI
+    // draws: a quad batch handed to the backend's surface.
+    const glm::u8vec4 accent{255, 209, 102, 255};
+    const OverlayVertex quad[] = {{{0, 0}, {0, 0}, accent},
+                                  {{40, 0}, {1, 0}, accent},
+                                  {{40, 40}, {1, 1}, accent},
+                                  {{0, 40}, {0, 1}, accent}};
+    const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+    const OverlayDraw draw{{}, 0, 6};
+    ASSERT_NE(ctx.surface, nullptr);
+    ctx.surface->drawOverlay({quad, indices, {&draw, 1}, {}}, ctx.drawableWidth,
+                             ctx.drawableHeight);
   });
   runtime_.runFrame(1.0f / 60.0f);
   EXPECT_EQ(seen.drawableWidth, 1280);

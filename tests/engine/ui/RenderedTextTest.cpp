@@ -4,8 +4,10 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "engine/render/Overlay.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/UiTestScene.h"
@@ -103,11 +105,15 @@ TEST(UiRendered, ATextLabelIsDrawnWithItsOutlineIntoTheFramebuffer) {
   text.outlineWidth = 16;  // 4 px
   text.outlineColour = {0.043f, 0.114f, 0.227f, 1.0f};  // navy, as the game's type
   UiSystem& ui = UiSystem::of(r);
+  std::string error;
+  const auto painter = engine::render::createGlOverlayPainter(&error);
+  ASSERT_TRUE(painter) << error;
+  const engine::render::OverlayContext frame{W, H, nullptr, painter.get()};
 
   const glm::u8vec4 sky{61, 143, 224, 255};  // #3d8fe0
   glClearColor(sky.x / 255.f, sky.y / 255.f, sky.z / 255.f, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  ui.drawGl(W, H, nullptr);
+  ui.draw(frame);
   ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   const std::vector<glm::u8vec4> px = target.read();
 
@@ -134,9 +140,9 @@ TEST(UiRendered, ATextLabelIsDrawnWithItsOutlineIntoTheFramebuffer) {
   text.colour.w = 0.0f;
   text.outlineColour.w = 0.0f;
   glClear(GL_COLOR_BUFFER_BIT);
-  ui.drawGl(W, H, nullptr);
+  ui.draw(frame);
   const std::vector<glm::u8vec4> hidden = target.read();
   EXPECT_TRUE(
       std::all_of(hidden.begin(), hidden.end(), [&](glm::u8vec4 p) { return near(p, sky, 2); }));
-  ui.releaseGl();
+  painter->release();
 }

@@ -44,14 +44,15 @@ class Listener : public engine::Component {
 
 // Writes each raise into the same log as the listeners, and keeps what it carried.
 struct Observer : Managers::EventObserver {
-  explicit Observer(Log& log) : log(&log) { EventManager::setObserver(this); }
-  ~Observer() override { EventManager::setObserver(nullptr); }
+  Observer(Runtime& r, Log& log) : log(&log), r(r) { EventManager::setObserver(r, this); }
+  ~Observer() override { EventManager::setObserver(r, nullptr); }
   void onEventRaised(std::string_view e, const EventPayload& p) override {
     log->push_back("trace " + std::string(e));
     payloads.push_back(p);
   }
   Log* log;
   std::vector<EventPayload> payloads;
+  Runtime& r;
 };
 
 struct Hub : ::testing::Test {
@@ -111,7 +112,7 @@ std::vector<EventCase> everyEvent(engine::Transform* hand) {
 }  // namespace
 
 TEST_F(Hub, EveryEventReachesItsSubscriberAfterTheTraceSeesItsNameAndPayload) {
-  Observer observer(log);
+  Observer observer(r, log);
   for (const EventCase& e : everyEvent(&c.object().transform())) {
     SCOPED_TRACE(std::string(e.trace));
     log.clear();

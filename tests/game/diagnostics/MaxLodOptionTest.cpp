@@ -13,8 +13,6 @@
 
 namespace {
 
-engine::render::QualitySettings& quality() { return engine::render::QualitySettings::current(); }
-
 // The control as a settings screen would hold it: "-", the label, "+", the buttons' clicks
 // bound to the option's steps.
 struct LodControl {
@@ -24,7 +22,7 @@ struct LodControl {
   engine::ui::Button* plus = nullptr;
 
   explicit LodControl(float startBias) {
-    quality().setLodBias(startBias);
+    engine::render::QualitySettings::of(r).setLodBias(startBias);
     auto& root = r.createObject("MaxLod");
     root.addComponent<engine::ui::UiRect>();
     auto& option = root.addComponent<Utilities::MaxLodOption>();
@@ -45,11 +43,7 @@ struct LodControl {
   }
 };
 
-struct MaxLod : ::testing::Test {
-  void TearDown() override { quality().reset(); }
-};
-
-TEST_F(MaxLod, StepsTheBiasBetweenZeroAndSevenAndShowsIt) {
+TEST(MaxLod, StepsTheBiasBetweenZeroAndSevenAndShowsIt) {
   struct Case {
     float startBias;
     const char* presses;  // '+' and '-'
@@ -76,7 +70,7 @@ TEST_F(MaxLod, StepsTheBiasBetweenZeroAndSevenAndShowsIt) {
     EXPECT_EQ(control.label->text, c.shownAtStart);
     for (const char* p = c.presses; *p; ++p) (*p == '+' ? control.plus : control.minus)->click();
     EXPECT_EQ(control.label->text, c.shownAfter);
-    EXPECT_EQ(quality().lodBias(), c.biasAfter);
+    EXPECT_EQ(engine::render::QualitySettings::of(control.r).lodBias(), c.biasAfter);
   }
 }
 

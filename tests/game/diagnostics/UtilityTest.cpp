@@ -9,28 +9,21 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/UiRect.h"
-#include "game/diagnostics/QualityLevelWatch.h"
 #include "game/diagnostics/Utility.h"
 
 using Utilities::Utility;
 
 namespace {
 
-engine::render::QualitySettings& quality() { return engine::render::QualitySettings::current(); }
-
+// A runtime of its own per test: its quality settings and its Utility start from scratch.
 struct QualityLevels : ::testing::Test {
+  engine::Runtime r;
+  engine::render::QualitySettings& quality = engine::render::QualitySettings::of(r);
+  Utility& utility = Utility::of(r);
   std::vector<std::pair<int, int>> heard;  // (level, true level) per raise
 
-  void SetUp() override {
-    quality().reset();
-    Utility::ResetState();
-  }
-  void TearDown() override {
-    quality().reset();
-    Utility::ResetState();
-  }
   void listen() {
-    Utility::QualityLevelChange.subscribe(
+    utility.QualityLevelChange.subscribe(
         [this](int level, int trueLevel) { heard.emplace_back(level, trueLevel); });
   }
 };
@@ -54,62 +47,62 @@ TEST_F(QualityLevels, NamesMapOntoTheProjectsLevelsExactly) {
       {{"Medium "}, 0, -1},  // trailing space
   };
   for (const Case& c : cases) {
-    quality().setLevelNames(c.names);
+    quality.setLevelNames(c.names);
     SCOPED_TRACE("level " + std::to_string(c.level) + " of " + std::to_string(c.names.size()));
-    EXPECT_EQ(Utility::GetTrueQualityLevel(c.level), c.trueLevel);
-    quality().setLevel(c.level);
-    if (quality().level() == c.level) {
-      EXPECT_EQ(Utility::GetTrueQualityLevel(), c.trueLevel);
+    EXPECT_EQ(utility.GetTrueQualityLevel(c.level), c.trueLevel);
+    quality.setLevel(c.level);
+    if (quality.level() == c.level) {
+      EXPECT_EQ(utility.GetTrueQualityLevel(), c.trueLevel);
     }
   }
 }
 
 TEST_F(QualityLevels, ACheckRaisesOncePerChangeAndTheFirstAlways) {
   listen();
-  quality().setLevel(1);
-  Utility::CheckQualityLevel();
-  Utility::CheckQualityLevel();
+  quality.setLevel(1);
+  utility.CheckQualityLevel();
+  utility.CheckQualityLevel();
   EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{1, 1}})) << "two checks, no change";
-  EXPECT_EQ(Utility::lastQualityLevel, 1);
+  EXPECT_EQ(utility.lastQualityLevel, 1);
 
-  quality().setLevel(0);
-  quality().setLevel(1);  // and back before the next check: no change to tell
-  Utility::CheckQualityLevel();
+  quality.setLevel(0);
+  quality.setLevel(1);  // and back before the next check: no change to tell
+  utility.CheckQualityLevel();
   EXPECT_EQ(heard.size(), 1u);
 
-  quality().setLevelNames({"Low", "Medium", "High", "Ultra"});
-  quality().setLevel(3);
-  Utility::CheckQualityLevel();
+  quality.setLevelNames({"Low", "Medium", "High", "Ultra"});
+  quality.setLevel(3);
+  utility.CheckQualityLevel();
   ASSERT_EQ(heard.size(), 2u);
   EXPECT_EQ(heard.back(), std::make_pair(3, -1));
 }
 
 TEST_F(QualityLevels, AChangeWithNoSubscribersIsSeenAndNotToldLater) {
-  quality().setLevel(0);
-  Utility::CheckQualityLevel();
-  EXPECT_EQ(Utility::lastQualityLevel, 0);
+  quality.setLevel(0);
+  utility.CheckQualityLevel();
+  EXPECT_EQ(utility.lastQualityLevel, 0);
   listen();
-  Utility::CheckQualityLevel();
+  utility.CheckQualityLevel();
   EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(QualityLevels, HandlersRunInSubscriptionOrderAndUnsubscribeByTheirId) {
   std::string order;
-  Utility::QualityLevelChange.subscribe([&](int, int) { order += 'a'; });
-  const auto b = Utility::QualityLevelChange.subscribe([&](int, int) {
+  utility.QualityLevelChange.subscribe([&](int, int) { order += 'a'; });
+  const auto b = utility.QualityLevelChange.subscribe([&](int, int) {
     order += 'b';
     // Subscribing during a raise takes effect from the next one.
-    Utility::QualityLevelChange.subscribe([&](int, int) { order += 'd'; });
+    utility.QualityLevelChange.subscribe([&](int, int) { order += 'd'; });
   });
-  Utility::QualityLevelChange.subscribe([&](int, int) { order += 'c'; });
-  Utility::CheckQualityLevel();
+  utility.QualityLevelChange.subscribe([&](int, int) { order += 'c'; });
+  utility.CheckQualityLevel();
   EXPECT_EQ(order, "abc");
 
-  EXPECT_TRUE(Utility::QualityLevelChange.unsubscribe(b));
-  EXPECT_FALSE(Utility::QualityLevelChange.unsubscribe(b));
+  EXPECT_TRUE(utility.QualityLevelChange.unsubscribe(b));
+  EXPECT_FALSE(utility.QualityLevelChange.unsubscribe(b));
   order.clear();
-  quality().setLevel(0);
-  Utility::CheckQualityLevel();
+  quality.setLevel(0);
+  utility.CheckQualityLevel();
   EXPECT_EQ(order, "acd");
 }
 
@@ -120,17 +113,15 @@ struct LevelSetter : engine::Component {
 
  protected:
   void onStart() override {
-    Utility::QualityLevelChange.subscribe(this, &LevelSetter::OnQualityLevelChange);
+    Utility::of(runtime()).QualityLevelChange.subscribe(this, &LevelSetter::OnQualityLevelChange);
   }
   void onUpdate() override {
-    if (time().frameCount == setAtFrame) quality().setLevel(0);
+    if (time().frameCount == setAtFrame) engine::render::QualitySettings::of(runtime()).setLevel(0);
   }
 };
 
-TEST_F(QualityLevels, TheWatchTellsTheFirstLevelAndALaterChangeInTheirOwnFrames) {
-  engine::Runtime r;
-  Utilities::QualityLevelWatch::of(r);
-  EXPECT_EQ(&Utilities::QualityLevelWatch::of(r), r.system<Utilities::QualityLevelWatch>());
+TEST_F(QualityLevels, TheRuntimesUtilityTellsTheFirstLevelAndALaterChangeInTheirOwnFrames) {
+  EXPECT_EQ(&Utility::of(r), r.system<Utility>());
   auto& setter = r.createObject("Settings").addComponent<LevelSetter>();
   setter.setAtFrame = 5;
   for (int i = 0; i < 10; ++i) r.runFrame(1.0f / 60.0f);
@@ -140,9 +131,54 @@ TEST_F(QualityLevels, TheWatchTellsTheFirstLevelAndALaterChangeInTheirOwnFrames)
 
   r.destroy(setter.object());
   r.runFrame(1.0f / 60.0f);
-  quality().setLevel(1);
+  quality.setLevel(1);
   r.runFrame(1.0f / 60.0f);  // a destroyed subscriber is skipped
-  EXPECT_EQ(Utility::lastQualityLevel, 1);
+  EXPECT_EQ(utility.lastQualityLevel, 1);
+}
+
+// Each runtime keeps its own level, its own subscribers and its own last check: a change in
+// one is never heard in another, and a new runtime starts from High with no level seen.
+TEST_F(QualityLevels, EachRuntimeHasItsOwnLevelAndListeners) {
+  listen();
+  quality.setLevel(0);
+  utility.CheckQualityLevel();
+  {
+    engine::Runtime other;
+    Utility& theirs = Utility::of(other);
+    EXPECT_EQ(engine::render::QualitySettings::of(other).level(),
+              engine::render::QualitySettings::kHigh);
+    EXPECT_EQ(theirs.lastQualityLevel, -1);
+    EXPECT_EQ(theirs.QualityLevelChange.subscriberCount(), 0u);
+    int heardThere = 0;
+    theirs.QualityLevelChange.subscribe([&](int, int) { ++heardThere; });
+    engine::render::QualitySettings::of(other).setLevel(1);
+    theirs.CheckQualityLevel();
+    EXPECT_EQ(heardThere, 1);
+  }
+  EXPECT_EQ(quality.level(), 0);
+  EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{0, 0}}));
+}
+
+// A subscription kept by something that outlives the event (a render feature held past its
+// runtime's services) ends quietly; one that goes first is no longer called.
+TEST(QualityLevelEventSubscription, EndsWithItsHolderAndSurvivesTheEvent) {
+  int calls = 0;
+  Utilities::QualityLevelEvent::Subscription kept;
+  {
+    Utilities::QualityLevelEvent event;
+    {
+      auto brief = event.subscribeWhile([&](int, int) { calls += 10; });
+      kept = event.subscribeWhile([&](int, int) { ++calls; });
+      event.raise(0, 0);
+      EXPECT_EQ(calls, 11);
+    }
+    event.raise(0, 0);
+    EXPECT_EQ(calls, 12) << "the brief one ended with its scope";
+    EXPECT_EQ(event.subscriberCount(), 1u);
+    EXPECT_TRUE(kept);
+  }
+  EXPECT_FALSE(kept) << "the event is gone";
+  kept.reset();  // nothing to undo, nothing touched
 }
 
 TEST(RemoveWhitespace, RemovesEveryKindOfWhiteSpaceAndKeepsTheRest) {

@@ -60,7 +60,7 @@ struct PlayerFixture : ::testing::Test {
 
   void SetUp() override {
     events.runtime = &r;
-    Managers::EventManager::setObserver(&events);
+    Managers::EventManager::setObserver(r, &events);
     engine::nav::NavMeshInput sea;
     sea.vertices = {{-300, 0, -300}, {300, 0, -300}, {-300, 0, 300}, {300, 0, 300}};
     sea.indices = {0, 2, 1, 1, 2, 3};
@@ -108,7 +108,7 @@ struct PlayerFixture : ::testing::Test {
     o.template addComponent<T>();
     return o;
   }
-  void TearDown() override { Managers::EventManager::setObserver(nullptr); }
+  void TearDown() override { Managers::EventManager::setObserver(r, nullptr); }
 
   void makeAudio() {
     auto& root = r.createObject("AudioManager");

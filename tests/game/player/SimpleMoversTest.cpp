@@ -53,7 +53,7 @@ struct Slalom : ::testing::Test {
 
   void SetUp() override {
     log.runtime = &r;
-    Managers::EventManager::setObserver(&log);
+    Managers::EventManager::setObserver(r, &log);
     engine::PhysicsWorld::of(r);
     Managers::EventManager::Instance();
     engine::Runtime::BuildScope scene(r);
@@ -72,7 +72,7 @@ struct Slalom : ::testing::Test {
     mover->trailEffects = {trail};
     mover->Bind(animator, nullptr, crashSign);
   }
-  void TearDown() override { Managers::EventManager::setObserver(nullptr); }
+  void TearDown() override { Managers::EventManager::setObserver(r, nullptr); }
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) r.runFrame(kFrame);

@@ -46,10 +46,10 @@ struct Scene {
   EventLog events;
   Scene() {
     events.runtime = &r;
-    Managers::EventManager::setObserver(&events);
+    Managers::EventManager::setObserver(r, &events);
     Managers::EventManager::Instance();
   }
-  ~Scene() { Managers::EventManager::setObserver(nullptr); }
+  ~Scene() { Managers::EventManager::setObserver(r, nullptr); }
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) r.runFrame(kFrame);

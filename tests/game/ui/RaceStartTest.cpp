@@ -21,11 +21,11 @@ struct Scene : ::testing::Test {
   EventLog events;
   void SetUp() override {
     events.runtime = &r;
-    Managers::EventManager::setObserver(&events);
+    Managers::EventManager::setObserver(r, &events);
     Managers::EventManager::Instance();
     Managers::AudioManager::Instance();
   }
-  void TearDown() override { Managers::EventManager::setObserver(nullptr); }
+  void TearDown() override { Managers::EventManager::setObserver(r, nullptr); }
   void frames(int n, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < n; ++i) r.runFrame(dt);
   }
@@ -43,7 +43,7 @@ TEST_F(Scene, TheCountDownStartsTheRaceAbout355sAfterTheHandOverAtAnyFrameRate) 
     engine::Runtime local;
     EventLog log;
     log.runtime = &local;
-    Managers::EventManager::setObserver(&log);
+    Managers::EventManager::setObserver(r, &log);  // the hub is the fixture runtime's
     auto& o = local.createObject("CountDown");
     auto& text = local.createObject("Label", &o).addComponent<engine::ui::Text>();
     text.colour = {1, 1, 1, 0};
@@ -64,7 +64,7 @@ TEST_F(Scene, TheCountDownStartsTheRaceAbout355sAfterTheHandOverAtAnyFrameRate) 
     EXPECT_EQ(Managers::AudioManager::Instance()->countDownIndex() - beepsBefore, 4)
         << "four beeps";
     EXPECT_FALSE(text.object().activeSelf()) << "hidden 0.5 s after GO!";
-    Managers::EventManager::setObserver(&events);
+    Managers::EventManager::setObserver(r, &events);
   }
 }
 
@@ -117,7 +117,7 @@ TEST_F(Scene, TheLapCounterEndsTheRaceAfterTheLastLap) {
     engine::Runtime local;
     EventLog log;
     log.runtime = &local;
-    Managers::EventManager::setObserver(&log);
+    Managers::EventManager::setObserver(r, &log);  // the hub is the fixture runtime's
     auto& o = local.createObject("Lap");
     local.createObject("Title", &o);
     auto& number = local.createObject("Number", &o).addComponent<engine::ui::Text>();
@@ -134,7 +134,7 @@ TEST_F(Scene, TheLapCounterEndsTheRaceAfterTheLastLap) {
     }
     EXPECT_EQ(seen, c.labels) << c.total;
     EXPECT_EQ(endedAt, c.crossingThatEnds) << c.total;
-    Managers::EventManager::setObserver(&events);
+    Managers::EventManager::setObserver(r, &events);
   }
 }
 

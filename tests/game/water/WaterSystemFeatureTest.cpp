@@ -28,7 +28,7 @@
 #include "engine/render/Texture.h"
 #include "game/water/WaterCausticsPass.h"
 #include "game/water/WaterFxPass.h"
-#include "game/diagnostics/QualityLevelWatch.h"
+#include "game/diagnostics/Utility.h"
 #include "game/water/WaterSystemFeature.h"
 
 using namespace engine;
@@ -182,14 +182,14 @@ TEST_F(WaterFeature, TheEffectsMapIsHalfTheCameraAndTheCausticsFollowTheSky) {
 
 TEST_F(WaterFeature, OnlyHighQualityDrawsTheCausticsButEveryLevelTheMap) {
   Runtime runtime;
-  Utilities::QualityLevelWatch::of(runtime);  // tells the feature of each level, as in a game
+  Utilities::Utility::of(runtime);  // tells the feature of each level, as in a game
   auto& renderer = runtime.addSystem<Renderer>();
   runtime.createObject("camera").addComponent<Camera>();
   auto f = made();
   renderer.pipeline().addFeature(f);
   const std::vector<std::string> without{"WaterFxPass",  "Opaques",        "Sky",
                                          "Transparents", "PostProcessing", "Overlays"};
-  QualitySettings& quality = QualitySettings::current();
+  QualitySettings& quality = QualitySettings::of(runtime);
   for (int level : {QualitySettings::kLow, QualitySettings::kMedium}) {
     quality.setLevel(level);
     runtime.runFrame(1.0f / 60.0f);
@@ -201,7 +201,6 @@ TEST_F(WaterFeature, OnlyHighQualityDrawsTheCausticsButEveryLevelTheMap) {
   f->caustics = false;
   runtime.runFrame(1.0f / 60.0f);
   EXPECT_EQ(renderer.lastFrameSteps(), without);
-  quality.reset();
 }
 
 // What the effects map pass records: its target cleared to (0, 0.5, 0.5, 0.5), the WaterFX

@@ -5,6 +5,7 @@
 // level and the sea's settings ask for it, never drawing the sea itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -29,29 +30,30 @@ using engine::render::QualitySettings;
 
 constexpr float kDt = 1.0f / 60.0f;
 
-TEST(WaterQuality, EachLevelDrawsItsShareOfWavesReflectionFoamGlintAndGrid) {
-  struct Row {
-    int level;
-    int waves;
-    bool planar;
-    FoamDetail foam;
-    int sparkles;
-    bool effectsMap;
-  };
-  const Row rows[] = {{0, 4, false, FoamDetail::CrestColour, 0, false},
-                      {1, 6, false, FoamDetail::CrestFoam, 0, false},
-                      {2, WaterQuality::kAllWaves, true, FoamDetail::DenseFoam, 3, true}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.level);
-    const WaterQuality q = WaterQuality::forLevel(row.level);
-    EXPECT_EQ(q.shaderWaves, row.waves);
-    EXPECT_EQ(q.planarReflection, row.planar);
-    EXPECT_EQ(q.foam, row.foam);
-    EXPECT_EQ(q.sparkleOctaves, row.sparkles);
-    EXPECT_EQ(q.effectsMap, row.effectsMap);
+// The table itself is the picture's to tune; what holds whatever its values: a level never
+// draws less than the one below it, the mirror, the effects map and the caustics come in at
+// one level and stay, and a level outside the three is the nearest of them.
+TEST(WaterQuality, EachLevelDrawsAtLeastWhatTheOneBelowDraws) {
+  for (int level = 1; level <= 2; ++level) {
+    SCOPED_TRACE(level);
+    const WaterQuality below = WaterQuality::forLevel(level - 1);
+    const WaterQuality q = WaterQuality::forLevel(level);
+    EXPECT_GE(q.shaderWaves, below.shaderWaves);
+    EXPECT_GE(int(q.foam), int(below.foam));
+    EXPECT_GE(q.sparkleOctaves, below.sparkleOctaves);
+    EXPECT_GE(q.planarReflection, below.planarReflection);
+    EXPECT_GE(q.effectsMap, below.effectsMap);
+    EXPECT_GE(q.caustics, below.caustics);
+    EXPECT_LE(q.grid.spacing, below.grid.spacing) << "a finer grid, never a coarser one";
   }
-  EXPECT_EQ(WaterQuality::forLevel(-3).shaderWaves, 4) << "clamped to Low";
-  EXPECT_EQ(WaterQuality::forLevel(9).shaderWaves, WaterQuality::kAllWaves) << "clamped to High";
+  EXPECT_GT(WaterQuality::forLevel(2).shaderWaves, WaterQuality::forLevel(0).shaderWaves)
+      << "the levels differ";
+  for (auto [outside, nearest] : {std::pair{-3, 0}, {9, 2}}) {
+    const WaterQuality a = WaterQuality::forLevel(outside), b = WaterQuality::forLevel(nearest);
+    EXPECT_EQ(a.shaderWaves, b.shaderWaves) << outside;
+    EXPECT_EQ(a.foam, b.foam) << outside;
+    EXPECT_EQ(a.planarReflection, b.planarReflection) << outside;
+  }
 }
 
 // A point registered with the sampler each frame, and its answer.
@@ -74,14 +76,8 @@ struct Sea : ::testing::Test {
   engine::Camera* camera = nullptr;
 
   void SetUp() override {
-    Utilities::Utility::ResetState();
-    QualitySettings::current().reset();
     camera = &r.createObject("Camera").addComponent<engine::Camera>();
     camera->transform().setPosition({31.0f, 4.0f, -20.0f});
-  }
-  void TearDown() override {
-    Utilities::Utility::ResetState();
-    QualitySettings::current().reset();
   }
   Water& addSea(int layer = 4) {
     auto& o = r.createObject("Sea");
@@ -92,20 +88,35 @@ struct Sea : ::testing::Test {
     return *water;
   }
   void setLevel(int level) {
-    QualitySettings::current().setLevel(level);
-    Utilities::Utility::CheckQualityLevel();  // as the watch does once a frame
+    QualitySettings::of(r).setLevel(level);
+    Utilities::Utility::of(r).CheckQualityLevel();  // as the runtime does once a frame
+  }
+  // What the quality table has the level's picture sum of the sea's waves.
+  int wavesDrawnAt(int level) const {
+    return std::min(WaterQuality::forLevel(level).shaderWaves, int(water->waves().size()));
+  }
+  // The material's keywords say what the level's row of the table asks for.
+  void expectTheLook(int level) const {
+    const WaterQuality q = WaterQuality::forLevel(level);
+    const engine::render::Material& m = water->material();
+    EXPECT_EQ(water->shaderWaveCount(), wavesDrawnAt(level));
+    EXPECT_EQ(m.isKeywordEnabled(WaterShader::kFoamCurve), q.foam != FoamDetail::CrestColour);
+    EXPECT_EQ(m.isKeywordEnabled(WaterShader::kFoamDense), q.foam == FoamDetail::DenseFoam);
+    EXPECT_EQ(m.isKeywordEnabled(WaterShader::kEffectsMap), q.effectsMap);
+    EXPECT_EQ(m.isKeywordEnabled(WaterShader::kGlint), q.sparkleOctaves > 0);
   }
 };
 
 TEST_F(Sea, TheSamplerFloatsThingsOnEveryWaveOfTheSeaAndForgetsThemWithIt) {
-  setLevel(QualitySettings::kLow);  // the picture sums 4 of the 8; the sampler all 8
+  setLevel(QualitySettings::kLow);  // the picture sums some of the 8; the sampler all 8
   addSea();
   auto& probe = r.createObject("Probe").addComponent<Probe>();
   r.runFrame(kDt);
   r.runFrame(kDt);
   ASSERT_TRUE(probe.answered);
   ASSERT_EQ(water->waves().size(), 8u);
-  EXPECT_EQ(water->shaderWaveCount(), 4);
+  ASSERT_LT(wavesDrawnAt(QualitySettings::kLow), 8) << "Low leaves waves out of the picture";
+  EXPECT_EQ(water->shaderWaveCount(), wavesDrawnAt(QualitySettings::kLow));
   const SurfaceSample expected = WaveModel::surfaceAt(
       water->waves(), {probe.point.x, probe.point.z}, float(r.time().time), {31.0f, -20.0f});
   EXPECT_NEAR(probe.pos.y, expected.position.y, 1e-4f);
@@ -148,7 +159,7 @@ TEST_F(Sea, BeforeEachCameraTheShaderGetsTheWavesAroundTheMainCameraAndTheGridCo
   const WaveModel::Uniforms u =
       WaveModel::uniforms(water->waves(), water->shaderWaveCount(), {-47.0f, 66.0f});
   EXPECT_EQ(m.getVector(WaterShader::WaveView), u.view);
-  EXPECT_EQ(m.getFloat(WaterShader::WaveCount), 6.0f) << "Medium sums six";
+  EXPECT_EQ(m.getFloat(WaterShader::WaveCount), float(wavesDrawnAt(QualitySettings::kMedium)));
   EXPECT_FLOAT_EQ(m.getFloat(WaterShader::WaveAmplitude), u.amplitudeSum);
   for (int i = 0; i < WaveModel::kMaxWaves; ++i) {
     SCOPED_TRACE(i);
@@ -167,11 +178,10 @@ TEST_F(Sea, AChangeOfQualityLevelRedrawsTheSeaWithItsReflectionOnlyWhereAskedFor
   addSea(4);
   r.runFrame(kDt);
   setLevel(QualitySettings::kHigh);
-  EXPECT_EQ(water->shaderWaveCount(), 8);
-  EXPECT_TRUE(water->material().isKeywordEnabled(WaterShader::kFoamDense));
+  expectTheLook(QualitySettings::kHigh);
+  ASSERT_TRUE(WaterQuality::forLevel(QualitySettings::kHigh).planarReflection);
+  ASSERT_FALSE(WaterQuality::forLevel(QualitySettings::kLow).planarReflection);
   EXPECT_TRUE(water->material().isKeywordEnabled(WaterShader::kPlanarReflection));
-  EXPECT_TRUE(water->material().isKeywordEnabled(WaterShader::kEffectsMap));
-  EXPECT_TRUE(water->material().isKeywordEnabled(WaterShader::kGlint));
   engine::render::PlanarReflection* mirror = water->planarReflection();
   ASSERT_NE(mirror, nullptr);
   EXPECT_TRUE(mirror->isActiveAndEnabled());
@@ -180,11 +190,8 @@ TEST_F(Sea, AChangeOfQualityLevelRedrawsTheSeaWithItsReflectionOnlyWhereAskedFor
   const auto* highGrid = water->surfaceRenderer()->mesh().get();
 
   setLevel(QualitySettings::kLow);
-  EXPECT_EQ(water->shaderWaveCount(), 4);
-  EXPECT_FALSE(water->material().isKeywordEnabled(WaterShader::kFoamCurve));
+  expectTheLook(QualitySettings::kLow);
   EXPECT_FALSE(water->material().isKeywordEnabled(WaterShader::kPlanarReflection));
-  EXPECT_FALSE(water->material().isKeywordEnabled(WaterShader::kEffectsMap));
-  EXPECT_FALSE(water->material().isKeywordEnabled(WaterShader::kGlint));
   EXPECT_FALSE(mirror->isActiveAndEnabled());
   EXPECT_LT(water->surfaceRenderer()->mesh()->triangleCount(), highGrid->triangleCount());
 

@@ -1,4 +1,4 @@
-#include "engine/ui/UiGlRenderer.h"
+#include "engine/render/gl/GlOverlay.h"
 
 #include <epoxy/gl.h>
 
@@ -7,10 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlShader.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/UiDrawList.h"
 
-namespace engine::ui {
+namespace engine::render {
 namespace {
 
 constexpr const char* kVertex = R"(#version 330 core
@@ -54,10 +52,34 @@ class Capability {
 
 }  // namespace
 
-bool UiGlRenderer::init() {
+namespace {
+
+class GlOverlayPainter : public OverlayPainter {
+ public:
+  void drawOverlay(const OverlayBatch& batch, int width, int height) override {
+    overlay_.draw(batch, width, height);
+  }
+  void release() override { overlay_.release(); }
+
+ private:
+  GlOverlay overlay_;
+};
+
+}  // namespace
+
+std::unique_ptr<OverlayPainter> createGlOverlayPainter(std::string* error) {
+  const int version = epoxy_is_desktop_gl() ? epoxy_gl_version() : 0;
+  if (version < 33) {
+    if (error) *error = "OpenGL 3.3 core is needed for overlays";
+    return nullptr;
+  }
+  return std::make_unique<GlOverlayPainter>();
+}
+
+bool GlOverlay::init() {
   if (ready_ || failed_) return ready_;
   std::string error;
-  program_ = render::linkProgram(kVertex, kFragment, &error);
+  program_ = linkProgram(kVertex, kFragment, &error);
   if (!program_) {
     log::error("ui: shader does not build: " + error);
     failed_ = true;
@@ -75,14 +97,14 @@ bool UiGlRenderer::init() {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                        reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
+                        reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
-                        reinterpret_cast<void*>(offsetof(UiVertex, colour)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex),
+                        reinterpret_cast<void*>(offsetof(OverlayVertex, colour)));
   glBindVertexArray(0);
 
   const unsigned char white[4] = {255, 255, 255, 255};
@@ -96,16 +118,16 @@ bool UiGlRenderer::init() {
   return true;
 }
 
-unsigned UiGlRenderer::textureFor(const Sprite* sprite) {
-  if (!sprite) return white_;
-  Texture& t = textures_[sprite->id()];
-  if (t.name && t.version == sprite->version()) return t.name;
+unsigned GlOverlay::textureFor(const OverlayImage& image) {
+  if (!image.id) return white_;
+  Texture& t = textures_[image.id];
+  if (t.name && t.version == image.version) return t.name;
   if (!t.name) glGenTextures(1, &t.name);
   glBindTexture(GL_TEXTURE_2D, t.name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const bool alpha = sprite->format() == PixelFormat::Alpha8;
-  glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, sprite->width(), sprite->height(), 0,
-               alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, sprite->pixels().data());
+  const bool alpha = image.coverage;
+  glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, image.width, image.height, 0,
+               alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, image.pixels);
   if (alpha) {
     // Coverage reads as white with that alpha, so text and images share one shader.
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
@@ -115,13 +137,12 @@ unsigned UiGlRenderer::textureFor(const Sprite* sprite) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  t.version = sprite->version();
-  sprite->noteUploaded();
+  t.version = image.version;
   return t.name;
 }
 
-void UiGlRenderer::freeReleasedSprites() {
-  for (uint64_t id : Sprite::takeReleasedIds()) {
+void GlOverlay::forget(const OverlayBatch& batch) {
+  for (uint64_t id : batch.releasedImages) {
     const auto it = textures_.find(id);
     if (it == textures_.end()) continue;
     glDeleteTextures(1, &it->second.name);
@@ -129,10 +150,10 @@ void UiGlRenderer::freeReleasedSprites() {
   }
 }
 
-void UiGlRenderer::draw(const UiDrawList& list, int width, int height) {
+void GlOverlay::draw(const OverlayBatch& batch, int width, int height) {
   if (!init()) return;
-  freeReleasedSprites();
-  if (list.commands().empty()) return;
+  forget(batch);
+  if (batch.draws.empty()) return;
   Capability depth(GL_DEPTH_TEST, false);
   Capability cull(GL_CULL_FACE, false);
   Capability scissor(GL_SCISSOR_TEST, false);
@@ -143,13 +164,13 @@ void UiGlRenderer::draw(const UiDrawList& list, int width, int height) {
   glUniform2f(viewportLocation_, float(width), float(height));
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices().size() * sizeof(UiVertex)),
-               list.vertices().data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices().size() * sizeof(uint32_t)),
-               list.indices().data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices.size() * sizeof(OverlayVertex)),
+               batch.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batch.indices.size() * sizeof(uint32_t)),
+               batch.indices.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
-  for (const UiDrawCommand& c : list.commands()) {
-    glBindTexture(GL_TEXTURE_2D, textureFor(c.texture));
+  for (const OverlayDraw& c : batch.draws) {
+    glBindTexture(GL_TEXTURE_2D, textureFor(c.image));
     glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(c.firstIndex) * sizeof(uint32_t)));
   }
@@ -158,7 +179,7 @@ void UiGlRenderer::draw(const UiDrawList& list, int width, int height) {
   glUseProgram(0);
 }
 
-void UiGlRenderer::release() {
+void GlOverlay::release() {
   for (auto& [id, t] : textures_) glDeleteTextures(1, &t.name);
   textures_.clear();
   if (white_) glDeleteTextures(1, &white_);
@@ -170,4 +191,4 @@ void UiGlRenderer::release() {
   ready_ = false;
 }
 
-}  // namespace engine::ui
+}  // namespace engine::render

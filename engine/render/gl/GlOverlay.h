@@ -1,31 +1,31 @@
 #pragma once
-// Private to engine/ui: draws a UiDrawList with OpenGL 3.3 core calls. Keeps one texture per
-// sprite, uploaded once (again after Sprite::markChanged()), freed when the sprite goes.
+// Private to engine/render: draws overlay batches (the UI) with OpenGL 3.3 core calls. Keeps
+// one texture per overlay image, uploaded once (again at a new version), freed when the
+// image's owner says it is gone.
 #include <cstdint>
 #include <unordered_map>
 
-namespace engine::ui {
+#include "engine/render/Overlay.h"
 
-class Sprite;
-class UiDrawList;
+namespace engine::render {
 
-class UiGlRenderer {
+class GlOverlay {
  public:
-  UiGlRenderer() = default;
+  GlOverlay() = default;
   // Does not touch GL (the context may be gone): release() first.
-  ~UiGlRenderer() = default;
-  UiGlRenderer(const UiGlRenderer&) = delete;
-  UiGlRenderer& operator=(const UiGlRenderer&) = delete;
+  ~GlOverlay() = default;
+  GlOverlay(const GlOverlay&) = delete;
+  GlOverlay& operator=(const GlOverlay&) = delete;
 
   // Into the bound framebuffer; depth test, culling, scissor and blending are switched back
   // as found (the blend function stays the overlay's).
-  void draw(const UiDrawList& list, int width, int height);
+  void draw(const OverlayBatch& batch, int width, int height);
   void release();
 
  private:
   bool init();
-  unsigned textureFor(const Sprite* sprite);
-  void freeReleasedSprites();
+  unsigned textureFor(const OverlayImage& image);
+  void forget(const OverlayBatch& batch);
 
   struct Texture {
     unsigned name = 0;
@@ -40,4 +40,4 @@ class UiGlRenderer {
   std::unordered_map<uint64_t, Texture> textures_;
 };
 
-}  // namespace engine::ui
+}  // namespace engine::render
