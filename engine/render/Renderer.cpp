@@ -140,10 +140,10 @@ void Renderer::renderCamera(Runtime& runtime, Camera& camera, bool isMain) {
     camera.pixelWidth = drawable_.x;
     camera.pixelHeight = drawable_.y;
   }
-  if (!camera.isPreview)
-    if (PlanarReflection* mirror = PlanarReflection::find(runtime))
-      if (Camera* view = mirror->prepareView(camera))
-        drawCamera(runtime, *view, false, mirror->textureId());
+  PlanarReflection* mirror = PlanarReflection::find(runtime);
+  if (mirror && mirror->servesCamera(camera))
+    if (Camera* view = mirror->prepareView(camera))
+      drawCamera(runtime, *view, false, mirror->textureId());
   drawCamera(runtime, camera, isMain, kCameraTarget);
 }
 

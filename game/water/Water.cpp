@@ -226,6 +226,7 @@ void Water::applyReflection() {
   mirror->resolutionDivisor = std::clamp(p.resolutionDivisor, 1, 8);
   // Never the sea itself (it would hide everything under its mirrored self).
   mirror->cullingMask = p.reflectScenery ? ~(1u << object().layer()) : 0u;
+  mirror->receiverMask = 1u << object().layer();  // only the sea reads it
   mirror->setEnabled(true);
 }
 

@@ -5,8 +5,10 @@
 #include "game/diagnostics/Utility.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderPass.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/Shader.h"
 #include "game/water/WaterCausticsPass.h"
 #include "game/water/WaterFxPass.h"
@@ -29,10 +31,15 @@ WaterSystemFeature::~WaterSystemFeature() {
 
 void WaterSystemFeature::create() {
   // The caustics follow the quality level as the sea does: told of each change.
-  _causticsAtLevel = WaterQuality::forLevel(WaterQuality::currentLevel()).caustics;
+  const auto follow = [this](int trueLevel) {
+    const WaterQuality q = WaterQuality::forLevel(trueLevel);
+    _causticsAtLevel = q.caustics;
+    _effectsMapAtLevel = q.effectsMap;
+  };
+  follow(WaterQuality::currentLevel());
   if (!_qualitySubscription)
     _qualitySubscription = Utilities::Utility::QualityLevelChange.subscribe(
-        [this](int, int trueLevel) { _causticsAtLevel = WaterQuality::forLevel(trueLevel).caustics; });
+        [follow](int, int trueLevel) { follow(trueLevel); });
   m_WaterFxPass = std::make_unique<WaterFxPass>();
   m_WaterFxPass->setEvent(RenderPassEvent::BeforeRenderingOpaques);
   m_CausticsPass = std::make_unique<WaterCausticsPass>();
@@ -67,11 +74,11 @@ void WaterSystemFeature::create() {
   m_CausticsPass->WaterCausticMaterial = _causticMaterial;
 }
 
-void WaterSystemFeature::addPasses(const CameraContext&, PassQueue& queue) {
+void WaterSystemFeature::addPasses(const CameraContext& context, PassQueue& queue) {
   if (!m_WaterFxPass) return;  // before the creation step
-  queue.enqueue(*m_WaterFxPass);
-  if (caustics && _causticsAtLevel)
-    queue.enqueue(*m_CausticsPass);
+  if ((context.camera.cullingMask & seaLayers) == 0) return;  // no sea in this view
+  if (_effectsMapAtLevel) queue.enqueue(*m_WaterFxPass);
+  if (caustics && _causticsAtLevel) queue.enqueue(*m_CausticsPass);
 }
 
 }  // namespace WaterSystem
