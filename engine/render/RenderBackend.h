@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/PostProcessProfile.h"
+#include "engine/render/PostProcessQuality.h"
 #include "engine/render/PropertyId.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSettings.h"
@@ -46,6 +47,7 @@ struct FrameInputs {
   const SceneLists* scene;
   int drawableWidth;
   int drawableHeight;
+  PostProcessQuality postQuality;  // the quality level's row
 };
 
 class RenderBackend {

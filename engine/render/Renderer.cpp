@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PlanarReflection.h"
 #include "engine/render/PostProcessVolume.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/Texture.h"
@@ -125,6 +126,7 @@ void Renderer::render(Runtime& runtime) {
     frame.scene = &g.scene;
     frame.drawableWidth = drawable_.x;
     frame.drawableHeight = drawable_.y;
+    frame.postQuality = PostProcessQuality::forLevel(QualitySettings::current().level());
     backend_->beginFrame(frame);
   }
   for (Camera* camera : cameras) renderCamera(runtime, *camera, camera == main);
