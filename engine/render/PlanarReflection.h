@@ -14,9 +14,10 @@
 // What the mirrored view draws: the opaque stage, the sky and the transparent stage, of the
 // layers in both the camera's and this component's `cullingMask` (clear the bit of the
 // mirror's own surface, or it hides everything), everything under the plane cut away (an
-// oblique near plane `clipOffset` below it). No render features, no post-processing, no
-// overlays: the view costs one extra scene draw at a fraction of the pixels, so it is for
-// the highest quality level.
+// oblique near plane `clipOffset` below it), and the render features' passes for it (each
+// feature decides: CameraContext::isReflection). No post-processing, no overlays: the view
+// costs one extra scene draw at a fraction of the pixels, so it is for the highest quality
+// level.
 //
 // The view is a disabled Camera on a child object "Reflection Camera": never the main
 // camera, never drawn on its own. Its transform holds the mirrored eye and a rotation

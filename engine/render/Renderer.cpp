@@ -101,6 +101,7 @@ void Renderer::render(Runtime& runtime) {
                    [](Camera* a, Camera* b) { return a->depth < b->depth; });
   Camera* main = Camera::main(runtime);
   lastSteps_.clear();
+  lastMirrorSteps_.clear();
   lastTargets_.clear();
   stats_ = {};
 
@@ -164,6 +165,7 @@ void Renderer::drawCamera(Runtime& runtime, Camera& camera, bool isMain, RenderT
                               reflection,
                               output};
   pipeline_.buildSteps(context, steps_);
+  if (reflection) lastMirrorSteps_.clear();  // the last mirrored view's only
   Globals& g = *globals_;
   // A volume faded nearly out would still run the whole stack for an unchanged picture.
   const PostProcessSettings post = g.post.visibleOn(context.width, context.height);
@@ -188,6 +190,7 @@ void Renderer::drawCamera(Runtime& runtime, Camera& camera, bool isMain, RenderT
   }
   for (const RenderStep& step : steps_) {
     if (isMain) lastSteps_.push_back(step.name());
+    if (reflection) lastMirrorSteps_.push_back(step.name());
     if (step.pass) {
       g.commands.clear();
       g.commands.setRenderTarget(step.pass->target());

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
       return s;
     });
 
-// Features decide for preview cameras themselves; mirrored views get no feature, no
+// Features decide for preview cameras and mirrored views themselves; mirrored views get no
 // post-processing and no overlays.
 TEST(PassOrder, WhichCamerasGetFeaturePassesPostProcessingAndOverlays) {
   Runtime runtime;
@@ -112,7 +112,7 @@ TEST(PassOrder, WhichCamerasGetFeaturePassesPostProcessingAndOverlays) {
   camera.isPreview = false;
   pipeline.buildSteps({camera, runtime, 100, 100, {}, {}, false, true, propertyId("_Mirror")},
                       steps);
-  EXPECT_EQ(names(), (std::vector<std::string>{"Opaques", "Sky", "Transparents"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"Opaques", "Sky", "fx", "Transparents"}));
   feature->enabled = false;
   pipeline.buildSteps({camera, runtime, 100, 100, {}, {}, true}, steps);
   EXPECT_EQ(names().size(), 5u) << "a disabled feature adds nothing";
