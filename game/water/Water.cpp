@@ -116,18 +116,21 @@ void Water::onDestroy() {
 void Water::rebuild() {
   _waves = WaveModel::waves(surfaceData);
   _built = true;
-  // What floats rides the same waves, all of them whatever the picture sums.
+  // The sampler answers on every wave for the game, on the drawn ones for the picture.
   GerstnerWavesJobs::Init(runtime(), _waves);
   if (followQualityLevel && _appliedLevel < 0) {
     _appliedLevel = WaterQuality::currentLevel();
     _quality = WaterQuality::forLevel(_appliedLevel);
   }
+  GerstnerWavesJobs::SetDrawnWaveCount(runtime(), shaderWaveCount());
   _lookBuilt = false;
   if (_hooked) buildLook();
 }
 
 void Water::applyQuality(const WaterQuality& quality) {
   _quality = quality;
+  // What rides the picture rides the waves it sums.
+  if (_built) GerstnerWavesJobs::SetDrawnWaveCount(runtime(), shaderWaveCount());
   if (_lookBuilt) applyLook();
 }
 
