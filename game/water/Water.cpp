@@ -191,10 +191,11 @@ void Water::applyLook() {
   sparkle.x = float(std::clamp(_quality.sparkleOctaves, 0, 4));
   m.setVector(WaterShader::Sparkle, sparkle);
   // One grid per density, kept: a level changed back and forth builds each once.
+  const SeaGridSettings grid = _quality.grid.withLodBias(_lodBias);
   auto it = std::find_if(_meshes.begin(), _meshes.end(),
-                         [&](const auto& e) { return e.first == _quality.grid; });
+                         [&](const auto& e) { return e.first == grid; });
   if (it == _meshes.end()) {
-    _meshes.emplace_back(_quality.grid, SeaGrid::mesh(_quality.grid));
+    _meshes.emplace_back(grid, SeaGrid::mesh(grid));
     it = _meshes.end() - 1;
   }
   _renderer->setMesh(it->second);
@@ -256,6 +257,10 @@ void Water::setWaveUniforms() {
 
 void Water::prepareCamera(engine::Camera& camera) {
   if (!_built) rebuild();
+  if (const float bias = WaterQuality::currentLodBias(); bias != _lodBias) {
+    _lodBias = bias;  // the settings' detail control, shown from this frame
+    if (_lookBuilt) applyLook();
+  }
   if (!_lookBuilt) buildLook();
   // Placed here as well as by the aligner's own hook: that one is missed when the renderer
   // came after the scene was built.

@@ -33,6 +33,9 @@ struct WaterQuality {
   static WaterQuality forLevel(int trueLevel);
   // The project's level the process runs at now.
   static int currentLevel();
+  // The process's level-of-detail bias (the settings' MaxLodOption): how far the sea's fine
+  // grid reaches (SeaGridSettings::withLodBias).
+  static float currentLodBias();
 };
 
 }  // namespace WaterSystem
