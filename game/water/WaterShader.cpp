@@ -187,10 +187,11 @@ void main() {
   float nh = dot(n, halfway);
   float cell = _Sparkle.y;
   vec2 q = p;
-  // A facet tilts at most ~15 degrees: farther from the sun's mirror angle none can flash
-  // (whole blocks of pixels skip the loop).
-  for (int i = 0; i < 4; ++i) {
-    if (float(i) >= _Sparkle.x || nh < 0.965) break;
+  // A facet tilts at most ~15 degrees: farther from the sun's mirror angle none can flash.
+  // The test is the loop's bound, so that whole blocks of such pixels skip the loop: a break
+  // inside it would still run its first pass, masked, for every pixel.
+  int octaves = nh < 0.965 ? 0 : int(_Sparkle.x);
+  for (int i = 0; i < octaves; ++i) {
     float shown = clamp(cell / pixel * 0.25 - 1.0, 0.0, 1.0);
     vec2 gp = q / cell + vec2(0.9, 0.6) * (wr_Time / sqrt(cell));
     vec2 id = floor(gp);
