@@ -134,6 +134,10 @@ std::shared_ptr<engine::render::PostProcessProfile> nitroLook() {
   look->radialBlur.intensity = 0.25f;  // the edges streak; the middle, where the course is, not
   look->radialBlur.center = {0.5f, 0.5f};
   look->radialBlur.samples = 12;
+  // The course ahead (the buoys, the signs, the rivals) lies within a quarter of the screen's
+  // height of its centre: sharp there, streaking only toward the rim.
+  look->radialBlur.clearRadius = 0.25f;
+  look->radialBlur.wholeRadius = 0.7f;
   look->chromaticAberration.active = true;
   look->chromaticAberration.intensity = 0.15f;
   look->bloom.active = true;

@@ -217,6 +217,7 @@ void buildWaterSystem(Runtime& r) {
   registerCausticsShader();
   auto feature = std::make_shared<WaterSystem::WaterSystemFeature>();
   feature->causticTexture = loadCausticTexture(assetDirectory());
+  feature->seaLayers = 1u << layers::kWater;
   r.createObject("WaterSystem").addComponent<engine::render::RenderFeatureHost>().setFeature(
       std::move(feature));
 }

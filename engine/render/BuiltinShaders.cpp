@@ -292,38 +292,61 @@ void main() {
 )";
 
 // The camera image with chromatic aberration: red and blue fetched apart from green. (No
-// branch for an effect that is off: software GL runs both sides of one for every pixel.)
+// branch for an effect that is off: software GL runs both sides of one for every pixel; the
+// uber pass comes in two builds instead, with and without the fringes.)
 const char* const kPostFetch = R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Chromatic;   // intensity times spread, unused, unused, unused
 uniform vec4 _RadialBlur;  // intensity times span, centre x, centre y, samples
+uniform vec4 _BlurZone;    // clear radius, whole radius (in screen heights), aspect, fringe taps
 vec3 fetch(vec2 uv) {
+#ifdef WR_FRINGES
   vec2 d = (uv - 0.5) * _Chromatic.x;
   return vec3(texture(_MainTex, uv - d).r, texture(_MainTex, uv).g, texture(_MainTex, uv + d).b);
+#else
+  return texture(_MainTex, uv).rgb;
+#endif
 }
-// How far the radial blur smears this pixel toward the centre.
+// The stretch (in uv) over which the radial blur smears this pixel toward the centre: nothing
+// in the clear middle, where the course ahead is read, growing over a ring to the whole
+// length beyond it.
+vec2 smearToCentre(vec2 uv) {
+  vec2 e = (uv - _RadialBlur.yz) * vec2(_BlurZone.z, 1.0);
+  float t = clamp((length(e) - _BlurZone.x) / max(_BlurZone.y - _BlurZone.x, 1e-4), 0.0, 1.0);
+  return (_RadialBlur.yz - uv) * (_RadialBlur.x * t * t * (3.0 - 2.0 * t));
+}
 float smearPixels(vec2 uv, vec2 size) {
-  return length((_RadialBlur.yz - uv) * size) * _RadialBlur.x;
+  return length(smearToCentre(uv) * size);
 }
 )";
 
-// The radial blur, drawn at half resolution: a smear several pixels long loses nothing
-// there, and it is the post stack's most expensive part (a fetch per sample: the colour
-// fringes of the aberration would be lost in the smear anyway). Pixels the composite takes
-// sharp are left out.
+// The radial blur, drawn at a fraction of the resolution: a smear several pixels long loses
+// nothing there, and it is the post stack's most expensive part. Each pixel starts its taps
+// at its own fraction of a step (interleaved gradient noise), so neighbours fill each
+// other's gaps and a few taps make one continuous streak instead of as many copies of an
+// edge. With fringe taps (the aberration's share of the outer field), red runs one tap nearer
+// the centre and blue one farther, out of the same fetches. Pixels the composite takes sharp
+// are left out.
 const std::string kRadialBlurSource = std::string(kPostFetch) + R"(
 in vec2 v_uv;
 uniform vec4 _BlurMix;  // camera width, height, smear where the blur starts, where it is whole
 void main() {
-  if (smearPixels(v_uv, _BlurMix.xy) < 0.5 * _BlurMix.z) {
+  vec2 toCentre = smearToCentre(v_uv);
+  if (length(toCentre * _BlurMix.xy) < 0.5 * _BlurMix.z) {
     fragColor = vec4(0.0, 0.0, 0.0, 1.0);
     return;
   }
   int samples = int(_RadialBlur.w);
-  vec2 toCentre = (_RadialBlur.yz - v_uv) * _RadialBlur.x;
+  int fringe = int(_BlurZone.w);
+  float jitter = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+  vec2 stepUv = toCentre / float(samples);
   vec3 c = vec3(0.0);
-  for (int i = 0; i < samples; ++i)
-    c += texture(_MainTex, v_uv + toCentre * (float(i) / float(samples - 1))).rgb;
+  for (int i = -fringe; i < samples + fringe; ++i) {
+    vec3 s = texture(_MainTex, v_uv + stepUv * (float(i) + jitter)).rgb;
+    c.r += (i >= fringe && i < samples + fringe) ? s.r : 0.0;
+    c.g += (i >= 0 && i < samples) ? s.g : 0.0;
+    c.b += (i >= -fringe && i < samples - fringe) ? s.b : 0.0;
+  }
   fragColor = vec4(c / float(samples), 1.0);
 }
 )";
@@ -331,7 +354,7 @@ void main() {
 const std::string kUberPostSource = std::string(kPostFetch) + R"(
 in vec2 v_uv;
 uniform sampler2D _BloomTex;
-uniform sampler2D _BlurTex;  // the radial blur at half resolution
+uniform sampler2D _BlurTex;  // the radial blur at a fraction of the resolution
 uniform vec4 _BlurMix;      // camera width, height, smear where the blur starts, where it is whole
 uniform vec4 _ColorAdjust;  // exposure (EV), contrast, saturation, unused
 uniform vec4 _ColorFilter;
@@ -339,7 +362,7 @@ uniform vec4 _Vignette;     // intensity, smoothness, unused, unused
 uniform vec4 _VignetteColor;
 uniform vec4 _Bloom;        // intensity, threshold, unused, unused
 void main() {
-  // Sharp where the smear is under a pixel or two, the half-resolution blur beyond.
+  // Sharp where the smear is under a pixel or two, the blurred field beyond.
   vec3 c = fetch(v_uv);
   if (_RadialBlur.x > 0.0) {
     float smear = smearPixels(v_uv, _BlurMix.xy);
@@ -356,8 +379,10 @@ void main() {
   fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
+const std::string kUberPostFringesSource = "#define WR_FRINGES\n" + kUberPostSource;
 
 const char* const kRadialBlurFragment = kRadialBlurSource.c_str();
 const char* const kUberPostFragment = kUberPostSource.c_str();
+const char* const kUberPostFringesFragment = kUberPostFringesSource.c_str();
 
 }  // namespace engine::render

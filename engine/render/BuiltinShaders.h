@@ -21,6 +21,7 @@ extern const char* const kBlitFragment;
 extern const char* const kBloomPrefilterFragment;
 extern const char* const kBlurFragment;
 extern const char* const kRadialBlurFragment;
-extern const char* const kUberPostFragment;
+extern const char* const kUberPostFragment;         // no fringes of its own
+extern const char* const kUberPostFringesFragment;  // with the chromatic aberration
 
 }  // namespace engine::render

@@ -24,6 +24,10 @@ void PlanarReflection::onCreate() {
   view_->setEnabled(false);  // drawn by the renderer for each camera, never on its own
 }
 
+bool PlanarReflection::servesCamera(const Camera& camera) const {
+  return !camera.isPreview && (camera.cullingMask & receiverMask) != 0;
+}
+
 glm::mat4 PlanarReflection::mirror(float height) {
   glm::mat4 m(1.0f);
   m[1][1] = -1.0f;

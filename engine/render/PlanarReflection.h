@@ -2,7 +2,8 @@
 // A mirror in the horizontal plane y = planeHeight (the sea), drawn for every camera that
 // renders while the component is enabled on an active object.
 //
-// Before a camera draws (preview cameras excepted), the renderer draws the scene as seen
+// Before a camera draws (preview cameras, and cameras that draw none of `receiverMask`'s
+// layers, excepted), the renderer draws the scene as seen
 // in the mirror into a texture 1/resolutionDivisor of that camera's size, and the camera's
 // shaders then read it by the sampler name `textureName` ("_PlanarReflectionTexture"
 // unless changed). The texture is in the camera's screen space: sample it at the pixel's
@@ -13,9 +14,10 @@
 // What the mirrored view draws: the opaque stage, the sky and the transparent stage, of the
 // layers in both the camera's and this component's `cullingMask` (clear the bit of the
 // mirror's own surface, or it hides everything), everything under the plane cut away (an
-// oblique near plane `clipOffset` below it). No render features, no post-processing, no
-// overlays: the view costs one extra scene draw at a fraction of the pixels, so it is for
-// the highest quality level.
+// oblique near plane `clipOffset` below it), and the render features' passes for it (each
+// feature decides: CameraContext::isReflection). No post-processing, no overlays: the view
+// costs one extra scene draw at a fraction of the pixels, so it is for the highest quality
+// level.
 //
 // The view is a disabled Camera on a child object "Reflection Camera": never the main
 // camera, never drawn on its own. Its transform holds the mirrored eye and a rotation
@@ -43,6 +45,12 @@ class PlanarReflection : public Component {
                                // plane still shows: no gap where a hull meets the water
   int resolutionDivisor = 2;   // [Limit: >= 1] 2: half the camera's width and height
   uint32_t cullingMask = ~0u;  // bit n set: the view draws layer n (the camera's mask too)
+  // The layers whose shaders read the mirror (the sea's): a camera that draws none of them
+  // gets no mirrored view, whose whole cost would buy nothing on screen.
+  uint32_t receiverMask = ~0u;
+
+  // Whether `camera` shows the mirror: not a preview, and it draws a layer that reads it.
+  bool servesCamera(const Camera& camera) const;
   std::string textureName = "_PlanarReflectionTexture";
 
   // The first enabled one on an active object, or nullptr.

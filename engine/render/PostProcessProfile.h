@@ -38,8 +38,13 @@ struct RadialBlur {
   bool active = false;
   float intensity = 0.0f;        // [Limit: 0..1]
   glm::vec2 center{0.5f, 0.5f};  // [Units: uv of the screen]
-  int samples = 8;               // [Limit: 2..16]
-  // The samples run from a pixel toward the centre over (center - uv) * intensity * kSpan.
+  int samples = 8;               // [Limit: 2..16] at most; the quality level may take fewer
+  // [Units: screen heights from the centre] inside clearRadius nothing is blurred; the smear
+  // grows from there to its whole length at wholeRadius (both 0: the whole screen).
+  float clearRadius = 0.0f;  // [Limit: >= 0]
+  float wholeRadius = 0.0f;  // [Limit: >= clearRadius]
+  // The samples run from a pixel toward the centre over (center - uv) * intensity * kSpan
+  // (times the ring's share between the two radii).
   static constexpr float kSpan = 0.12f;
 };
 

@@ -46,6 +46,10 @@ void blendInto(PostProcessProfile& out, const PostProcessProfile& in, float w) {
     o.intensity = mixf(o.intensity, in.radialBlur.intensity, w);
     o.center = glm::mix(o.center, in.radialBlur.center, w);
     o.samples = std::max(o.samples, in.radialBlur.samples);
+    // Where it blurs is the volume's shape, not its strength: a fade never narrows the clear
+    // middle.
+    o.clearRadius = in.radialBlur.clearRadius;
+    o.wholeRadius = in.radialBlur.wholeRadius;
   }
 }
 

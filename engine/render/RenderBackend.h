@@ -10,6 +10,7 @@
 
 #include "engine/render/Overlay.h"
 #include "engine/render/PostProcessProfile.h"
+#include "engine/render/PostProcessQuality.h"
 #include "engine/render/PropertyId.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSettings.h"
@@ -47,6 +48,7 @@ struct FrameInputs {
   const SceneLists* scene;
   int drawableWidth;
   int drawableHeight;
+  PostProcessQuality postQuality;  // the quality level's row
 };
 
 // Also the surface the overlays (the UI) draw on, after the main camera's last stage.

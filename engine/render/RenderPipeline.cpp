@@ -56,9 +56,8 @@ const char* RenderPipeline::stageName(RenderStage stage) {
 void RenderPipeline::buildSteps(const CameraContext& context, std::vector<RenderStep>& out) {
   out.clear();
   queue_.clear();
-  if (!context.isReflection)
-    for (const auto& f : features_)
-      if (f->enabled) f->addPasses(context, queue_);
+  for (const auto& f : features_)
+    if (f->enabled) f->addPasses(context, queue_);
   for (RenderPass* p : queue_.passes()) out.push_back({p, RenderStage::Opaques, p->event()});
   // Built-in stages after the passes of the same event, hence appended last and a stable sort.
   for (RenderStage s : {RenderStage::Opaques, RenderStage::Sky, RenderStage::Transparents,

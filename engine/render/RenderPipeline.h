@@ -28,8 +28,9 @@ struct CameraContext {
   glm::mat4 view;
   glm::mat4 projection;
   bool isMain;
-  // A mirrored view drawn for a PlanarReflection: no render features, no post-processing,
-  // no overlays; it draws into `output` instead of the camera's target.
+  // A mirrored view drawn for a PlanarReflection: no post-processing, no overlays; it draws
+  // into `output` instead of the camera's target. The render features are asked as for any
+  // camera (what is drawn in the world by a feature, clouds say, shows in the mirror too).
   bool isReflection = false;
   RenderTargetId output = kCameraTarget;
 };
@@ -53,8 +54,8 @@ class RenderPipeline {
   static const char* stageName(RenderStage stage);
 
   // The steps of one camera's frame in the order they run. Every feature is asked for every
-  // camera, preview cameras included (a feature may leave them out); reflection views get
-  // the opaque, sky and transparent stages only.
+  // camera, preview cameras and mirrored views included (a feature may leave them out);
+  // reflection views get the opaque, sky and transparent stages of the built-in ones.
   void buildSteps(const CameraContext& context, std::vector<RenderStep>& out);
 
  private:

@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PlanarReflection.h"
 #include "engine/render/PostProcessVolume.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/Texture.h"
@@ -100,6 +101,7 @@ void Renderer::render(Runtime& runtime) {
                    [](Camera* a, Camera* b) { return a->depth < b->depth; });
   Camera* main = Camera::main(runtime);
   lastSteps_.clear();
+  lastMirrorSteps_.clear();
   lastTargets_.clear();
   stats_ = {};
 
@@ -125,6 +127,7 @@ void Renderer::render(Runtime& runtime) {
     frame.scene = &g.scene;
     frame.drawableWidth = drawable_.x;
     frame.drawableHeight = drawable_.y;
+    frame.postQuality = PostProcessQuality::forLevel(QualitySettings::of(runtime).level());
     backend_->beginFrame(frame);
   }
   for (Camera* camera : cameras) renderCamera(runtime, *camera, camera == main);
@@ -140,10 +143,10 @@ void Renderer::renderCamera(Runtime& runtime, Camera& camera, bool isMain) {
     camera.pixelWidth = drawable_.x;
     camera.pixelHeight = drawable_.y;
   }
-  if (!camera.isPreview)
-    if (PlanarReflection* mirror = PlanarReflection::find(runtime))
-      if (Camera* view = mirror->prepareView(camera))
-        drawCamera(runtime, *view, false, mirror->textureId());
+  PlanarReflection* mirror = PlanarReflection::find(runtime);
+  if (mirror && mirror->servesCamera(camera))
+    if (Camera* view = mirror->prepareView(camera))
+      drawCamera(runtime, *view, false, mirror->textureId());
   drawCamera(runtime, camera, isMain, kCameraTarget);
 }
 
@@ -162,6 +165,7 @@ void Renderer::drawCamera(Runtime& runtime, Camera& camera, bool isMain, RenderT
                               reflection,
                               output};
   pipeline_.buildSteps(context, steps_);
+  if (reflection) lastMirrorSteps_.clear();  // the last mirrored view's only
   Globals& g = *globals_;
   // A volume faded nearly out would still run the whole stack for an unchanged picture.
   const PostProcessSettings post = g.post.visibleOn(context.width, context.height);
@@ -186,6 +190,7 @@ void Renderer::drawCamera(Runtime& runtime, Camera& camera, bool isMain, RenderT
   }
   for (const RenderStep& step : steps_) {
     if (isMain) lastSteps_.push_back(step.name());
+    if (reflection) lastMirrorSteps_.push_back(step.name());
     if (step.pass) {
       g.commands.clear();
       g.commands.setRenderTarget(step.pass->target());

@@ -83,6 +83,8 @@ class Renderer : public RuntimeSystem {
 
   // The steps the main camera ran last frame, by name, in order.
   const std::vector<std::string>& lastFrameSteps() const { return lastSteps_; }
+  // The same for the last mirrored view (a PlanarReflection) drawn last frame; empty if none.
+  const std::vector<std::string>& lastMirrorSteps() const { return lastMirrorSteps_; }
   // Every temporary target asked for during the last frame, in order.
   const std::vector<std::pair<RenderTargetId, RenderTargetDesc>>& lastTemporaryTargets() const {
     return lastTargets_;
@@ -115,6 +117,7 @@ class Renderer : public RuntimeSystem {
   std::vector<Listener> listeners_;
   ListenerId nextListener_ = 1;
   std::vector<std::string> lastSteps_;
+  std::vector<std::string> lastMirrorSteps_;
   std::vector<std::pair<RenderTargetId, RenderTargetDesc>> lastTargets_;
   std::vector<RenderStep> steps_;
   FrameStats stats_;

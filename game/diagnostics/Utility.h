@@ -132,6 +132,9 @@ class Utility : public engine::RuntimeSystem {
   // (1, 1), both offsets (0, 0). Nothing for a null child.
   static void ParentAndFillRect(engine::SceneObject* child, engine::SceneObject* parent);
 
+ // The runtime's quality settings this utility reads.
+  const engine::render::QualitySettings& quality() const { return quality_; }
+
  private:
   const engine::render::QualitySettings& quality_;
 };

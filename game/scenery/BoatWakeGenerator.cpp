@@ -24,6 +24,7 @@ void WakeGenerator::onEnable() {
 void WakeGenerator::onPresent() {
   const float dt = time().deltaTime;
   const glm::vec3 right = transform().right();
+  // Every wake, both of its lines: set up in pairs, a wake never holds more than two.
   for (Wake& wake : _wakes) {
     for (size_t i = 0; i < wake.lines.size() && i < 2; ++i) {
       const float side = i == 0 ? -1.0f : 1.0f;

@@ -58,7 +58,7 @@ void BuoyManager::onStart() {
 void BuoyManager::onPresent() {
   if (_samplePoints.empty()) return;  // released, or no buoy
   using WaterSystem::GerstnerWavesJobs;
-  GerstnerWavesJobs::UpdateSamplePoints(_samplePoints, _guid);
+  GerstnerWavesJobs::UpdateSamplePoints(_samplePoints, _guid, GerstnerWavesJobs::Surface::Drawn);
   // No answer yet (the first frame, or no sea): the buoys stay where they are.
   if (!GerstnerWavesJobs::GetData(_guid, _heights, _normals)) return;
   const float t = std::clamp(time().deltaTime, 0.0f, 1.0f);

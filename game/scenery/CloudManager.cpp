@@ -12,8 +12,9 @@
 namespace {
 
 // Draws the clouds queued for the camera whose frame it is in, after its opaque objects and
-// before the sky (which fills only what nothing covers). Reflection views get no features, so
-// the sea's mirror shows no clouds: they would be a handful of pixels at the horizon.
+// before the sky (which fills only what nothing covers). The sea's mirrored view is a camera
+// like any other here: placed for the mirrored eye, the layer shows the clouds' true
+// reflection.
 class CloudLayerFeature : public engine::render::RenderFeature {
  public:
   explicit CloudLayerFeature(const CloudManager& layer)

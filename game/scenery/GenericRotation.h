@@ -2,6 +2,7 @@
 // Spins its object at a constant rate about its local axes, for the picture only (the frame's
 // presentation step): the cloud layer's slow drift, the windsurfers' circles.
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 
@@ -14,8 +15,10 @@ class GenericRotation : public engine::Component {
   void onPresent() override;
 
  private:
-  // The local Euler angles this component adds to. A rotation does not give its Euler angles
-  // back uniquely (past 90 degrees of pitch they come back folded), so they are kept here
-  // rather than read from the transform each frame.
+  // The object's local Euler angles, which this adds to. A rotation does not give its Euler
+  // angles back uniquely (past 90 degrees of pitch they come back folded, and adding to the
+  // folded ones would turn the pitch back), so they are read from the transform only when
+  // something else has turned the object since this last wrote it.
   glm::vec3 _eulerAngles{0.0f};
+  glm::quat _written{1.0f, 0.0f, 0.0f, 0.0f};  // the local rotation this wrote last
 };

@@ -90,7 +90,7 @@ void GuideLineLook::onPresent() {
 
   // The sea answers next frame; until then (and with no sea) the line lies on the rest plane.
   using WaterSystem::GerstnerWavesJobs;
-  GerstnerWavesJobs::UpdateSamplePoints(_stations, _guid);
+  GerstnerWavesJobs::UpdateSamplePoints(_stations, _guid, GerstnerWavesJobs::Surface::Drawn);
   GerstnerWavesJobs::GetData(_guid, _surface, _normals);
 
   auto& points = _line->points;

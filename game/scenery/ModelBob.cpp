@@ -77,7 +77,7 @@ void ModelBob::onPresent() {
     _points[i].y = 0.0f;
   }
   using WaterSystem::GerstnerWavesJobs;
-  GerstnerWavesJobs::UpdateSamplePoints(_points, _guid);
+  GerstnerWavesJobs::UpdateSamplePoints(_points, _guid, GerstnerWavesJobs::Surface::Drawn);
   if (!GerstnerWavesJobs::GetData(_guid, _surface, _normals)) return;
 
   // The hull's plane through the samples, in the craft's own axes (x right, z forward).

@@ -19,7 +19,7 @@ void WindsurferManager::onStart() {
 void WindsurferManager::onPresent() {
   if (_released || _points.empty()) return;
   using WaterSystem::GerstnerWavesJobs;
-  GerstnerWavesJobs::UpdateSamplePoints(_points, _guid);
+  GerstnerWavesJobs::UpdateSamplePoints(_points, _guid, GerstnerWavesJobs::Surface::Drawn);
   // Without an answer (the first frame, or no sea) the surfers keep their height.
   const bool answered = GerstnerWavesJobs::GetData(_guid, _heights, _normals);
   const float dt = time().deltaTime;

@@ -15,7 +15,7 @@ void Floater::onStart() {
 void Floater::onLateUpdate() {
   const int32_t id = object().instanceId();
   glm::vec3 p = transform().position();
-  GerstnerWavesJobs::UpdateSamplePoints({&p, 1}, id);
+  GerstnerWavesJobs::UpdateSamplePoints({&p, 1}, id, GerstnerWavesJobs::Surface::Drawn);
   glm::vec3 surface, normal;
   if (!GerstnerWavesJobs::GetData(id, {&surface, 1}, {&normal, 1})) return;
   p.y = surface.y - draft;

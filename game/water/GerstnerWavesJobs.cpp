@@ -31,8 +31,18 @@ class GerstnerWavesJobs::Sampler : public engine::RuntimeSystem {
 
   void init(std::span<const GerstnerWave> waves) {
     complete();
-    batch_ = WaveBatch(waves);
+    waves_.assign(waves.begin(), waves.end());
+    batch_[int(Surface::Whole)] = WaveBatch(waves);
+    drawnCount_ = waves_.size();
+    batch_[int(Surface::Drawn)] = batch_[int(Surface::Whole)];
     active_ = true;
+  }
+  void setDrawnWaveCount(int count) {
+    complete();
+    const size_t n = size_t(std::clamp(count, 0, int(waves_.size())));
+    if (n == drawnCount_) return;
+    drawnCount_ = n;
+    batch_[int(Surface::Drawn)] = WaveBatch(std::span<const GerstnerWave>(waves_.data(), n));
   }
   void cleanup() {
     complete();
@@ -41,21 +51,23 @@ class GerstnerWavesJobs::Sampler : public engine::RuntimeSystem {
   }
   bool active() const { return active_; }
 
-  void update(std::span<const glm::vec3> points, int32_t guid) {
+  void update(std::span<const glm::vec3> points, int32_t guid, Surface surface) {
     complete();
     Entry& e = registry_[guid];
     e.points.assign(points.begin(), points.end());
+    e.surface = surface;
   }
   bool get(int32_t guid, std::span<glm::vec3> outPos, std::span<glm::vec3> outNorm) {
     complete();
     auto it = registry_.find(guid);
     if (it == registry_.end() || !it->second.answered) return false;
     const Entry& e = it->second;
+    const WaveBatch::Points& a = answers_[int(e.answeredFrom)];
     const size_t n = std::min({e.answerCount, outPos.size(), outNorm.size()});
     for (size_t i = 0; i < n; ++i) {
       const size_t j = e.answerOffset + i;
-      outPos[i] = glm::vec3(answers_.x[j], answers_.y[j], answers_.z[j]);
-      outNorm[i] = glm::vec3(answers_.nx[j], answers_.ny[j], answers_.nz[j]);
+      outPos[i] = glm::vec3(a.x[j], a.y[j], a.z[j]);
+      outNorm[i] = glm::vec3(a.nx[j], a.ny[j], a.nz[j]);
     }
     return true;
   }
@@ -80,7 +92,9 @@ class GerstnerWavesJobs::Sampler : public engine::RuntimeSystem {
  private:
   struct Entry {
     std::vector<glm::vec3> points;  // for the next computation
-    size_t answerOffset = 0;        // where the last computation put its answers
+    Surface surface = Surface::Whole;
+    Surface answeredFrom = Surface::Whole;  // which answers hold the last computation's
+    size_t answerOffset = 0;                // where the last computation put its answers
     size_t answerCount = 0;
     bool answered = false;
   };
@@ -91,31 +105,39 @@ class GerstnerWavesJobs::Sampler : public engine::RuntimeSystem {
     size_t offset;
   };
 
-  // On a worker: lays every key's points out in one batch and answers them all, each chunk of
-  // blocks copying in its own points.
+  // On a worker: lays every key's points out in one batch per surface and answers them all,
+  // each chunk of blocks copying in its own points.
   void compute() {
+    for (Surface surface : {Surface::Whole, Surface::Drawn}) compute(surface);
+  }
+  void compute(Surface surface) {
     const float t = jobTime_;
     const glm::vec2 viewOrigin = jobViewOrigin_;
+    WaveBatch::Points& answers = answers_[int(surface)];
+    const WaveBatch& batch = batch_[int(surface)];
     runs_.clear();
     size_t total = 0;
     for (auto& [guid, e] : registry_) {
+      if (e.surface != surface) continue;
+      e.answeredFrom = surface;
       e.answerOffset = total;
       e.answerCount = e.points.size();
       e.answered = true;
       if (!e.points.empty()) runs_.push_back({e.points.data(), total});
       total += e.points.size();
     }
-    answers_.resize(total);
+    answers.resize(total);
     if (total == 0) return;
-    engine::jobs::parallelFor(answers_.blocks(), WaveBatch::kParallelGrain,
+    engine::jobs::parallelFor(answers.blocks(), WaveBatch::kParallelGrain,
                               [&](size_t b0, size_t b1) {
-                                gather(b0 * WaveBatch::kBlock, b1 * WaveBatch::kBlock, total);
-                                batch_.evaluate(answers_, b0, b1, t, viewOrigin);
+                                gather(answers, b0 * WaveBatch::kBlock, b1 * WaveBatch::kBlock,
+                                       total);
+                                batch.evaluate(answers, b0, b1, t, viewOrigin);
                               });
   }
   // Points [first, end) of the batch from the keys' arrays; lanes past `total` (the last
   // block's padding) repeat the last point.
-  void gather(size_t first, size_t end, size_t total) {
+  void gather(WaveBatch::Points& answers, size_t first, size_t end, size_t total) {
     auto run = std::upper_bound(runs_.begin(), runs_.end(), first,
                                 [](size_t i, const Run& r) { return i < r.offset; }) -
                1;
@@ -123,15 +145,17 @@ class GerstnerWavesJobs::Sampler : public engine::RuntimeSystem {
       const size_t at = std::min(i, total - 1);
       while (run + 1 != runs_.end() && (run + 1)->offset <= at) ++run;
       const glm::vec3& p = run->points[at - run->offset];
-      answers_.x[i] = p.x;
-      answers_.z[i] = p.z;
+      answers.x[i] = p.x;
+      answers.z[i] = p.z;
     }
   }
 
-  WaveBatch batch_;
+  std::vector<GerstnerWave> waves_;
+  size_t drawnCount_ = 0;             // the first waves the drawn sea sums
+  WaveBatch batch_[2];                // by Surface: every wave, the drawn ones
   bool active_ = false;
   std::unordered_map<int32_t, Entry> registry_;
-  WaveBatch::Points answers_;
+  WaveBatch::Points answers_[2];      // by Surface
   std::vector<Run> runs_;
   engine::jobs::JobHandle job_;
   float jobTime_ = 0.0f;            // what the job in flight computes for
@@ -152,8 +176,14 @@ void GerstnerWavesJobs::Cleanup(engine::Runtime& runtime) {
   if (Sampler* sampler = runtime.system<Sampler>()) sampler->cleanup();
 }
 
-void GerstnerWavesJobs::UpdateSamplePoints(std::span<const glm::vec3> samplePoints, int32_t guid) {
-  if (Sampler* sampler = Find(); sampler && sampler->active()) sampler->update(samplePoints, guid);
+void GerstnerWavesJobs::SetDrawnWaveCount(engine::Runtime& runtime, int count) {
+  if (Sampler* sampler = runtime.system<Sampler>()) sampler->setDrawnWaveCount(count);
+}
+
+void GerstnerWavesJobs::UpdateSamplePoints(std::span<const glm::vec3> samplePoints, int32_t guid,
+                                           Surface surface) {
+  if (Sampler* sampler = Find(); sampler && sampler->active())
+    sampler->update(samplePoints, guid, surface);
 }
 
 bool GerstnerWavesJobs::GetData(int32_t guid, std::span<glm::vec3> outPos,

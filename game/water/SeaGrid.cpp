@@ -70,6 +70,13 @@ void addSeamCell(LevelBuilder& b, glm::ivec2 e0, glm::ivec2 e1, glm::ivec2 o0, g
 
 }  // namespace
 
+SeaGridSettings SeaGridSettings::withLodBias(float bias) const {
+  SeaGridSettings out = *this;
+  const float cells = float(cellsPerRing) * std::max(bias, 0.0f);
+  out.cellsPerRing = std::clamp(2 * int(std::lround(cells * 0.5f)), 4, 128);
+  return out;
+}
+
 SeaGrid::Geometry SeaGrid::build(const SeaGridSettings& settings) {
   Geometry out;
   const int m = std::clamp(settings.cellsPerRing / 2 * 2, 4, 128);

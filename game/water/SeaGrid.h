@@ -23,6 +23,11 @@ struct SeaGridSettings {
   float extent = 1200.0f;         // [Units: m] [Limit: > spacing * cellsPerRing] centre to edge
 
   bool operator==(const SeaGridSettings&) const = default;
+
+  // The grid for a level-of-detail bias [Limit: >= 0] (1: as set): each ring's fine cells
+  // reach `bias` times as far before the next, coarser ring, within cellsPerRing's limits (0:
+  // the coarsest grid).
+  SeaGridSettings withLodBias(float bias) const;
 };
 
 class SeaGrid {

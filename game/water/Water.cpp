@@ -116,18 +116,21 @@ void Water::onDestroy() {
 void Water::rebuild() {
   _waves = WaveModel::waves(surfaceData);
   _built = true;
-  // What floats rides the same waves, all of them whatever the picture sums.
+  // The sampler answers on every wave for the game, on the drawn ones for the picture.
   GerstnerWavesJobs::Init(runtime(), _waves);
   if (followQualityLevel && _appliedLevel < 0) {
     _appliedLevel = WaterQuality::currentLevel(Utilities::Utility::of(runtime()));
     _quality = WaterQuality::forLevel(_appliedLevel);
   }
+  GerstnerWavesJobs::SetDrawnWaveCount(runtime(), shaderWaveCount());
   _lookBuilt = false;
   if (_hooked) buildLook();
 }
 
 void Water::applyQuality(const WaterQuality& quality) {
   _quality = quality;
+  // What rides the picture rides the waves it sums.
+  if (_built) GerstnerWavesJobs::SetDrawnWaveCount(runtime(), shaderWaveCount());
   if (_lookBuilt) applyLook();
 }
 
@@ -201,10 +204,11 @@ void Water::applyLook() {
   sparkle.x = float(std::clamp(_quality.sparkleOctaves, 0, 4));
   m.setVector(WaterShader::Sparkle, sparkle);
   // One grid per density, kept: a level changed back and forth builds each once.
+  const SeaGridSettings grid = _quality.grid.withLodBias(_lodBias);
   auto it = std::find_if(_meshes.begin(), _meshes.end(),
-                         [&](const auto& e) { return e.first == _quality.grid; });
+                         [&](const auto& e) { return e.first == grid; });
   if (it == _meshes.end()) {
-    _meshes.emplace_back(_quality.grid, SeaGrid::mesh(_quality.grid));
+    _meshes.emplace_back(grid, SeaGrid::mesh(grid));
     it = _meshes.end() - 1;
   }
   _renderer->setMesh(it->second);
@@ -239,6 +243,7 @@ void Water::applyReflection() {
   mirror->resolutionDivisor = std::clamp(p.resolutionDivisor, 1, 8);
   // Never the sea itself (it would hide everything under its mirrored self).
   mirror->cullingMask = p.reflectScenery ? ~(1u << object().layer()) : 0u;
+  mirror->receiverMask = 1u << object().layer();  // only the sea reads it
   mirror->setEnabled(true);
 }
 
@@ -265,6 +270,10 @@ void Water::setWaveUniforms() {
 
 void Water::prepareCamera(engine::Camera& camera) {
   if (!_built) rebuild();
+  if (const float bias = WaterQuality::currentLodBias(Utilities::Utility::of(runtime())); bias != _lodBias) {
+    _lodBias = bias;  // the settings' detail control, shown from this frame
+    if (_lookBuilt) applyLook();
+  }
   if (!_lookBuilt) buildLook();
   // Placed here as well as by the aligner's own hook: that one is missed when the renderer
   // came after the scene was built.

@@ -8,6 +8,9 @@
 //   water.surfaceData = level's sea;             // before the first frame, or rebuild()
 //   water.setDepthMap(map.texture, map.rect);    // SeaDepthMap of the course
 //
+// The grid's detail reaches as far as the quality level sets times the level-of-detail bias
+// (1 by default; the settings' MaxLodOption steps it from 0 to 7).
+//
 // Before every camera renders, the shader gets the wave uniforms for the frame's game time
 // with the main camera's x and z as the view origin (reflection cameras too): the wave fade
 // the sampler applies around the same point. Without a renderer (headless) nothing is built
@@ -108,6 +111,7 @@ class Water : public engine::Component {
   std::vector<GerstnerWave> _waves;
   WaterQuality _quality;
   int _appliedLevel = -1;
+  float _lodBias = 1.0f;    // the level-of-detail bias the grid was chosen for
   bool _built = false;      // waves made from the data
   bool _lookBuilt = false;  // textures and grid made (needs a renderer)
   engine::render::MeshRenderer* _renderer = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/QualitySettings.h"
 #include "game/diagnostics/Utility.h"
 
 namespace WaterSystem {
@@ -38,6 +39,10 @@ WaterQuality WaterQuality::forLevel(int trueLevel) {
       break;
   }
   return q;
+}
+
+float WaterQuality::currentLodBias(const Utilities::Utility& utility) {
+  return utility.quality().lodBias();
 }
 
 int WaterQuality::currentLevel(const Utilities::Utility& utility) {

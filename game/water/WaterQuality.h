@@ -1,8 +1,9 @@
 #pragma once
 // What the sea draws at each quality level: how many waves its vertex shader sums, which
 // reflection it shows, whether caustics ripple over the shallows, how much foam and sun glint it works out per pixel, and how dense its
-// grid is. The picture only: the wave sampler sums every wave at every level, so what floats
-// and what the race does stay the same whatever the level.
+// grid is. The picture only: what only rides the picture (buoys, windsurfers, props) rides
+// the waves it sums, through the wave sampler's drawn surface; the sampler's whole surface
+// sums every wave at every level, so what the race does stays the same whatever the level.
 #include "game/water/SeaGrid.h"
 
 namespace Utilities {
@@ -36,6 +37,9 @@ struct WaterQuality {
   static WaterQuality forLevel(int trueLevel);
   // The project's level `utility`'s runtime runs at now.
   static int currentLevel(const Utilities::Utility& utility);
+  // That runtime's level-of-detail bias (the settings' MaxLodOption): how far the sea's fine
+  // grid reaches (SeaGridSettings::withLodBias).
+  static float currentLodBias(const Utilities::Utility& utility);
 };
 
 }  // namespace WaterSystem

@@ -60,18 +60,24 @@ void main() {
   float sharp = clamp((1.0 - area) * _FoamSqueeze, 0.0, 1.0);
   v_crestFoam = textureLod(_FoamRamp, vec2(sharp, 0.5), 0.0).r;
 #else
-  v_crestFoam = 0.0;  // crests only brighten: no foam curve at all
+  // No foam curve: how sharp the crest is, for the pixels to brighten it a little.
+  v_crestFoam = smoothstep(0.55, 1.0, (1.0 - area) * _FoamSqueeze) * smoothstep(0.6, 0.9, crest);
 #endif
 #if defined(WATER_FOAM_CURVE) && !defined(WATER_FOAM_DENSE)
   // The foam's pattern too, at the grid's own spacing: soft caps broken into patches, for
   // nothing per pixel. Blurred and thinned with distance, where the grid's cells widen and a
   // patch would smear into a streak many metres long.
+  // The pattern's mip matches the grid's cells, not the screen: a cell is about 20 of the
+  // pattern's texels across by the camera (0.78 m over 4 cm), so finer mips would alias into
+  // blobs that the triangles then facet. Coarser still where the rings' cells widen.
   vec2 drift = vec2(0.11, 0.07) * wr_Time;
   float eye = length(wr_CameraPos - wp.xyz);
-  float lod = log2(1.0 + eye * 0.08) + 1.0;
+  float lod = log2(1.0 + eye * 0.08) + 4.0;
   float pattern = textureLod(_FoamMap, (wp.xz + drift) * 0.19, lod).r;
+  // By the camera the cells are a few pixels' worth of screen each way: the foam, from their
+  // corners only, would show as soft white facets there, so it starts a few metres out.
   v_crestFoam = smoothstep(1.0 - 0.8 * v_crestFoam, 1.25 - 0.8 * v_crestFoam, pattern) * 0.8 *
-                (1.0 - 0.75 * smoothstep(50.0, 160.0, eye));
+                (1.0 - 0.75 * smoothstep(50.0, 160.0, eye)) * smoothstep(6.0, 20.0, eye);
 #endif
   gl_Position = wr_ViewProj * wp;
 }
@@ -148,7 +154,9 @@ void main() {
 #elif defined(WATER_FOAM_CURVE)
   float foam = max(v_crestFoam, shore * 0.6);
 #else
-  body = mix(body, vec3(0.78, 0.92, 0.98), smoothstep(0.72, 1.0, v_crest) * 0.35);
+  // The sharpest crests only: by height alone, the few long swells summed here would pale
+  // whole slopes into milky blotches.
+  body = mix(body, vec3(0.78, 0.92, 0.98), v_crestFoam * 0.3);
   float foam = shore * 0.6;
 #endif
 #ifdef WATER_FX_MAP
@@ -179,10 +187,11 @@ void main() {
   float nh = dot(n, halfway);
   float cell = _Sparkle.y;
   vec2 q = p;
-  // A facet tilts at most ~15 degrees: farther from the sun's mirror angle none can flash
-  // (whole blocks of pixels skip the loop).
-  for (int i = 0; i < 4; ++i) {
-    if (float(i) >= _Sparkle.x || nh < 0.965) break;
+  // A facet tilts at most ~15 degrees: farther from the sun's mirror angle none can flash.
+  // The test is the loop's bound, so that whole blocks of such pixels skip the loop: a break
+  // inside it would still run its first pass, masked, for every pixel.
+  int octaves = nh < 0.965 ? 0 : int(_Sparkle.x);
+  for (int i = 0; i < octaves; ++i) {
     float shown = clamp(cell / pixel * 0.25 - 1.0, 0.0, 1.0);
     vec2 gp = q / cell + vec2(0.9, 0.6) * (wr_Time / sqrt(cell));
     vec2 id = floor(gp);

@@ -6,9 +6,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderPass.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/Shader.h"
 #include "game/water/WaterCausticsPass.h"
 #include "game/water/WaterFxPass.h"
@@ -28,17 +30,22 @@ WaterSystemFeature::WaterSystemFeature() : RenderFeature("WaterSystemFeature") {
 WaterSystemFeature::~WaterSystemFeature() = default;
 
 void WaterSystemFeature::create() {
-  // The caustics follow the quality level of the runtime that builds the feature as the sea
-  // does: told of each change. A feature made with no runtime draws as at the top level.
+  // The caustics and the effects map follow the quality level of the runtime that builds the
+  // feature as the sea does: told of each change. A feature made with no runtime draws as at
+  // the top level.
+  const auto follow = [this](int trueLevel) {
+    const WaterQuality q = WaterQuality::forLevel(trueLevel);
+    _causticsAtLevel = q.caustics;
+    _effectsMapAtLevel = q.effectsMap;
+  };
   if (engine::Runtime::hasCurrent()) {
     auto& utility = Utilities::Utility::of(engine::Runtime::current());
-    _causticsAtLevel = WaterQuality::forLevel(WaterQuality::currentLevel(utility)).caustics;
+    follow(WaterQuality::currentLevel(utility));
     if (!_qualitySubscription)
-      _qualitySubscription = utility.QualityLevelChange.subscribeWhile([this](int, int trueLevel) {
-        _causticsAtLevel = WaterQuality::forLevel(trueLevel).caustics;
-      });
+      _qualitySubscription = utility.QualityLevelChange.subscribeWhile(
+          [follow](int, int trueLevel) { follow(trueLevel); });
   } else {
-    _causticsAtLevel = WaterQuality::forLevel(engine::render::QualitySettings::kHigh).caustics;
+    follow(engine::render::QualitySettings::kHigh);
   }
   m_WaterFxPass = std::make_unique<WaterFxPass>();
   m_WaterFxPass->setEvent(RenderPassEvent::BeforeRenderingOpaques);
@@ -74,11 +81,11 @@ void WaterSystemFeature::create() {
   m_CausticsPass->WaterCausticMaterial = _causticMaterial;
 }
 
-void WaterSystemFeature::addPasses(const CameraContext&, PassQueue& queue) {
+void WaterSystemFeature::addPasses(const CameraContext& context, PassQueue& queue) {
   if (!m_WaterFxPass) return;  // before the creation step
-  queue.enqueue(*m_WaterFxPass);
-  if (caustics && _causticsAtLevel)
-    queue.enqueue(*m_CausticsPass);
+  if ((context.camera.cullingMask & seaLayers) == 0) return;  // no sea in this view
+  if (_effectsMapAtLevel) queue.enqueue(*m_WaterFxPass);
+  if (caustics && _causticsAtLevel) queue.enqueue(*m_CausticsPass);
 }
 
 }  // namespace WaterSystem

@@ -1,6 +1,7 @@
 #pragma once
-// The sea's render feature: for every camera it adds the water effects map (WaterFxPass,
-// before the opaques) and the caustics (WaterCausticsPass, after the sky in normal use).
+// The sea's render feature: for every camera that draws the sea it adds the water effects
+// map (WaterFxPass, before the opaques) and the caustics (WaterCausticsPass, after the sky in
+// normal use), each at the quality levels that use it.
 // The creation step (create(), run when the feature joins the pipeline and again after a
 // settings change) builds both passes and the caustics material from `causticShader`
 // (looked up by name "Hidden/Skerry/Caustics" when empty) and `causticTexture`.
@@ -10,6 +11,7 @@
 //   renderer.pipeline().addFeature(feature);  // runs create()
 //   feature->settings.debug = WaterSystemFeature::DebugMode::Caustics;
 //   feature->create();                        // the caustics alone, over the final picture
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/PropertyId.h"
@@ -53,6 +55,11 @@ class WaterSystemFeature : public engine::render::RenderFeature {
   // Off: the caustics pass is not added; the water effects map is. The pass is also left
   // out at the quality levels that draw no caustics (a change of level shows at once).
   bool caustics = true;
+  // The layers of the sea's surface (bit n: layer n). Both passes serve the sea alone: the
+  // map is read by its shader, the caustics are seen through it. A camera that draws none of
+  // these layers (a HUD-only or a mirrored view) gets neither; nor does a quality level
+  // whose sea reads no map get the map.
+  uint32_t seaLayers = ~0u;
 
   void create() override;
   // WaterFxPass, then WaterCausticsPass: each runs at its own event.
@@ -71,6 +78,7 @@ class WaterSystemFeature : public engine::render::RenderFeature {
   std::unique_ptr<WaterCausticsPass> m_CausticsPass;
   std::shared_ptr<engine::render::Material> _causticMaterial;
   bool _causticsAtLevel = false;       // the quality level draws caustics
+  bool _effectsMapAtLevel = false;     // the quality level's sea reads the effects map
   Utilities::QualityLevelEvent::Subscription _qualitySubscription;  // to the level's changes
 };
 

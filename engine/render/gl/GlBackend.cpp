@@ -46,6 +46,7 @@ constexpr PropertyId BloomB = propertyId("wr_BloomB");
 constexpr PropertyId BlurHalf = propertyId("wr_BlurHalf");
 constexpr PropertyId BlurTex = propertyId("_BlurTex");
 constexpr PropertyId BlurMix = propertyId("_BlurMix");
+constexpr PropertyId BlurZone = propertyId("_BlurZone");
 constexpr PropertyId Chromatic = propertyId("_Chromatic");
 constexpr PropertyId RadialBlur = propertyId("_RadialBlur");
 }  // namespace ids
@@ -676,10 +677,11 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
   }
   const PostProcessProfile& p = post.profile;
   glActiveTexture(GL_TEXTURE0);  // the passes below bind their source to unit 0
+  const PostProcessQuality& q = frame_.postQuality;
   GLuint bloom = resources_.whiteTexture();
   const bool useBloom = p.bloom.active && p.bloom.intensity > 0.0f;
   if (useBloom) {
-    const RenderTargetDesc quarter = RenderTargetDesc::scaled(cw, ch, 4);
+    const RenderTargetDesc quarter = RenderTargetDesc::scaled(cw, ch, q.bloomDivisor);  // (a quarter at High)
     const GlTarget ta = temporary(ids::BloomA, quarter);  // copies: the map may rehash
     const GlTarget tb = temporary(ids::BloomB, quarter);
     const GlProgram* pre =
@@ -710,15 +712,20 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
                             0, 0, 0);
   glm::vec4 radial(p.radialBlur.active ? p.radialBlur.intensity * RadialBlur::kSpan : 0.0f,
                    p.radialBlur.center.x, p.radialBlur.center.y,
-                   float(std::clamp(p.radialBlur.samples, 2, 16)));
+                   float(std::clamp(std::min(p.radialBlur.samples, q.blurSamples), 2, 16)));
   // [Units: px] the smear at which the half-resolution blur starts to show, and where it is
   // all there is: below it the composite keeps the sharp full-resolution image.
   constexpr float kBlurStartPx = 1.0f, kBlurWholePx = 3.0f;
   const glm::vec4 blurMix(float(cw), float(ch), kBlurStartPx, kBlurWholePx);
   GLuint blurred = resources_.whiteTexture();
   const bool useBlur = radial.x > 0.0f;
+  // Where the blur runs, the aberration's fringes come out of its taps (they would be lost
+  // in the smear anyway) and the composite fetches each pixel once.
+  const glm::vec4 zone(std::max(p.radialBlur.clearRadius, 0.0f),
+                       std::max(p.radialBlur.wholeRadius, p.radialBlur.clearRadius),
+                       float(cw) / float(std::max(ch, 1)), useBlur && chromatic.x > 0.0f ? 1.0f : 0.0f);
   if (useBlur) {
-    const RenderTargetDesc half = RenderTargetDesc::scaled(cw, ch, 2);
+    const RenderTargetDesc half = RenderTargetDesc::scaled(cw, ch, q.blurDivisor);
     const GlTarget tb = temporary(ids::BlurHalf, half);
     const GlProgram* blur =
         programs_.getRaw("wr_RadialBlur", kFullscreenVertex, kRadialBlurFragment);
@@ -729,6 +736,7 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
       uniform4(*blur, ids::Chromatic, chromatic);
       uniform4(*blur, ids::RadialBlur, radial);
       uniform4(*blur, ids::BlurMix, blurMix);
+      uniform4(*blur, ids::BlurZone, zone);
       glBindTexture(GL_TEXTURE_2D, current_->color);
       fullscreen(*blur);
       blurred = tb.color;
@@ -738,7 +746,10 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
   }
   setAfterPost();
   bindTarget(kCameraTarget);
-  const GlProgram* uber = programs_.getRaw("wr_UberPost", kFullscreenVertex, kUberPostFragment);
+  const bool fringes = radial.x <= 0.0f && chromatic.x > 0.0f;  // no blur carries them
+  const GlProgram* uber =
+      fringes ? programs_.getRaw("wr_UberPostFringes", kFullscreenVertex, kUberPostFringesFragment)
+              : programs_.getRaw("wr_UberPost", kFullscreenVertex, kUberPostFragment);
   if (uber) {
     glUseProgram(uber->id);
     setEngineUniforms(*uber);
@@ -755,6 +766,7 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
     uniform4(*uber, ids::Chromatic, chromatic);
     uniform4(*uber, ids::RadialBlur, radial);
     uniform4(*uber, ids::BlurMix, blurMix);
+    uniform4(*uber, ids::BlurZone, zone);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, blurred);
     if (GLint l = uber->location(ids::BlurTex); l >= 0) glUniform1i(l, 2);

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CommandBuffer.h"
+#include "engine/render/PlanarReflection.h"
 #include "engine/render/RenderPass.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderer.h"
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
       return s;
     });
 
-// Features decide for preview cameras themselves; mirrored views get no feature, no
+// Features decide for preview cameras and mirrored views themselves; mirrored views get no
 // post-processing and no overlays.
 TEST(PassOrder, WhichCamerasGetFeaturePassesPostProcessingAndOverlays) {
   Runtime runtime;
@@ -111,7 +112,7 @@ TEST(PassOrder, WhichCamerasGetFeaturePassesPostProcessingAndOverlays) {
   camera.isPreview = false;
   pipeline.buildSteps({camera, runtime, 100, 100, {}, {}, false, true, propertyId("_Mirror")},
                       steps);
-  EXPECT_EQ(names(), (std::vector<std::string>{"Opaques", "Sky", "Transparents"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"Opaques", "Sky", "fx", "Transparents"}));
   feature->enabled = false;
   pipeline.buildSteps({camera, runtime, 100, 100, {}, {}, true}, steps);
   EXPECT_EQ(names().size(), 5u) << "a disabled feature adds nothing";
@@ -187,6 +188,31 @@ TEST(Renderer, SizesEveryCameraToTheDrawableAndTellsListenersBeforeEach) {
   EXPECT_EQ(seen[1].first, &high);
   EXPECT_EQ(seen[0].second, 2560);
   EXPECT_EQ(high.pixelHeight, 1440);
+}
+
+// The mirrored view costs a scene draw: only cameras that draw a layer reading it get one.
+TEST(Renderer, DrawsTheMirrorOnlyForCamerasThatShowItsReceivers) {
+  struct Case {
+    const char* label;
+    uint32_t cameraMask;
+    bool preview;
+    int cameras;  // drawn this frame: 2 with the mirrored view
+  };
+  const Case cases[] = {{"the sea in view", ~0u, false, 2},
+                        {"only the sea's layer", 1u << 4, false, 2},
+                        {"everything but the sea", ~(1u << 4), false, 1},
+                        {"nothing at all (a HUD camera)", 0u, false, 1},
+                        {"a preview", ~0u, true, 1}};
+  for (const Case& c : cases) {
+    Runtime runtime;
+    auto& renderer = runtime.addSystem<Renderer>();
+    auto& camera = runtime.createObject("camera").addComponent<Camera>();
+    camera.cullingMask = c.cameraMask;
+    camera.isPreview = c.preview;
+    runtime.createObject("mirror").addComponent<PlanarReflection>().receiverMask = 1u << 4;
+    runtime.runFrame(1.0f / 60.0f);
+    EXPECT_EQ(renderer.lastFrameStats().cameras, c.cameras) << c.label;
+  }
 }
 
 TEST(Renderer, ScreenshotWithoutAGpuFailsWithAReason) {

@@ -73,8 +73,8 @@ class ShowTexturePass : public RenderPass {
  public:
   explicit ShowTexturePass(PropertyId texture)
       : RenderPass("show", RenderPassEvent::AfterRenderingPostProcessing), texture_(texture) {}
-  void execute(const CameraContext&, CommandBuffer& commands) override {
-    commands.blit(texture_, kCameraTarget);
+  void execute(const CameraContext& context, CommandBuffer& commands) override {
+    if (!context.isReflection) commands.blit(texture_, kCameraTarget);  // the camera's only
   }
 
  private:

@@ -20,6 +20,7 @@
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -258,6 +259,47 @@ TEST_F(RenderedScene, PostProcessingSkipsAVolumeTooFaintToShow) {
   const Look full = look(1.0f);
   EXPECT_GT(full.drawCalls, none.drawCalls);
   EXPECT_FALSE(full.pixels == none.pixels);
+}
+
+// A boost's radial blur keeps the middle of the screen, where the course ahead is read, as
+// it is without the blur (no smear, no colour fringes), and streaks the rim: at every
+// quality level, whatever resolution and taps that level gives the blur.
+TEST_F(RenderedScene, RadialBlurLeavesTheClearMiddleSharpAndStreaksTheRim) {
+  addSea();
+  for (int i = -24; i <= 24; ++i)  // posts across the whole view, centre to rim
+    addBox({1.5f * float(i), 1.0f, 14.0f}, i % 2 ? hexColor(0xe63946) : hexColor(0xf4c430), 0.6f);
+  auto profile = std::make_shared<PostProcessProfile>();
+  profile->radialBlur = {true, 1.0f, {0.5f, 0.5f}, 12, 0.25f, 0.7f};
+  profile->chromaticAberration = {true, 0.5f};
+  auto& volume = runtime_.createObject("volume").addComponent<PostProcessVolume>();
+  volume.profile = profile;
+  QualitySettings& quality = QualitySettings::of(runtime_);
+  for (int level : {QualitySettings::kLow, QualitySettings::kMedium, QualitySettings::kHigh}) {
+    quality.setLevel(level);
+    volume.weight = 0.0f;
+    renderer_->render(runtime_);
+    const auto sharp = frame();
+    volume.weight = 1.0f;
+    renderer_->render(runtime_);
+    const auto boosted = frame();
+    float middleMost = 0.0f, rimSum = 0.0f;
+    int rimCount = 0;
+    for (int y = 0; y < sharp->height(); y += 2)
+      for (int x = 0; x < sharp->width(); x += 2) {
+        const glm::vec2 e((float(x) / float(sharp->width()) - 0.5f) * 16.0f / 9.0f,
+                          float(y) / float(sharp->height()) - 0.5f);
+        const glm::vec4 d = glm::abs(boosted->pixel(x, y) - sharp->pixel(x, y));
+        const float change = d.x + d.y + d.z;
+        if (glm::length(e) < 0.22f) middleMost = std::max(middleMost, change);
+        if (glm::length(e) > 0.75f) {
+          rimSum += change;
+          ++rimCount;
+        }
+      }
+    EXPECT_LE(middleMost, 3.0f / 255.0f) << "the middle is smeared at level " << level;
+    ASSERT_GT(rimCount, 0);
+    EXPECT_GT(rimSum / float(rimCount), 0.01f) << "the rim is not streaked at level " << level;
+  }
 }
 
 // With nothing to post-process the camera draws straight into the window: the picture

@@ -2,6 +2,7 @@
 // it queues its clouds for that camera only, and none for a preview camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PlanarReflection.h"
 #include "engine/render/Renderer.h"
 #include "game/scenery/CloudManager.h"
 
@@ -96,6 +98,23 @@ TEST_F(Clouds, EveryRenderingCameraGetsTheLayerPlacedForItselfAndPreviewCamerasN
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0].queuedFor, nullptr);
   EXPECT_EQ(seen[1].layer, seen[0].layer);
+}
+
+// The sea's mirror is drawn like any camera: the layer is placed for the mirrored eye (under
+// the sea) and its pass runs in the mirrored view, so the clouds show in the reflection.
+TEST_F(Clouds, TheMirroredViewGetsTheLayerPlacedForTheMirroredEye) {
+  camera("Main", {100.0f, 20.0f, 0.0f}, 0);
+  r.createObject("Mirror").addComponent<engine::render::PlanarReflection>();
+  std::vector<glm::vec3> layerFor;
+  renderer->addBeforeCameraListener([&](engine::Camera& c) {
+    if (layer->queuedFor() == &c) layerFor.push_back(layer->transform().position());
+  });
+  r.runFrame(kDt);
+  ASSERT_EQ(layerFor.size(), 2u) << "the mirrored view, then the main camera";
+  EXPECT_NEAR(glm::distance(layerFor[0], glm::vec3(90.0f, -18.0f, 0.0f)), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::distance(layerFor[1], glm::vec3(90.0f, 18.0f, 0.0f)), 0.0f, 1e-3f);
+  const auto& steps = renderer->lastMirrorSteps();
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "CloudLayer"), steps.end());
 }
 
 }  // namespace

@@ -37,6 +37,24 @@ TEST(GenericRotation, TurnsAQuarterTurnASecondAboutItsLocalYAndKeepsGoingPastIt)
   }
 }
 
+// The rate adds to the object's own angles: a turn something else gives it between frames is
+// kept and the spin goes on from there; a pitch spin goes on past 90 degrees, where the
+// angles read back from a rotation fold.
+TEST(GenericRotation, AddsToTheObjectsAnglesAndSpinsPastAQuarterPitch) {
+  engine::Runtime r;
+  auto& o = r.createObject("Spinner");
+  auto& spin = o.addComponent<GenericRotation>();
+  spin.rotationVector = {45.0f, 0.0f, 0.0f};
+  for (int i = 0; i < 64 * 3; ++i) r.runFrame(kDt);  // 135 degrees of pitch
+  EXPECT_LT(angleBetween(o.transform().localRotation(), engine::math::fromEuler(135.0f, 0, 0)),
+            0.01f);
+  spin.rotationVector = {0.0f, 90.0f, 0.0f};
+  o.transform().setLocalRotation(engine::math::fromEuler(0.0f, 0.0f, 20.0f));  // turned by another
+  for (int i = 0; i < 64; ++i) r.runFrame(kDt);
+  EXPECT_LT(angleBetween(o.transform().localRotation(), engine::math::fromEuler(0.0f, 90.0f, 20.0f)),
+            0.05f);
+}
+
 struct Instances : ::testing::Test {
   engine::Runtime r;
   Utilities::MeshInstanceRenderer* renderer = nullptr;

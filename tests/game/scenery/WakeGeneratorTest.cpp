@@ -155,6 +155,23 @@ TEST_F(Craft, APolylineRunsFromTheEmitterThroughThePointsNewestFirstOnTheWater) 
   EXPECT_EQ(wake._wakes[0].lines[0].points.front().pos, line.points.front().pos * glm::vec3(-1, 1, 1));
 }
 
+// A boat's two lines per wake are all there is to draw: with several wakes (bow and stern
+// waves), every line of every wake is drawn from the first frame.
+TEST_F(Craft, ABoatDrawsBothLinesOfEveryWakeFromItsFirstFrame) {
+  auto& wake = generator<Boat::WakeGenerator>([&](Boat::WakeGenerator& g) {
+    g._wakes.resize(3);
+    for (int i = 0; i < 3; ++i) g._wakes[size_t(i)].origin = {0.4f * float(i + 1), 0.0f, -float(i)};
+    g._wakePrefab = lineTemplate();
+  });
+  r.runFrame(kDt);
+  EXPECT_EQ(drawnLines().size(), 6u);
+  for (const auto& w : wake._wakes) {
+    ASSERT_EQ(w.lines.size(), 2u);
+    EXPECT_EQ(w.lines[0]._lineRenderer->points[0], w.origin * glm::vec3(-1, 1, 1));
+    EXPECT_EQ(w.lines[1]._lineRenderer->points[0], w.origin);
+  }
+}
+
 template <class Generator>
 void setUp(Generator& g, ObjectTemplate t);
 template <>

@@ -3,6 +3,8 @@
 // faded around the main camera as the drawn sea is; with no sea it keeps and answers nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -23,11 +25,12 @@ class Probe : public engine::Component {
   std::vector<glm::vec3> points;
   std::vector<glm::vec3> pos, norm;
   bool answered = false;
+  GerstnerWavesJobs::Surface surface = GerstnerWavesJobs::Surface::Whole;
 
  protected:
   void onUpdate() override {
     const int32_t id = object().instanceId();
-    GerstnerWavesJobs::UpdateSamplePoints(points, id);
+    GerstnerWavesJobs::UpdateSamplePoints(points, id, surface);
     pos.assign(points.size(), kUntouched);
     norm.assign(points.size(), kUntouched);
     answered = GerstnerWavesJobs::GetData(id, pos, norm);
@@ -110,6 +113,40 @@ TEST_F(Sampling, ManyKeysOfManyPointsEachGetTheirOwnAnswers) {
       ASSERT_NEAR(p->pos[i].y, WaveModel::surfaceAt(waves, xz, now(), {0, 0}).position.y, 1e-3f)
           << i;
     }
+  }
+}
+
+// What rides the picture rides the waves it sums; the game's answers keep every wave. Keys of
+// both kinds side by side, of sizes that split blocks, get each their own surface.
+TEST_F(Sampling, TheDrawnSurfaceSumsTheDrawnWavesAndTheWholeOneEveryWave) {
+  GerstnerWavesJobs::Init(r, waves);
+  std::vector<Probe*> whole, drawn;
+  for (size_t count : {17u, 1u, 40u}) {
+    std::vector<glm::vec3> points(count);
+    for (size_t i = 0; i < count; ++i) points[i] = {3.1f * float(i), 0, 1.0f - 2.3f * float(i)};
+    whole.push_back(&probe(points));
+    drawn.push_back(&probe(points));
+    drawn.back()->surface = GerstnerWavesJobs::Surface::Drawn;
+  }
+  for (int count : {2, 0, 5, 99, 3}) {  // past the set: all of them
+    SCOPED_TRACE(count);
+    GerstnerWavesJobs::SetDrawnWaveCount(r, count);
+    r.runFrame(kDt);
+    r.runFrame(kDt);
+    const std::span<const GerstnerWave> shown(waves.data(),
+                                              size_t(std::min(count, int(waves.size()))));
+    float apart = 0.0f;
+    for (size_t k = 0; k < whole.size(); ++k)
+      for (size_t i = 0; i < whole[k]->points.size(); ++i) {
+        const glm::vec2 xz(whole[k]->points[i].x, whole[k]->points[i].z);
+        ASSERT_NEAR(whole[k]->pos[i].y, WaveModel::surfaceAt(waves, xz, now(), {0, 0}).position.y,
+                    1e-3f);
+        ASSERT_NEAR(drawn[k]->pos[i].y, WaveModel::surfaceAt(shown, xz, now(), {0, 0}).position.y,
+                    1e-3f);
+        apart = std::max(apart, std::abs(whole[k]->pos[i].y - drawn[k]->pos[i].y));
+      }
+    if (count < int(waves.size())) EXPECT_GT(apart, 0.01f) << "fewer waves, another surface";
+    else EXPECT_EQ(apart, 0.0f);
   }
 }
 

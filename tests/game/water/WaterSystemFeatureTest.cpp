@@ -180,27 +180,44 @@ TEST_F(WaterFeature, TheEffectsMapIsHalfTheCameraAndTheCausticsFollowTheSky) {
   }
 }
 
-TEST_F(WaterFeature, OnlyHighQualityDrawsTheCausticsButEveryLevelTheMap) {
+// The map and the caustics serve the sea alone: at the levels whose sea uses them (High), for
+// cameras that draw the sea's layers.
+TEST_F(WaterFeature, OnlyHighQualityAndCamerasThatDrawTheSeaGetThePasses) {
   Runtime runtime;
   Utilities::Utility::of(runtime);  // tells the feature of each level, as in a game
   auto& renderer = runtime.addSystem<Renderer>();
-  runtime.createObject("camera").addComponent<Camera>();
+  auto& camera = runtime.createObject("camera").addComponent<Camera>();
   auto f = made();
+  f->seaLayers = 1u << 4;
   renderer.pipeline().addFeature(f);
-  const std::vector<std::string> without{"WaterFxPass",  "Opaques",        "Sky",
+  const std::vector<std::string> none{"Opaques", "Sky", "Transparents", "PostProcessing",
+                                      "Overlays"};
+  const std::vector<std::string> both{"WaterFxPass",       "Opaques",      "Sky",
+                                      "WaterCausticsPass", "Transparents", "PostProcessing",
+                                      "Overlays"};
+  const std::vector<std::string> mapOnly{"WaterFxPass",  "Opaques",        "Sky",
                                          "Transparents", "PostProcessing", "Overlays"};
+  struct Case {
+    int level;
+    uint32_t mask;
+    bool caustics;
+    const std::vector<std::string>* steps;
+  };
+  const Case cases[] = {{QualitySettings::kLow, ~0u, true, &none},
+                        {QualitySettings::kMedium, ~0u, true, &none},
+                        {QualitySettings::kHigh, ~0u, true, &both},  // the next frame has them
+                        {QualitySettings::kHigh, 1u << 4, true, &both},
+                        {QualitySettings::kHigh, ~(1u << 4), true, &none},
+                        {QualitySettings::kHigh, 0u, true, &none},
+                        {QualitySettings::kHigh, ~0u, false, &mapOnly}};
   QualitySettings& quality = QualitySettings::of(runtime);
-  for (int level : {QualitySettings::kLow, QualitySettings::kMedium}) {
-    quality.setLevel(level);
+  for (const Case& c : cases) {
+    quality.setLevel(c.level);
+    camera.cullingMask = c.mask;
+    f->caustics = c.caustics;
     runtime.runFrame(1.0f / 60.0f);
-    EXPECT_EQ(renderer.lastFrameSteps(), without) << level;
+    EXPECT_EQ(renderer.lastFrameSteps(), *c.steps) << c.level << " mask " << std::hex << c.mask;
   }
-  quality.setLevel(QualitySettings::kHigh);  // the next frame has them again
-  runtime.runFrame(1.0f / 60.0f);
-  EXPECT_EQ(renderer.lastFrameSteps().size(), without.size() + 1);
-  f->caustics = false;
-  runtime.runFrame(1.0f / 60.0f);
-  EXPECT_EQ(renderer.lastFrameSteps(), without);
 }
 
 // What the effects map pass records: its target cleared to (0, 0.5, 0.5, 0.5), the WaterFX

@@ -203,5 +203,30 @@ TEST_F(Sea, AChangeOfQualityLevelRedrawsTheSeaWithItsReflectionOnlyWhereAskedFor
   EXPECT_EQ(water->surfaceRenderer()->mesh().get(), highGrid) << "a grid is built once";
 }
 
+// The level-of-detail bias (the settings' detail control) stretches or shrinks the reach of
+// the fine grid; back at 1 the level's own grid comes back, built once.
+TEST_F(Sea, TheLevelOfDetailBiasSetsHowFarTheFineGridReaches) {
+  auto& renderer = r.addSystem<engine::render::Renderer>();
+  setLevel(QualitySettings::kMedium);
+  addSea();
+  r.runFrame(kDt);
+  const auto asSet = water->surfaceRenderer()->mesh();
+  ASSERT_TRUE(asSet);
+  struct Case {
+    float bias;
+    int more;  // -1 fewer triangles than as set, 1 more
+  };
+  for (const Case c : {Case{0.0f, -1}, Case{0.5f, -1}, Case{2.0f, 1}, Case{7.0f, 1}}) {
+    QualitySettings::of(r).setLodBias(c.bias);
+    renderer.render(r);
+    const int64_t now = water->surfaceRenderer()->mesh()->triangleCount();
+    if (c.more > 0) EXPECT_GT(now, asSet->triangleCount()) << c.bias;
+    else EXPECT_LT(now, asSet->triangleCount()) << c.bias;
+  }
+  QualitySettings::of(r).setLodBias(1.0f);
+  renderer.render(r);
+  EXPECT_EQ(water->surfaceRenderer()->mesh(), asSet);
+}
+
 }  // namespace
 }  // namespace WaterSystem
