@@ -25,6 +25,10 @@
 #include "app/WindowedGame.h"
 #include "content/BuildList.h"
 #include "content/scenes/Playground.h"
+#include "content/replay/ReplayDriver.h"
+#include "content/replay/ReplayFile.h"
+#include "content/replay/ReplayLibrary.h"
+#include "content/replay/ReplayRecorder.h"
 #include "content/scenes/RaceLevel.h"
 #include "content/settings/BestTimeBook.h"
 #include "content/settings/SettingsDevices.h"
@@ -164,7 +168,39 @@ content::SettingsOverlay runFlags(const app::Options& options) {
   return flags;
 }
 
+// The replay of --replay, read and checked against this game and its course; `error` one line.
+bool loadReplay(const std::string& path, content::Replay& replay, std::string& error) {
+  if (!content::readReplay(path, replay, error)) return false;
+  if (replay.game != WAKERIDER_VERSION) {
+    error = path + " was recorded by wakerider " + replay.game + " and this is wakerider " +
+            WAKERIDER_VERSION + ": it cannot be played";
+    return false;
+  }
+  content::Replay here;
+  if (!content::describeRaceLevel(replay.level, here)) {
+    error = path + " is a race on " + replay.levelFile + ", which this game does not have";
+    return false;
+  }
+  if (here.levelFile != replay.levelFile || here.levelDigest != replay.levelDigest) {
+    error = path + " was recorded on another version of " + replay.levelFile +
+            ": it cannot be played";
+    return false;
+  }
+  return true;
+}
+
 int run(app::Options options) {
+  // A replay sets the race: its course, seed, difficulty and pilot are the recorded ones.
+  std::optional<content::Replay> replay;
+  if (!options.replayPath.empty()) {
+    replay.emplace();
+    std::string error;
+    if (!loadReplay(options.replayPath, *replay, error)) return fail(error);
+    options.level = replay->level;
+    options.seed = replay->seed;
+    options.difficulty = replay->difficulty;
+    options.autopilot = replay->pilot;
+  }
   engine::Runtime runtime;
   content::registerBuildList(runtime.scenes());
   if (options.level >= runtime.scenes().sceneCount()) {
@@ -193,7 +229,9 @@ int run(app::Options options) {
                           : options.autopilot == "random" ? content::PilotSkill::Random
                                                           : content::PilotSkill::Good);
   content::setPlaygroundPilot(!options.autopilot.empty());
-  engine::seedGlobalRandom(options.seed ? *options.seed : std::random_device{}());
+  // Drawn once when not given, so that a recording can name the seed the run had.
+  if (!options.seed) options.seed = std::random_device{}();
+  engine::seedGlobalRandom(*options.seed);
 
   std::unique_ptr<app::TraceWriter> trace;
   if (!options.tracePath.empty()) {
@@ -213,7 +251,7 @@ int run(app::Options options) {
   // The settings: kept in the player's file, this run's flags over them; headless runs read
   // the files but never write them. The model is their only writer; the sound and the
   // picture's quality follow it from here, the window, the HUD and the panel on their own.
-  const bool keep = !options.headless;
+  const bool keep = !options.headless && !replay;
   {
     std::string warning;
     content::GameSettings kept = content::loadSettings(content::settingsFile(), &warning);
@@ -233,18 +271,43 @@ int run(app::Options options) {
     if (!warning.empty()) engine::log::warning(warning);
     auto& book = runtime.addSystem<content::BestTimeBook>(
         std::move(best), keep ? content::bestTimesFile() : std::filesystem::path());
-    book.saveBestTimes = options.autopilot.empty();
+    book.saveBestTimes = options.autopilot.empty() && !replay;
   }
   engine::ui::MenuStack::of(runtime);
   content::SettingsMenu::of(runtime);
+  // A run that a script drives plays on when its window loses the focus.
+  const bool scripted = !options.screenshotPath.empty() || !options.uiDumpPath.empty() ||
+                        options.levelsGiven || !options.pauses.empty() || !options.holds.empty();
   {
     std::vector<app::PauseMenu::ScriptStep> script;
     for (const auto& p : options.pauses) script.push_back({p.at, p.seconds, p.restart, p.settings});
-    // A run that a script drives plays on when its window loses the focus.
-    const bool scripted = !options.screenshotPath.empty() || !options.uiDumpPath.empty() ||
-                          options.levelsGiven || !options.pauses.empty() || !options.holds.empty();
-    runtime.addSystem<app::PauseMenu>(!options.headless, std::move(script), !scripted);
+    runtime.addSystem<app::PauseMenu>(!options.headless && !replay, std::move(script),
+                                      !scripted && !replay);
   }
+  // Races are recorded for --record (the run's first race goes to its file) and, for a person
+  // racing in a window, kept in the player's replays.
+  const bool keepRaces = !options.headless && options.autopilot.empty() && !scripted && !replay;
+  content::ReplayRecorder* recorder = nullptr;
+  std::string recordError;
+  bool recorded = false;
+  if (!options.recordPath.empty() || keepRaces) {
+    const content::ReplayRecorder::Setup setup{WAKERIDER_VERSION, *options.seed,
+                                               options.autopilot};
+    recorder = &runtime.addSystem<content::ReplayRecorder>(
+        runtime, setup,
+        [&options, &recordError, &recorded, keepRaces](const content::Replay& race) {
+          if (!options.recordPath.empty() && !recorded) {
+            recorded = true;
+            if (!content::writeReplay(options.recordPath, race, recordError))
+              recordError = "cannot write the replay file " + options.recordPath;
+          }
+          std::string warning;
+          if (keepRaces && !content::ReplayLibrary().keep(race, warning))
+            engine::log::warning(warning);
+        });
+  }
+  content::ReplayDriver* driver =
+      replay ? &runtime.addSystem<content::ReplayDriver>(*replay) : nullptr;
   if (!options.holds.empty()) {
     std::vector<app::ScriptedKeys::Hold> holds;
     for (const auto& h : options.holds) {
@@ -277,20 +340,33 @@ int run(app::Options options) {
   // Nothing is drawn headless: the frames' presentation step (props on the waves, wakes,
   // particles, the riders' poses) never runs; the race is the same.
   runtime.setPresenting(!options.headless);
-  runtime.start(options.level);
+  if (replay)
+    content::startReplay(runtime, *replay);
+  else
+    runtime.start(options.level);
   if (!options.headless) {
     // With --levels a window stops as a headless run does, and says how it went the same way.
     std::function<bool()> runOver;
     if (options.levelsGiven)
       runOver = [&observer, levels = options.levels] { return observer.runOver(levels); };
-    code = app::runWindowedGame(runtime, options, std::move(runOver));
+    std::function<bool(float, float&)> frameTime;
+    if (driver)
+      frameTime = [driver, &runtime](float, float& seconds) {
+        return driver->nextFrame(runtime, seconds);
+      };
+    code = app::runWindowedGame(runtime, options, std::move(runOver), std::move(frameTime));
     if (options.levelsGiven) printSummary(report);
   } else {
-    const float frameTime = 1.0f / 60.0f;
+    float frameTime = 1.0f / 60.0f;
     // A headless run stops once the last level's end screen has come in (or after --frames),
-    // or when the race has stopped progressing.
+    // or when the race has stopped progressing; a replay plays every frame it holds.
     for (int64_t i = 0; !options.frames || i < *options.frames; ++i) {
+      if (driver && !driver->nextFrame(runtime, frameTime)) break;
       runtime.runFrame(frameTime);
+      if (driver) {
+        if (runtime.quitRequested()) break;
+        continue;
+      }
       if (runtime.quitRequested()) break;
       if (options.frames) continue;
       if (observer.runOver(options.levels)) break;
@@ -305,6 +381,7 @@ int run(app::Options options) {
   }
   const double endTime = runtime.time().time;
   const int64_t endFrame = runtime.time().frameCount;
+  if (recorder) recorder->finish();
   runtime.shutdown();
 
   // Every output is checked; the first one that failed is the run's one line.
@@ -315,6 +392,11 @@ int run(app::Options options) {
   if (trace) check(trace->close(), "cannot write the trace file " + options.tracePath);
   if (!options.reportPath.empty())
     check(report.write(options.reportPath), "cannot write the report file " + options.reportPath);
+  if (!options.recordPath.empty()) {
+    check(recordError.empty(), recordError);
+    check(recorded || app::stopSignal() != 0,
+          "no race was played to record into " + options.recordPath);
+  }
   if (uiDump) {
     check(uiDump->ok(), "cannot write the UI dump file " + options.uiDumpPath);
     if (uiDump->nextTime() && app::stopSignal() == 0) {

@@ -26,6 +26,11 @@ class WindowBackend : public AppBackend {
   FramePacer& pacer() { return pacer_; }
   // Asked after every frame: true asks the runtime to quit.
   void setRunOver(std::function<bool()> runOver) { runOver_ = std::move(runOver); }
+  // Asked before every frame with the measured time step: sets the frame's own; false ends
+  // the run (recorded frames played back).
+  void setFrameTime(std::function<bool(float, float&)> frameTime) {
+    frameTime_ = std::move(frameTime);
+  }
 
  private:
   Window& window_;
@@ -33,6 +38,7 @@ class WindowBackend : public AppBackend {
   float fixed_;
   FramePacer pacer_;
   std::function<bool()> runOver_;
+  std::function<bool(float, float&)> frameTime_;
 };
 
 }  // namespace engine::app

@@ -41,6 +41,17 @@ void Runtime::start(int sceneIndex) {
   }
 }
 
+void Runtime::startAt(int sceneIndex, double time, double fixedTime, uint64_t loadFrame) {
+  time_.time = time;
+  time_.fixedTime = fixedTime;
+  time_.frameCount = loadFrame;
+  time_.inFrame = true;  // a load during a run comes at the end of a frame
+  firstFrame_ = false;
+  start(sceneIndex);
+  time_.inFrame = false;
+  ++time_.frameCount;
+}
+
 // One frame, in the order written down in FrameOrder.h.
 void Runtime::runFrame(float frameSeconds) {
   gCurrent = this;

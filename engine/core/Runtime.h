@@ -39,6 +39,11 @@ class Runtime {
   // Loads build index `index` at once (the first scene of a run) or, during a frame, at
   // the end of it.
   void start(int sceneIndex);
+  // The first scene, loaded as another run loaded it at the end of its frame `loadFrame`, its
+  // clock then at `time` with its last fixed step at `fixedTime`: the next frame is the one
+  // after and advances game time as that run's did. A replay of a race that came late in its
+  // run starts so, and plays it the same.
+  void startAt(int sceneIndex, double time, double fixedTime, uint64_t loadFrame);
   void runFrame(float frameSeconds);
   // Pauses or resumes game time from the next frame on (see FrameOrder.h). Games decide when;
   // the runtime never pauses on its own.
