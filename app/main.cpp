@@ -25,6 +25,8 @@
 #include "app/WindowedGame.h"
 #include "content/BuildList.h"
 #include "content/scenes/Playground.h"
+#include "content/replay/GhostRider.h"
+#include "content/replay/GhostTrack.h"
 #include "content/replay/ReplayDriver.h"
 #include "content/replay/ReplayFile.h"
 #include "content/replay/ReplayLibrary.h"
@@ -201,6 +203,16 @@ int run(app::Options options) {
     options.difficulty = replay->difficulty;
     options.autopilot = replay->pilot;
   }
+  // The ghost's path, played out before the race in a runtime of its own.
+  std::shared_ptr<const content::GhostTrack> ghost;
+  if (!options.ghostPath.empty()) {
+    content::Replay ghostRace;
+    std::string error;
+    if (!loadReplay(options.ghostPath, ghostRace, error)) return fail(error);
+    auto track = content::simulateGhost(ghostRace);
+    if (!track) return fail(options.ghostPath + " holds no player's craft to follow");
+    ghost = std::make_shared<const content::GhostTrack>(std::move(*track));
+  }
   engine::Runtime runtime;
   content::registerBuildList(runtime.scenes());
   if (options.level >= runtime.scenes().sceneCount()) {
@@ -308,6 +320,7 @@ int run(app::Options options) {
   }
   content::ReplayDriver* driver =
       replay ? &runtime.addSystem<content::ReplayDriver>(*replay) : nullptr;
+  if (ghost) runtime.addSystem<content::GhostSpawner>(runtime, ghost);
   if (!options.holds.empty()) {
     std::vector<app::ScriptedKeys::Hold> holds;
     for (const auto& h : options.holds) {

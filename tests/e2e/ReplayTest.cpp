@@ -162,4 +162,25 @@ TEST(Replay, FlagsThatWouldChangeTheRaceAreRefused) {
   EXPECT_NE(none.output.find("no race was played to record"), std::string::npos) << none.output;
 }
 
+// The ghost never touches the race: with a ghost of this course, of another and of a race
+// that came late in its run, the race's trace is the one without.
+TEST(Replay, AGhostLeavesTheRaceAsItWas) {
+  const Recorded here = record("ghost_here", "--level 2 --seed 41 --autopilot");
+  const Recorded there = record("ghost_there", "--level 3 --seed 42 --autopilot --frames 600");
+  const Recorded late = record("ghost_late", "--level 0 --seed 43 --autopilot=poor --frames 900");
+  const std::string race = "--headless --level 2 --seed 44 --autopilot=random --trace ";
+  const std::string plain = e2e::tempFile("ghost_plain.jsonl");
+  ASSERT_EQ(e2e::runGame(race + plain, kEnv).exitCode, 0);
+  for (const Recorded* ghost : {&here, &there, &late}) {
+    SCOPED_TRACE(ghost->replay);
+    const std::string with = e2e::tempFile("ghost_with.jsonl");
+    const e2e::Run run = e2e::runGame(race + with + " --ghost " + ghost->replay, kEnv);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(lines(with), lines(plain));
+  }
+  const e2e::Run bad = e2e::runGame(race + plain + " --ghost " + here.trace, kEnv);
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_NE(bad.output.find(here.trace + " is not a replay"), std::string::npos) << bad.output;
+}
+
 }  // namespace

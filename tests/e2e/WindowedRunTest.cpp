@@ -280,4 +280,30 @@ TEST(WindowedRun, APersonsRaceIsKeptInTheReplaysFolder) {
   std::filesystem::remove_all(config);
 }
 
+// In a window the ghost rides along (it moves in the drawn frames only); the race's trace is the
+// one without it.
+TEST(WindowedRun, AGhostInAWindowLeavesTheRaceAsItWas) {
+  const char* display = std::getenv("DISPLAY");
+  if (!(display && *display)) GTEST_SKIP() << "a windowed run needs a display";
+  const std::string ghost = e2e::tempFile("ghost.wrreplay");
+  const std::string config = e2e::tempFile("ghost_config");
+  const std::string env = "XDG_CONFIG_HOME=" + config + " XDG_DATA_HOME=" + config;
+  ASSERT_EQ(e2e::runGame("--headless --level 2 --seed 5 --autopilot --record " + ghost, env)
+                .exitCode,
+            0);
+  std::vector<std::string> traces;
+  for (const std::string& with : {std::string(), " --ghost " + ghost}) {
+    const std::string trace = e2e::tempFile("ghost_window.jsonl");
+    const std::string shot = e2e::tempFile("ghost_window.png");
+    const e2e::Run run = e2e::runGame(
+        "--level 2 --seed 9 --autopilot=poor --mute --quality Low --width 320 --height 180 "
+        "--screenshot " + shot + " --at 20 --trace " + trace + with,
+        "ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 " + env, 300);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    traces.push_back(readAll(trace));
+  }
+  EXPECT_GT(traces[0].size(), 500u);
+  EXPECT_EQ(traces[1], traces[0]);
+}
+
 }  // namespace
