@@ -373,6 +373,8 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
     for (const auto& [option, name] : raceFlags)
       if (option->count() > 0)
         return fail(std::string("--replay plays the race as it was recorded: drop ") + name);
+    if (record->count() > 0 && !options.headless)
+      return fail("--record with --replay needs --headless (the viewer's seeks are not a race)");
     if (!pauseTexts.empty() || !restartTexts.empty() || !settingsTexts.empty() ||
         !holdTexts.empty())
       return fail("--replay plays the race as it was recorded: drop the scripted pauses and keys");

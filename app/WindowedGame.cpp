@@ -17,8 +17,7 @@
 namespace app {
 
 int runWindowedGame(engine::Runtime& runtime, const Options& options,
-                    std::function<bool()> runOver,
-                    std::function<bool(float, float&)> frameTime) {
+                    std::function<bool()> runOver) {
   engine::app::WindowedRunOptions run;
   run.window.width = options.width;
   run.window.height = options.height;
@@ -27,7 +26,6 @@ int runWindowedGame(engine::Runtime& runtime, const Options& options,
   run.screenshotAt = options.screenshotAt;
   if (options.frames) run.maxFrames = *options.frames;
   run.runOver = std::move(runOver);
-  run.frameTime = std::move(frameTime);
 
   std::unique_ptr<engine::input::SdlInputBridge> bridge;
   auto& ui = engine::ui::UiSystem::of(runtime);

@@ -11,10 +11,8 @@ class Runtime;
 namespace app {
 
 // Runs until the window closes, the screenshot is taken or `runOver` (asked after every
-// frame, if set) says so; `frameTime`, if set, gives each frame's time step (a replay).
-// Returns the exit code.
+// frame, if set) says so. Returns the exit code.
 int runWindowedGame(engine::Runtime& runtime, const Options& options,
-                    std::function<bool()> runOver = {},
-                    std::function<bool(float, float&)> frameTime = {});
+                    std::function<bool()> runOver = {});
 
 }  // namespace app

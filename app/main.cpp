@@ -31,6 +31,7 @@
 #include "content/replay/ReplayFile.h"
 #include "content/replay/ReplayLibrary.h"
 #include "content/replay/ReplayRecorder.h"
+#include "content/replay/ReplayViewer.h"
 #include "content/scenes/RaceLevel.h"
 #include "content/settings/BestTimeBook.h"
 #include "content/settings/SettingsDevices.h"
@@ -170,34 +171,13 @@ content::SettingsOverlay runFlags(const app::Options& options) {
   return flags;
 }
 
-// The replay of --replay, read and checked against this game and its course; `error` one line.
-bool loadReplay(const std::string& path, content::Replay& replay, std::string& error) {
-  if (!content::readReplay(path, replay, error)) return false;
-  if (replay.game != WAKERIDER_VERSION) {
-    error = path + " was recorded by wakerider " + replay.game + " and this is wakerider " +
-            WAKERIDER_VERSION + ": it cannot be played";
-    return false;
-  }
-  content::Replay here;
-  if (!content::describeRaceLevel(replay.level, here)) {
-    error = path + " is a race on " + replay.levelFile + ", which this game does not have";
-    return false;
-  }
-  if (here.levelFile != replay.levelFile || here.levelDigest != replay.levelDigest) {
-    error = path + " was recorded on another version of " + replay.levelFile +
-            ": it cannot be played";
-    return false;
-  }
-  return true;
-}
-
 int run(app::Options options) {
   // A replay sets the race: its course, seed, difficulty and pilot are the recorded ones.
   std::optional<content::Replay> replay;
   if (!options.replayPath.empty()) {
     replay.emplace();
     std::string error;
-    if (!loadReplay(options.replayPath, *replay, error)) return fail(error);
+    if (!content::loadPlayableReplay(options.replayPath, WAKERIDER_VERSION, *replay, error)) return fail(error);
     options.level = replay->level;
     options.seed = replay->seed;
     options.difficulty = replay->difficulty;
@@ -208,7 +188,7 @@ int run(app::Options options) {
   if (!options.ghostPath.empty()) {
     content::Replay ghostRace;
     std::string error;
-    if (!loadReplay(options.ghostPath, ghostRace, error)) return fail(error);
+    if (!content::loadPlayableReplay(options.ghostPath, WAKERIDER_VERSION, ghostRace, error)) return fail(error);
     auto track = content::simulateGhost(ghostRace);
     if (!track) return fail(options.ghostPath + " holds no player's craft to follow");
     ghost = std::make_shared<const content::GhostTrack>(std::move(*track));
@@ -318,8 +298,11 @@ int run(app::Options options) {
             engine::log::warning(warning);
         });
   }
-  content::ReplayDriver* driver =
-      replay ? &runtime.addSystem<content::ReplayDriver>(*replay) : nullptr;
+  // Headless, a replay's frames are played one by one as recorded; a window shows them in the
+  // replay viewer.
+  content::ReplayDriver* driver = replay && options.headless
+                                      ? &runtime.addSystem<content::ReplayDriver>(*replay)
+                                      : nullptr;
   if (ghost) runtime.addSystem<content::GhostSpawner>(runtime, ghost);
   if (!options.holds.empty()) {
     std::vector<app::ScriptedKeys::Hold> holds;
@@ -353,21 +336,21 @@ int run(app::Options options) {
   // Nothing is drawn headless: the frames' presentation step (props on the waves, wakes,
   // particles, the riders' poses) never runs; the race is the same.
   runtime.setPresenting(!options.headless);
-  if (replay)
+  if (replay) {
     content::startReplay(runtime, *replay);
-  else
+    if (!options.headless) {
+      auto& viewer = content::ReplayViewer::attach(runtime, *replay);
+      if (options.seek) viewer.seek(*options.seek);
+    }
+  } else {
     runtime.start(options.level);
+  }
   if (!options.headless) {
     // With --levels a window stops as a headless run does, and says how it went the same way.
     std::function<bool()> runOver;
     if (options.levelsGiven)
       runOver = [&observer, levels = options.levels] { return observer.runOver(levels); };
-    std::function<bool(float, float&)> frameTime;
-    if (driver)
-      frameTime = [driver, &runtime](float, float& seconds) {
-        return driver->nextFrame(runtime, seconds);
-      };
-    code = app::runWindowedGame(runtime, options, std::move(runOver), std::move(frameTime));
+    code = app::runWindowedGame(runtime, options, std::move(runOver));
     if (options.levelsGiven) printSummary(report);
   } else {
     float frameTime = 1.0f / 60.0f;

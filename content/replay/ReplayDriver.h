@@ -4,6 +4,7 @@
 // joystick (a driver's value, which wins over every device) and the way-back key. The race
 // then goes exactly as it went.
 #include <cstddef>
+#include <string>
 
 #include "content/replay/ReplayFile.h"
 #include "engine/core/FrameOrder.h"
@@ -26,6 +27,8 @@ class ReplayDriver : public engine::RuntimeSystem {
   bool nextFrame(engine::Runtime& runtime, float& frameSeconds);
   size_t framesPlayed() const { return next_; }
   bool done() const { return next_ >= replay_.frames.size(); }
+  // Back to the first frame, for the race started again (startReplay).
+  void rewind(engine::Runtime& runtime);
   const Replay& replay() const { return replay_; }
 
   void onPhase(engine::FramePhase phase, engine::Runtime& runtime) override;
@@ -34,6 +37,7 @@ class ReplayDriver : public engine::RuntimeSystem {
  private:
   const Replay& replay_;
   size_t next_ = 0;
+  bool handed_ = false;  // the coming (or running) frame is the replay's next
   bool keyHeld_ = false;
   bool looked_ = false;
   engine::input::Joystick* joystick_ = nullptr;
@@ -43,5 +47,11 @@ class ReplayDriver : public engine::RuntimeSystem {
 // state and the clock at its load. The run's settings must already hold its difficulty and
 // the level its pilot (setAutopilot).
 void startReplay(engine::Runtime& runtime, const Replay& replay);
+
+// Reads the replay at `path` and checks that this game can play it: recorded by this version
+// (`gameVersion`) on a course this game has, in the same version. False with `error` one line
+// naming the file.
+bool loadPlayableReplay(const std::string& path, const std::string& gameVersion, Replay& replay,
+                        std::string& error);
 
 }  // namespace content

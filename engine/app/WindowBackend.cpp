@@ -25,7 +25,7 @@ bool WindowBackend::beginFrame(Runtime& runtime, float& frameSeconds) {
     pacer_.setTargetFrameRate(runtime.time().targetFrameRate);
     frameSeconds = frameSecondsOfMicroseconds(frameMicroseconds(pacer_.beginFrame()));
   }
-  if (frameTime_ && !frameTime_(frameSeconds, frameSeconds)) {
+  if (const auto& source = runtime.frameSource(); source && !source(frameSeconds, frameSeconds)) {
     runtime.requestQuit();
     return false;
   }

@@ -2,7 +2,8 @@
 // A windowed run: events (closing the window asks the runtime to quit), the drawable size
 // for the renderer, frame pacing to runtime.time().targetFrameRate, and presenting the frame.
 // With a fixed step set, game time advances by it every frame and nothing sleeps (rendered
-// checks and screenshots at a game time). A run-over check, if set, can end the run after
+// checks and screenshots at a game time); the runtime's frame source, if set, has the last
+// word on each frame's step. A run-over check, if set, can end the run after
 // any frame.
 #include <functional>
 
@@ -26,11 +27,6 @@ class WindowBackend : public AppBackend {
   FramePacer& pacer() { return pacer_; }
   // Asked after every frame: true asks the runtime to quit.
   void setRunOver(std::function<bool()> runOver) { runOver_ = std::move(runOver); }
-  // Asked before every frame with the measured time step: sets the frame's own; false ends
-  // the run (recorded frames played back).
-  void setFrameTime(std::function<bool(float, float&)> frameTime) {
-    frameTime_ = std::move(frameTime);
-  }
 
  private:
   Window& window_;
@@ -38,7 +34,6 @@ class WindowBackend : public AppBackend {
   float fixed_;
   FramePacer pacer_;
   std::function<bool()> runOver_;
-  std::function<bool(float, float&)> frameTime_;
 };
 
 }  // namespace engine::app

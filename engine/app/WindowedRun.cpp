@@ -29,7 +29,6 @@ int runWindowed(Runtime& runtime, const WindowedRunOptions& options) {
 
   WindowBackend backend(*window, renderer, screenshot ? 1.0f / 60.0f : 0.0f);
   backend.setRunOver(options.runOver);
-  backend.setFrameTime(options.frameTime);
   AppLoop::run(runtime, backend, options.maxFrames);
 
   if (options.beforeContextLost) options.beforeContextLost();

@@ -32,9 +32,6 @@ struct WindowedRunOptions {
   // Asked after every frame, as a headless loop asks: true ends the run as closing the window
   // would (a run told to play a number of levels has played them).
   std::function<bool()> runOver;
-  // Set for a run that plays recorded frames (a replay): before each frame, given the time the
-  // clock measured, it sets the frame's own time step; false ends the run.
-  std::function<bool(float measured, float& frameSeconds)> frameTime;
 };
 
 // Exit code: 0, or 1 with a one-line error logged when no OpenGL 3.3 context can be had or

@@ -52,6 +52,15 @@ void Runtime::startAt(int sceneIndex, double time, double fixedTime, uint64_t lo
   ++time_.frameCount;
 }
 
+void Runtime::restart(int sceneIndex) {
+  time_.time = 0.0;
+  time_.fixedTime = 0.0;
+  time_.frameCount = 0;
+  time_.inFrame = false;
+  firstFrame_ = true;
+  start(sceneIndex);
+}
+
 // One frame, in the order written down in FrameOrder.h.
 void Runtime::runFrame(float frameSeconds) {
   gCurrent = this;

@@ -306,4 +306,29 @@ TEST(WindowedRun, AGhostInAWindowLeavesTheRaceAsItWas) {
   EXPECT_EQ(traces[1], traces[0]);
 }
 
+// The viewer in a window: a replay seeked into and shown, its controls over the race's HUD.
+TEST(WindowedRun, TheReplayViewerShowsARaceSeekedInto) {
+  const char* display = std::getenv("DISPLAY");
+  if (!(display && *display)) GTEST_SKIP() << "a windowed run needs a display";
+  const std::string replay = e2e::tempFile("viewed.wrreplay");
+  const std::string shot = e2e::tempFile("viewed.png");
+  const std::string config = e2e::tempFile("viewed_config");
+  const std::string env = "ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME=" +
+                          config + " XDG_DATA_HOME=" + config;
+  ASSERT_EQ(e2e::runGame("--headless --level 2 --seed 5 --autopilot --frames 3000 --record " +
+                             replay,
+                         env)
+                .exitCode,
+            0);
+  std::filesystem::remove(shot);
+  const e2e::Run run = e2e::runGame("--replay " + replay + " --seek 30 --screenshot " + shot +
+                                        " --at 31 --mute --quality Low --width 320 --height 180",
+                                    env, 120);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+  const e2e::Run recordInWindow =
+      e2e::runGame("--replay " + replay + " --record " + e2e::tempFile("again.wrreplay"), env);
+  EXPECT_EQ(recordInWindow.exitCode, 2) << recordInWindow.output;
+}
+
 }  // namespace
