@@ -73,6 +73,7 @@ void ReplayViewer::take(Replay replay) {
     times_[i] = times_[i - 1] + (replay_.frames[i].paused ? 0.0 : replay_.frames[i].frameSeconds);
   paused_ = false;
   quit_ = false;
+  left_ = false;
   budget_ = 0.0;
   if (!root_) buildControls();
   showControls();
@@ -114,6 +115,10 @@ void ReplayViewer::seekNow(double seconds) {
 // covers (none while paused: the game holds the frame).
 bool ReplayViewer::nextFrame(float measured, float& seconds) {
   if (quit_) return false;
+  if (left_) {
+    seconds = measured;
+    return true;
+  }
   if (restartDue_) {
     restartDue_ = false;
     startReplay(runtime_, replay_);
@@ -206,7 +211,16 @@ void ReplayViewer::showControls() {
   engine::ui::MenuStack::Menu menu;
   menu.root = root_;
   menu.items = {pauseButton_, speedButton_, cameraButton_, bar_};
-  menu.back = [this] { quit_ = true; };
+  menu.back = [this] {
+    if (!onLeave_) {
+      quit_ = true;
+      return;
+    }
+    left_ = true;
+    engine::ui::MenuStack::of(runtime_).close(runtime_, root_);
+    runtime_.setPaused(false);
+    onLeave_();
+  };
   menu.alsoBackButtons = {GamepadButton::Back};
   menu.sideways = [this](engine::ui::Button* focused, int step) {
     if (focused == speedButton_) stepSpeed(step);
@@ -271,7 +285,7 @@ void ReplayViewer::placeOrbit() {
 
 void ReplayViewer::onPhase(engine::FramePhase phase, engine::Runtime& runtime) {
   driver_.onPhase(phase, runtime);
-  if (phase != engine::FramePhase::Input || !root_) return;
+  if (phase != engine::FramePhase::Input || !root_ || left_) return;
   if (!runtime.presenting()) {
     if (orbitDue_) placeOrbit();
     return;

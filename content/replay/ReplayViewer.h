@@ -12,6 +12,7 @@
 // the replay's start and plays it up to the time sought without drawing (a whole race in a
 // small part of a second), seeking on plays on to it so.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ class ReplayViewer : public engine::RuntimeSystem {
   // The viewer on a replay whose race the runtime has just started (startReplay).
   static ReplayViewer& attach(engine::Runtime& runtime, Replay replay);
   static ReplayViewer* of(engine::Runtime& runtime);
+  // Called when the player leaves the viewer (Escape, B, Back); the run then goes on with its
+  // own frame times, for the caller to load what comes next. Unset (a run of --replay), leaving
+  // ends the run.
+  void setOnLeave(std::function<void()> onLeave) { onLeave_ = std::move(onLeave); }
 
   explicit ReplayViewer(engine::Runtime& runtime);
 
@@ -93,6 +98,8 @@ class ReplayViewer : public engine::RuntimeSystem {
   double budget_ = 0.0;  // [Units: s of race time] owed to the drawn frames
   bool orbit_ = false;
   bool quit_ = false;
+  bool left_ = false;  // left for the caller's scene: frames are the run's own again
+  std::function<void()> onLeave_;
 
   engine::SceneObject* root_ = nullptr;
   engine::ui::Button* pauseButton_ = nullptr;

@@ -12,6 +12,7 @@
 #include "content/settings/SettingsModel.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 #include "game/player/PlayerMovementAlt.h"
 #include "game/race/PositionTrackerSO.h"
 
@@ -129,6 +130,32 @@ TEST(ReplayViewer, PausingSpeedsAndSeeksNeverChangeTheRace) {
   ASSERT_EQ(v.probe->places.size(), straight.size());
   for (const auto& [frame, place] : straight)
     ASSERT_EQ(v.probe->places[frame], place) << "frame " << frame;
+}
+
+// Escape leaves the viewer: with a caller (a menu) the run goes on with its own frame times
+// and the race no longer plays; without one the run ends.
+TEST(ReplayViewer, EscapeHandsTheRunBackOrEndsIt) {
+  const Replay replay = recordRace(6, 600);
+  for (const bool caller : {true, false}) {
+    SCOPED_TRACE(caller ? "from a menu" : "from --replay");
+    Viewing v(replay);
+    int left = 0;
+    if (caller) v.viewer->setOnLeave([&left] { ++left; });
+    v.draw(30);
+    engine::input::Input::of(v.r).queue(engine::input::InputEvent::keyDown(engine::input::Key::Escape));
+    float seconds = 0.0f;
+    ASSERT_TRUE(v.r.frameSource()(1.0f / 60.0f, seconds));
+    v.r.runFrame(seconds);
+    engine::input::Input::of(v.r).queue(engine::input::InputEvent::keyUp(engine::input::Key::Escape));
+    const size_t played = v.viewer->framesPlayed();
+    const bool goesOn = v.r.frameSource()(0.025f, seconds);
+    EXPECT_EQ(goesOn, caller);
+    if (!caller) continue;
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(seconds, 0.025f) << "the run's own frame time";
+    v.r.runFrame(seconds);
+    EXPECT_EQ(v.viewer->framesPlayed(), played);
+  }
 }
 
 }  // namespace
