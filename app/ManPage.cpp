@@ -40,8 +40,8 @@ const char* const kDescription =
 const char* const kTail =
     ".SH EXIT STATUS\n"
     "0 when the run ends normally; 1 when a level file or a replay cannot be loaded, an output\n"
-    "file cannot be written in full, or no display or OpenGL 3.3 context is available; 2 for a bad flag or\n"
-    "value (one line says which); 130 or 143 when SIGINT or SIGTERM ended the run.\n"
+    "file cannot be written in full, or no display or OpenGL 3.3 context is available; 2 for a\n"
+    "bad flag or value (one line says which); 130 or 143 when SIGINT or SIGTERM ended the run.\n"
     ".SH ENVIRONMENT\n"
     ".TP\n"
     ".B WAKERIDER_ASSETS\n"

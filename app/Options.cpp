@@ -358,7 +358,8 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
 
   if (seek->count() > 0) {
     const auto at = parseSeconds(seekText);
-    if (!at) return fail("--seek " + shown(seekText) + ": expected a finite number of seconds, 0 or more");
+    if (!at)
+      return fail("--seek " + shown(seekText) + ": expected a finite number of seconds, 0 or more");
     if (replay->count() == 0) return fail("--seek needs --replay FILE");
     options.seek = *at;
   }

@@ -177,7 +177,8 @@ int run(app::Options options) {
   if (!options.replayPath.empty()) {
     replay.emplace();
     std::string error;
-    if (!content::loadPlayableReplay(options.replayPath, WAKERIDER_VERSION, *replay, error)) return fail(error);
+    if (!content::loadPlayableReplay(options.replayPath, WAKERIDER_VERSION, *replay, error))
+      return fail(error);
     options.level = replay->level;
     options.seed = replay->seed;
     options.difficulty = replay->difficulty;
@@ -188,7 +189,8 @@ int run(app::Options options) {
   if (!options.ghostPath.empty()) {
     content::Replay ghostRace;
     std::string error;
-    if (!content::loadPlayableReplay(options.ghostPath, WAKERIDER_VERSION, ghostRace, error)) return fail(error);
+    if (!content::loadPlayableReplay(options.ghostPath, WAKERIDER_VERSION, ghostRace, error))
+      return fail(error);
     auto track = content::simulateGhost(ghostRace);
     if (!track) return fail(options.ghostPath + " holds no player's craft to follow");
     ghost = std::make_shared<const content::GhostTrack>(std::move(*track));

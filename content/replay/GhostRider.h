@@ -19,7 +19,7 @@ namespace content {
 class GhostRider : public engine::Component {
  public:
   std::shared_ptr<const GhostTrack> track;
-  double loadTime = 0.0;  // [Units: s] game time when the race level was loaded
+  double loadTime = 0.0;                 // [Units: s] game time when the race level was loaded
   engine::SceneObject* model = nullptr;  // the jet ski inside, which leans
 
   // [Limit: 0..1] how much of the ghost shows over what is behind it

@@ -13,14 +13,14 @@ namespace content {
 struct Replay;
 
 struct GhostPose {
-  double t = 0.0;           // [Units: s] game time since the race level's load
+  double t = 0.0;            // [Units: s] game time since the race level's load
   glm::vec3 position{0.0f};  // the craft's, world
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::quat lean{1.0f, 0.0f, 0.0f, 0.0f};  // the jet ski's own, inside the craft
 };
 
 struct GhostTrack {
-  int level = 0;  // build index of the race it was recorded on
+  int level = 0;                 // build index of the race it was recorded on
   std::vector<GhostPose> poses;  // by time
 
   // The pose at `t`, between the two frames round it; the first before the start and the

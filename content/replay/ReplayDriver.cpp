@@ -43,8 +43,8 @@ bool loadPlayableReplay(const std::string& path, const std::string& gameVersion,
     return false;
   }
   if (here.levelFile != replay.levelFile || here.levelDigest != replay.levelDigest) {
-    error = path + " was recorded on another version of " + replay.levelFile +
-            ": it cannot be played";
+    error =
+        path + " was recorded on another version of " + replay.levelFile + ": it cannot be played";
     return false;
   }
   return true;

@@ -79,7 +79,8 @@ class Reader {
   bool u32(uint32_t& v) {
     if (bytes_.size() - at_ < 4) return false;
     v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes_[at_++])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+      v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes_[at_++])) << (8 * i);
     return true;
   }
   bool take(size_t n, std::string_view& out) {
@@ -127,16 +128,16 @@ bool readHeader(std::string_view text, Replay& r, std::string& why) {
     return true;
   };
   if (!text_("game", r.game, 64)) return bad("game", "the game's version");
-  if (const auto* f = field("level"); !f || !f->is_number_integer() || f->get<int64_t>() < 2 ||
-                                      f->get<int64_t>() > 1'000'000)
+  if (const auto* f = field("level");
+      !f || !f->is_number_integer() || f->get<int64_t>() < 2 || f->get<int64_t>() > 1'000'000)
     return bad("level", "a race level's build index");
   r.level = static_cast<int>(doc["level"].get<int64_t>());
   if (!text_("levelFile", r.levelFile, 255)) return bad("levelFile", "a file name");
   if (!text_("levelDigest", r.levelDigest, 16) || r.levelDigest.size() != 16)
     return bad("levelDigest", "16 hex digits");
   if (!text_("course", r.course, 255)) return bad("course", "a course's name");
-  if (const auto* f = field("seed"); !f || !f->is_number_unsigned() ||
-                                     f->get<uint64_t>() > 0xffffffffull)
+  if (const auto* f = field("seed");
+      !f || !f->is_number_unsigned() || f->get<uint64_t>() > 0xffffffffull)
     return bad("seed", "a seed from 0 to 4294967295");
   r.seed = static_cast<uint32_t>(doc["seed"].get<uint64_t>());
   if (!text_("difficulty", r.difficulty, 16) ||
@@ -156,8 +157,8 @@ bool readHeader(std::string_view text, Replay& r, std::string& why) {
   if (!seconds("startTime", r.startTime)) return bad("startTime", "a number of seconds");
   if (!seconds("fixedTime", r.fixedTime) || r.fixedTime > r.startTime + 1.0)
     return bad("fixedTime", "a number of seconds");
-  if (const auto* f = field("startFrame"); !f || !f->is_number_unsigned() ||
-                                           f->get<uint64_t>() > (1ull << 53))
+  if (const auto* f = field("startFrame");
+      !f || !f->is_number_unsigned() || f->get<uint64_t>() > (1ull << 53))
     return bad("startFrame", "a frame number");
   r.startFrame = doc["startFrame"].get<uint64_t>();
   if (!text_("random", r.randomState, 12000)) return bad("random", "a generator's state");
@@ -303,8 +304,7 @@ bool decodeReplay(std::string_view bytes, const std::string& name, Replay& repla
     const unsigned changes = static_cast<unsigned>(v & 15);
     const uint64_t span = (v >> 4) + 1;
     if (span > count - r.frames.size()) return fail("its frames run past their count");
-    if ((changes & kMicros) && (changes & kRawTime))
-      return fail("a frame's time is given twice");
+    if ((changes & kMicros) && (changes & kRawTime)) return fail("a frame's time is given twice");
     if (changes & kSteer) {
       uint64_t d = 0;
       if (!in.varint(d)) return fail("its frames are cut short");

@@ -1,8 +1,8 @@
 #include "content/replay/ReplayLibrary.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 
 #include "content/replay/ReplayFile.h"
@@ -31,8 +31,7 @@ fs::path ReplayLibrary::defaultFolder() {
 
 std::string ReplayLibrary::bestFileName(const std::string& courseKey) {
   std::string name = "best-";
-  for (unsigned char c : courseKey)
-    name.push_back(std::isalnum(c) ? static_cast<char>(c) : '-');
+  for (unsigned char c : courseKey) name.push_back(std::isalnum(c) ? static_cast<char>(c) : '-');
   return name + kExtension;
 }
 
@@ -60,7 +59,8 @@ bool ReplayLibrary::keep(const Replay& replay, std::string& error) const {
   std::error_code ec;
   fs::create_directories(folder_, ec);
   if (ec) {
-    error = "cannot keep the replay: " + folder_.string() + " cannot be made (" + ec.message() + ")";
+    error =
+        "cannot keep the replay: " + folder_.string() + " cannot be made (" + ec.message() + ")";
     return false;
   }
   const auto now = std::chrono::duration_cast<std::chrono::microseconds>(

@@ -86,8 +86,8 @@ void ReplayRecorder::onPhase(engine::FramePhase phase, engine::Runtime& runtime)
       // what the craft steered by in this frame.
       steering_ = joystick_ ? joystick_->horizontal() : 0.0f;
       const auto& input = engine::input::Input::of(runtime);
-      wayBack_ = input.key(engine::input::Key::R) ||
-                 input.gamepadButton(engine::input::GamepadButton::Y);
+      wayBack_ =
+          input.key(engine::input::Key::R) || input.gamepadButton(engine::input::GamepadButton::Y);
       return;
     }
     case engine::FramePhase::EndOfFrame: {

@@ -41,9 +41,7 @@ ReplayViewer* ReplayViewer::of(engine::Runtime& runtime) {
 ReplayViewer::ReplayViewer(engine::Runtime& runtime) : runtime_(runtime) {
   runtime_.setFrameSource(
       [this](float measured, float& seconds) { return nextFrame(measured, seconds); });
-  runtime_.addSceneLoadedObserver([this](int index) {
-    orbitDue_ = index == replay_.level;
-  });
+  runtime_.addSceneLoadedObserver([this](int index) { orbitDue_ = index == replay_.level; });
 }
 
 bool ReplayViewer::open(engine::Runtime& runtime, const std::string& path,
@@ -223,8 +221,10 @@ void ReplayViewer::showControls() {
   };
   menu.alsoBackButtons = {GamepadButton::Back};
   menu.sideways = [this](engine::ui::Button* focused, int step) {
-    if (focused == speedButton_) stepSpeed(step);
-    else if (focused == cameraButton_) toggleOrbit();
+    if (focused == speedButton_)
+      stepSpeed(step);
+    else if (focused == cameraButton_)
+      toggleOrbit();
     else if (focused == bar_ || focused == pauseButton_)
       seek(std::clamp(position() + step * kSeekStepSeconds, 0.0, duration()));
   };
@@ -238,7 +238,8 @@ void ReplayViewer::onSceneUnloaded(engine::Runtime&) {
 // A press on the bar seeks to its place, and a drag along it follows the pointer.
 void ReplayViewer::readPointer() {
   const auto& input = engine::input::Input::of(runtime_);
-  const engine::ui::ScreenRect rect = bar_->object().getComponent<engine::ui::UiRect>()->screenRect();
+  const engine::ui::ScreenRect rect =
+      bar_->object().getComponent<engine::ui::UiRect>()->screenRect();
   if (input.pointerDown()) barDragging_ = rect.contains(input.pointerPressPosition());
   if (!input.pointerHeld() && !input.pointerDown()) barDragging_ = false;
   if (barDragging_ && rect.width > 0.0f) {
@@ -275,7 +276,8 @@ void ReplayViewer::placeOrbit() {
   auto* camera = static_cast<engine::cameras::VirtualCamera*>(orbitCamera_.get());
   auto* player = runtime_.findComponent<Player::PlayerMovementAlt>();
   if (!camera || !player) return;
-  if (orbit_ != (camera->priority() == kOrbitPriority)) camera->setPriority(orbit_ ? kOrbitPriority : 0);
+  if (orbit_ != (camera->priority() == kOrbitPriority))
+    camera->setPriority(orbit_ ? kOrbitPriority : 0);
   const glm::vec3 focus = player->transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
   const glm::quat turn = engine::math::fromEuler(orbitPitch_, orbitYaw_, 0.0f);
   const glm::vec3 eye = focus - (turn * glm::vec3(0.0f, 0.0f, 1.0f)) * orbitDistance_;

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
 #include "content/replay/ReplayDriver.h"
 #include "content/replay/ReplayFile.h"
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/FrameOrder.h"
@@ -43,9 +43,9 @@ namespace content {
 class ReplayViewer : public engine::RuntimeSystem {
  public:
   static constexpr std::array<float, 5> kSpeeds{0.25f, 0.5f, 1.0f, 2.0f, 4.0f};
-  static constexpr double kSeekStepSeconds = 5.0;  // [Units: s] a key's seek
+  static constexpr double kSeekStepSeconds = 5.0;   // [Units: s] a key's seek
   static constexpr size_t kMaxFramesPerDrawn = 64;  // at 4x on a slow machine the race lags
-  static constexpr int kOrbitPriority = 1000;  // over every race camera
+  static constexpr int kOrbitPriority = 1000;       // over every race camera
 
   // The entry point: opens the viewer on the replay at `path` in this run, the race started
   // again from the replay's start before the next frame. False with `error` one line naming
@@ -113,8 +113,8 @@ class ReplayViewer : public engine::RuntimeSystem {
 
   bool orbitDue_ = false;
   engine::Handle<engine::Component> orbitCamera_;
-  float orbitYaw_ = 0.0f;     // [Units: degrees] round the craft, 0 from behind
-  float orbitPitch_ = 20.0f;  // [Units: degrees] above the water
+  float orbitYaw_ = 0.0f;       // [Units: degrees] round the craft, 0 from behind
+  float orbitPitch_ = 20.0f;    // [Units: degrees] above the water
   float orbitDistance_ = 9.0f;  // [Units: m]
 };
 

@@ -59,8 +59,9 @@ TEST(Replay, RecordedRacesReplayToTheirTraceLineForLine) {
       {"random", "--level 2 --seed 11 --autopilot=random"},
       {"poor", "--level 4 --seed 12 --autopilot=poor --difficulty Hard"},
       // Held keys steer, the way-back key is held, and the race is paused a while.
-      {"keys", "--level 3 --seed 13 --frames 5000 --hold-key D:6:1.5 --hold-key A:9:3 "
-               "--hold-key Left:14:0.5 --hold-key R:20:1.5 --pause-at 25:2"},
+      {"keys",
+       "--level 3 --seed 13 --frames 5000 --hold-key D:6:1.5 --hold-key A:9:3 "
+       "--hold-key Left:14:0.5 --hold-key R:20:1.5 --pause-at 25:2"},
       {"late", "--level 0 --seed 14 --autopilot=good"},
   };
   for (const auto& race : races) {
@@ -81,7 +82,8 @@ TEST(Replay, RecordedRacesReplayToTheirTraceLineForLine) {
     }
     const std::vector<std::string> replayed = replayTrace(r.replay);
     ASSERT_EQ(replayed.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(replayed[i], expected[i]) << "line " << i;
+    for (size_t i = 0; i < expected.size(); ++i)
+      ASSERT_EQ(replayed[i], expected[i]) << "line " << i;
   }
 }
 
@@ -90,8 +92,7 @@ TEST(Replay, RecordedRacesReplayToTheirTraceLineForLine) {
 TEST(Replay, RecordingAReplayGivesTheSameFile) {
   const Recorded r = record("again", "--level 2 --seed 21 --autopilot=random --frames 3000");
   const std::string again = e2e::tempFile("again2.wrreplay");
-  const e2e::Run run =
-      e2e::runGame("--headless --replay " + r.replay + " --record " + again, kEnv);
+  const e2e::Run run = e2e::runGame("--headless --replay " + r.replay + " --record " + again, kEnv);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(readAll(again), readAll(r.replay));
 }
@@ -144,8 +145,8 @@ TEST(Replay, BadReplaysAreOneLineNamingTheFileAndExitCodeOne) {
 }
 
 TEST(Replay, FlagsThatWouldChangeTheRaceAreRefused) {
-  const char* refused[] = {"--autopilot", "--seed 3", "--level 2", "--difficulty Easy",
-                           "--hold-key D:1:1", "--pause-at 3:1"};
+  const char* refused[] = {"--autopilot",       "--seed 3",         "--level 2",
+                           "--difficulty Easy", "--hold-key D:1:1", "--pause-at 3:1"};
   for (const char* flag : refused) {
     const e2e::Run run = e2e::runGame(std::string("--headless --replay x.wrreplay ") + flag, kEnv);
     EXPECT_EQ(run.exitCode, 2) << flag;
@@ -155,9 +156,8 @@ TEST(Replay, FlagsThatWouldChangeTheRaceAreRefused) {
   const e2e::Run seek = e2e::runGame("--headless --seek 3", kEnv);
   EXPECT_EQ(seek.exitCode, 2);
   EXPECT_NE(seek.output.find("--seek needs --replay"), std::string::npos) << seek.output;
-  const e2e::Run none = e2e::runGame("--headless --level 1 --frames 10 --record " +
-                                         e2e::tempFile("none.wrreplay"),
-                                     kEnv);
+  const e2e::Run none = e2e::runGame(
+      "--headless --level 1 --frames 10 --record " + e2e::tempFile("none.wrreplay"), kEnv);
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.output.find("no race was played to record"), std::string::npos) << none.output;
 }

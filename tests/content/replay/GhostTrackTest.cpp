@@ -17,8 +17,8 @@ TEST(GhostTrack, PosesBetweenFramesAreInterpolatedAndTheEndsHeld) {
     double t;
     glm::vec3 position;
     float yawDegrees;
-  } cases[] = {{-1.0, {0, 0, 0}, 0},    {0.0, {0, 0, 0}, 0},   {0.25, {0, 0, 5}, 45},
-               {0.5, {0, 0, 10}, 90},   {0.75, {2, 0, 10}, 90}, {1.0, {4, 0, 10}, 90},
+  } cases[] = {{-1.0, {0, 0, 0}, 0},  {0.0, {0, 0, 0}, 0},    {0.25, {0, 0, 5}, 45},
+               {0.5, {0, 0, 10}, 90}, {0.75, {2, 0, 10}, 90}, {1.0, {4, 0, 10}, 90},
                {30.0, {4, 0, 10}, 90}};
   for (const auto& c : cases) {
     const GhostPose p = track.at(c.t);

@@ -32,7 +32,8 @@ Replay windowRace(size_t frames) {
   r.frames.push_back({1.0f / 60.0f, 0.0f, false, false});
   for (size_t i = 1; i < frames; ++i) {
     ReplayFrame f;
-    f.frameSeconds = engine::frameSecondsOfMicroseconds(16667 + static_cast<int64_t>(i * 7919 % 900) - 450);
+    f.frameSeconds =
+        engine::frameSecondsOfMicroseconds(16667 + static_cast<int64_t>(i * 7919 % 900) - 450);
     f.steering = std::round(std::sin(static_cast<double>(i) * 0.01) * 1024.0) / 1024.0f;
     f.paused = i > 300 && i < 420;
     f.wayBack = i > 1000 && i < 1060;
@@ -66,7 +67,9 @@ TEST(ReplayFile, EncodedRacesDecodeToTheSameFramesAndStaySmall) {
 
 TEST(ReplayFile, DurationAndFrameAtCountOnlyRunningGameTime) {
   Replay r = headlessRace(1);
-  r.frames = {{0.5f, 0, false, false}, {0.25f, 0, false, false}, {0.25f, 0, true, false},
+  r.frames = {{0.5f, 0, false, false},
+              {0.25f, 0, false, false},
+              {0.25f, 0, true, false},
               {0.5f, 0, false, false}};
   EXPECT_DOUBLE_EQ(r.duration(), 0.75);
   EXPECT_EQ(r.frameAt(0.0), 0u);
@@ -89,7 +92,7 @@ TEST(ReplayFile, BrokenTruncatedAndForeignBytesAreOneLineNamingTheFile) {
     bytes.erase(bytes.size() - 4);
     bytes.replace(9, 2 + length, "");
     std::string len;
-    for (size_t v = header.size(); ; v >>= 7) {
+    for (size_t v = header.size();; v >>= 7) {
       len.push_back(static_cast<char>((v & 0x7f) | (v >= 0x80 ? 0x80 : 0)));
       if (v < 0x80) break;
     }
@@ -121,11 +124,13 @@ TEST(ReplayFile, BrokenTruncatedAndForeignBytesAreOneLineNamingTheFile) {
       {"truncated", good.substr(0, good.size() - 100), "checksum"},
       {"last byte gone", good.substr(0, good.size() - 1), "checksum"},
       {"a bit flipped", flipped, "checksum"},
-      {"a later format", [&] {
+      {"a later format",
+       [&] {
          std::string b = withHeader(header);
          b[8] = 2;
          return b;
-       }(), "format 2"},
+       }(),
+       "format 2"},
       {"header not JSON", withHeader("{\"game\":"), "not a JSON object"},
       {"level below the races", replaced("\"level\":2", "\"level\":1"), "\"level\""},
       {"seed too large", replaced("\"seed\":1", "\"seed\":4294967296"), "\"seed\""},
@@ -147,8 +152,8 @@ TEST(ReplayFile, BrokenTruncatedAndForeignBytesAreOneLineNamingTheFile) {
 }
 
 TEST(ReplayFile, FilesAreWrittenWholeAndReadWithTheirNameInErrors) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("wr_replay_file_" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("wr_replay_file_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const Replay race = windowRace(50);
   std::string error;

@@ -66,8 +66,9 @@ TEST_F(ReplayLibraryTest, TheBestIsTheFastestFinishPerCourseAsRaced) {
     std::optional<double> time;
     uint32_t seed;
   } races[] = {
-      {"Lagoon, 2 laps", 90.0, 1}, {"Lagoon, 2 laps", 95.0, 2}, {"Lagoon, 2 laps", std::nullopt, 3},
-      {"Lagoon, 2 laps", 85.0, 4}, {"Lagoon, 3 laps", 130.0, 5}, {"Lagoon, 2 laps", 85.0, 6},
+      {"Lagoon, 2 laps", 90.0, 1},         {"Lagoon, 2 laps", 95.0, 2},
+      {"Lagoon, 2 laps", std::nullopt, 3}, {"Lagoon, 2 laps", 85.0, 4},
+      {"Lagoon, 3 laps", 130.0, 5},        {"Lagoon, 2 laps", 85.0, 6},
   };
   for (const auto& r : races) ASSERT_TRUE(library.keep(race(r.course, r.time, r.seed), error));
   ASSERT_TRUE(library.bestFor("Lagoon, 2 laps"));

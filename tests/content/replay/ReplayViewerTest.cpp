@@ -34,9 +34,9 @@ Replay recordRace(uint32_t seed, int frames) {
   {
     engine::Runtime r;
     addSettings(r);
-    auto& recorder = r.addSystem<ReplayRecorder>(
-        r, ReplayRecorder::Setup{"test", seed, "random"},
-        [&recorded](const Replay& race) { recorded = race; });
+    auto& recorder =
+        r.addSystem<ReplayRecorder>(r, ReplayRecorder::Setup{"test", seed, "random"},
+                                    [&recorded](const Replay& race) { recorded = race; });
     registerBuildList(r.scenes());
     r.setPresenting(false);
     r.start(2);
@@ -142,11 +142,13 @@ TEST(ReplayViewer, EscapeHandsTheRunBackOrEndsIt) {
     int left = 0;
     if (caller) v.viewer->setOnLeave([&left] { ++left; });
     v.draw(30);
-    engine::input::Input::of(v.r).queue(engine::input::InputEvent::keyDown(engine::input::Key::Escape));
+    engine::input::Input::of(v.r).queue(
+        engine::input::InputEvent::keyDown(engine::input::Key::Escape));
     float seconds = 0.0f;
     ASSERT_TRUE(v.r.frameSource()(1.0f / 60.0f, seconds));
     v.r.runFrame(seconds);
-    engine::input::Input::of(v.r).queue(engine::input::InputEvent::keyUp(engine::input::Key::Escape));
+    engine::input::Input::of(v.r).queue(
+        engine::input::InputEvent::keyUp(engine::input::Key::Escape));
     const size_t played = v.viewer->framesPlayed();
     const bool goesOn = v.r.frameSource()(0.025f, seconds);
     EXPECT_EQ(goesOn, caller);
