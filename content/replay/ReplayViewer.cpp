@@ -287,7 +287,10 @@ void ReplayViewer::placeOrbit() {
 
 void ReplayViewer::onPhase(engine::FramePhase phase, engine::Runtime& runtime) {
   driver_.onPhase(phase, runtime);
-  if (phase != engine::FramePhase::Input || !root_ || left_) return;
+  if (!root_ || left_) return;
+  // Placed again once the craft has moved in this frame, before the cameras are evaluated.
+  if (phase == engine::FramePhase::Animation) placeOrbit();
+  if (phase != engine::FramePhase::Input) return;
   if (!runtime.presenting()) {
     if (orbitDue_) placeOrbit();
     return;

@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "game/player/PlayerMovementAlt.h"
 #include "game/race/PositionTrackerSO.h"
 
@@ -157,6 +158,27 @@ TEST(ReplayViewer, EscapeHandsTheRunBackOrEndsIt) {
     EXPECT_EQ(seconds, 0.025f) << "the run's own frame time";
     v.r.runFrame(seconds);
     EXPECT_EQ(v.viewer->framesPlayed(), played);
+  }
+}
+
+// The orbit camera, once chosen, is the one the picture is taken from: at its distance from
+// the player's craft, looking at it.
+TEST(ReplayViewer, TheOrbitCameraCirclesThePlayersCraft) {
+  const Replay replay = recordRace(7, 1200);
+  Viewing v(replay);
+  v.draw(600);
+  v.viewer->toggleOrbit();
+  for (int frame = 0; frame < 120; ++frame) {
+    v.draw(1);
+    auto* player = v.r.findComponent<Player::PlayerMovementAlt>();
+    auto* camera = engine::Camera::main(v.r);
+    ASSERT_TRUE(player && camera);
+    const glm::vec3 focus = player->transform().position() + glm::vec3(0, 1, 0);
+    const glm::vec3 eye = camera->transform().position();
+    if (frame < 60) continue;  // the race camera's blend into it is over within a second
+    EXPECT_NEAR(glm::distance(eye, focus), 9.0f, 0.05f) << frame;
+    EXPECT_GT(glm::dot(glm::normalize(focus - eye), camera->transform().forward()), 0.999f)
+        << frame;
   }
 }
 
