@@ -1,4 +1,6 @@
 // wakerider: the game. Windowed play or a headless simulation of the same game.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -236,6 +238,15 @@ int run(app::Options options) {
   // Written at the end, but opened now, so that a path that cannot be written is known at once.
   if (!options.reportPath.empty() && !std::ofstream(options.reportPath, std::ios::trunc))
     return failUnlessStopped("cannot write the report file " + options.reportPath);
+  // The replay is written whole at the race's end (a new file, then renamed): its folder must
+  // take a new file, which is known now.
+  if (!options.recordPath.empty()) {
+    const std::filesystem::path folder =
+        std::filesystem::absolute(options.recordPath).parent_path();
+    if (access(folder.c_str(), W_OK | X_OK) != 0 ||
+        std::filesystem::is_directory(options.recordPath))
+      return fail("cannot write the replay file " + options.recordPath);
+  }
   // Kept also without --report: the summary printed after a headless run reads it.
   app::RunReport report(runtime);
   runtime.addSystem<ReportFrames>(report);

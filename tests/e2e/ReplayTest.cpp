@@ -160,6 +160,11 @@ TEST(Replay, FlagsThatWouldChangeTheRaceAreRefused) {
       "--headless --level 1 --frames 10 --record " + e2e::tempFile("none.wrreplay"), kEnv);
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.output.find("no race was played to record"), std::string::npos) << none.output;
+  const e2e::Run unwritable = e2e::runGame(
+      "--headless --level 2 --frames 10 --record /nonexistent/folder/race.wrreplay", kEnv);
+  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_EQ(unwritable.output,
+            "wakerider: cannot write the replay file /nonexistent/folder/race.wrreplay\n");
 }
 
 // The ghost never touches the race: with a ghost of this course, of another and of a race
