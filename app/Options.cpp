@@ -155,6 +155,22 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
   cli.add_option("--settings-at", settingsTexts,
                  "open the pause panel at game time T and its Settings (for pictures and tests)")
       ->type_name("SECONDS");
+  auto* record = cli.add_option("--record", options.recordPath,
+                                "record the run's race into FILE, a replay that --replay plays "
+                                "the same, frame for frame")
+                    ->type_name("FILE");
+  auto* replay = cli.add_option("--replay", options.replayPath,
+                                "play the race recorded in FILE (headless: the same trace as the "
+                                "race; in a window: the replay viewer)")
+                    ->type_name("FILE");
+  auto* ghost = cli.add_option("--ghost", options.ghostPath,
+                               "race against a see-through copy of the player's craft recorded "
+                               "in FILE; it never touches the race")
+                    ->type_name("FILE");
+  std::string seekText;
+  auto* seek = cli.add_option("--seek", seekText,
+                              "with --replay, start watching it at T seconds of the race")
+                   ->type_name("T");
   auto* width =
       cli.add_option("--width", widthText, "window width in points (default 1280)")->type_name("W");
   auto* height = cli.add_option("--height", heightText, "window height in points (default 720)")
@@ -341,6 +357,31 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
     options.quality = defaultQuality(std::thread::hardware_concurrency());
   }
 
+  if (seek->count() > 0) {
+    const auto at = parseSeconds(seekText);
+    if (!at)
+      return fail("--seek " + shown(seekText) + ": expected a finite number of seconds, 0 or more");
+    if (replay->count() == 0) return fail("--seek needs --replay FILE");
+    options.seek = *at;
+  }
+  for (CLI::Option* input : {replay, ghost})
+    if (input->count() > 0 && (input == replay ? options.replayPath : options.ghostPath).empty())
+      return fail(input->get_name() + " needs a file name");
+  if (replay->count() > 0) {
+    // A replay is its race as recorded: nothing may steer it or change how it goes.
+    const std::pair<CLI::Option*, const char*> raceFlags[] = {
+        {autopilot, "--autopilot"}, {level, "--level"},     {seed, "--seed"},
+        {difficulty, "--difficulty"}, {levels, "--levels"}};
+    for (const auto& [option, name] : raceFlags)
+      if (option->count() > 0)
+        return fail(std::string("--replay plays the race as it was recorded: drop ") + name);
+    if (record->count() > 0 && !options.headless)
+      return fail("--record with --replay needs --headless (the viewer's seeks are not a race)");
+    if (!pauseTexts.empty() || !restartTexts.empty() || !settingsTexts.empty() ||
+        !holdTexts.empty())
+      return fail("--replay plays the race as it was recorded: drop the scripted pauses and keys");
+  }
+
   struct Output {
     CLI::Option* option;
     const std::string& path;
@@ -349,7 +390,8 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
                             {audioOut, options.audioOutPath},
                             {screenshot, options.screenshotPath},
                             {uiDump, options.uiDumpPath},
-                            {report, options.reportPath}};
+                            {report, options.reportPath},
+                            {record, options.recordPath}};
   for (const Output& o : outputs)
     if (o.option->count() > 0 && o.path.empty())
       return fail(o.option->get_name() + " needs a file name");

@@ -65,6 +65,13 @@ struct Options {
   std::optional<float> hudScale;             // [Limit: 0.75..1.5]
   std::optional<bool> joystickOnRight;       // --joystick left|right
   std::optional<std::string> difficulty;     // a difficulty's name, exactly as the game writes it
+  // Replays: --record writes the run's (first) race to a file; --replay plays one instead of
+  // racing (its course, seed, difficulty and pilot are the recorded ones); --ghost races
+  // against a replay's craft; --seek starts a replay's viewing at that game time.
+  std::string recordPath;
+  std::string replayPath;
+  std::string ghostPath;
+  std::optional<double> seek;  // [Units: s] [Limit: finite, >= 0]
 
   // The engine's quality level names, cheapest first.
   static constexpr std::array<std::string_view, 3> kQualityNames{"Low", "Medium", "High"};

@@ -1,4 +1,6 @@
 // wakerider: the game. Windowed play or a headless simulation of the same game.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -25,6 +27,13 @@
 #include "app/WindowedGame.h"
 #include "content/BuildList.h"
 #include "content/scenes/Playground.h"
+#include "content/replay/GhostRider.h"
+#include "content/replay/GhostTrack.h"
+#include "content/replay/ReplayDriver.h"
+#include "content/replay/ReplayFile.h"
+#include "content/replay/ReplayLibrary.h"
+#include "content/replay/ReplayRecorder.h"
+#include "content/replay/ReplayViewer.h"
 #include "content/scenes/RaceLevel.h"
 #include "content/settings/AutoQualityDriver.h"
 #include "content/settings/BestTimeBook.h"
@@ -166,6 +175,29 @@ content::SettingsOverlay runFlags(const app::Options& options) {
 }
 
 int run(app::Options options) {
+  // A replay sets the race: its course, seed, difficulty and pilot are the recorded ones.
+  std::optional<content::Replay> replay;
+  if (!options.replayPath.empty()) {
+    replay.emplace();
+    std::string error;
+    if (!content::loadPlayableReplay(options.replayPath, WAKERIDER_VERSION, *replay, error))
+      return fail(error);
+    options.level = replay->level;
+    options.seed = replay->seed;
+    options.difficulty = replay->difficulty;
+    options.autopilot = replay->pilot;
+  }
+  // The ghost's path, played out before the race in a runtime of its own.
+  std::shared_ptr<const content::GhostTrack> ghost;
+  if (!options.ghostPath.empty()) {
+    content::Replay ghostRace;
+    std::string error;
+    if (!content::loadPlayableReplay(options.ghostPath, WAKERIDER_VERSION, ghostRace, error))
+      return fail(error);
+    auto track = content::simulateGhost(ghostRace);
+    if (!track) return fail(options.ghostPath + " holds no player's craft to follow");
+    ghost = std::make_shared<const content::GhostTrack>(std::move(*track));
+  }
   engine::Runtime runtime;
   content::registerBuildList(runtime.scenes());
   if (options.level >= runtime.scenes().sceneCount()) {
@@ -194,7 +226,9 @@ int run(app::Options options) {
                           : options.autopilot == "random" ? content::PilotSkill::Random
                                                           : content::PilotSkill::Good);
   content::setPlaygroundPilot(!options.autopilot.empty());
-  engine::seedGlobalRandom(options.seed ? *options.seed : std::random_device{}());
+  // Drawn once when not given, so that a recording can name the seed the run had.
+  if (!options.seed) options.seed = std::random_device{}();
+  engine::seedGlobalRandom(*options.seed);
 
   std::unique_ptr<app::TraceWriter> trace;
   if (!options.tracePath.empty()) {
@@ -205,6 +239,15 @@ int run(app::Options options) {
   // Written at the end, but opened now, so that a path that cannot be written is known at once.
   if (!options.reportPath.empty() && !std::ofstream(options.reportPath, std::ios::trunc))
     return failUnlessStopped("cannot write the report file " + options.reportPath);
+  // The replay is written whole at the race's end (a new file, then renamed): its folder must
+  // take a new file, which is known now.
+  if (!options.recordPath.empty()) {
+    const std::filesystem::path folder =
+        std::filesystem::absolute(options.recordPath).parent_path();
+    if (access(folder.c_str(), W_OK | X_OK) != 0 ||
+        std::filesystem::is_directory(options.recordPath))
+      return fail("cannot write the replay file " + options.recordPath);
+  }
   // Kept also without --report: the summary printed after a headless run reads it.
   app::RunReport report(runtime);
   runtime.addSystem<ReportFrames>(report);
@@ -214,7 +257,7 @@ int run(app::Options options) {
   // The settings: kept in the player's file, this run's flags over them; headless runs read
   // the files but never write them. The model is their only writer; the sound and the
   // picture's quality follow it from here, the window, the HUD and the panel on their own.
-  const bool keep = !options.headless;
+  const bool keep = !options.headless && !replay;
   // A run that a script drives plays on when its window loses the focus, and keeps the
   // quality it always had (the same pictures and dumps).
   const bool scripted = !options.screenshotPath.empty() || !options.uiDumpPath.empty() ||
@@ -246,15 +289,44 @@ int run(app::Options options) {
     if (!warning.empty()) engine::log::warning(warning);
     auto& book = runtime.addSystem<content::BestTimeBook>(
         std::move(best), keep ? content::bestTimesFile() : std::filesystem::path());
-    book.saveBestTimes = options.autopilot.empty();
+    book.saveBestTimes = options.autopilot.empty() && !replay;
   }
   engine::ui::MenuStack::of(runtime);
   content::SettingsMenu::of(runtime);
   {
     std::vector<app::PauseMenu::ScriptStep> script;
     for (const auto& p : options.pauses) script.push_back({p.at, p.seconds, p.restart, p.settings});
-    runtime.addSystem<app::PauseMenu>(!options.headless, std::move(script), !scripted);
+    runtime.addSystem<app::PauseMenu>(!options.headless && !replay, std::move(script),
+                                      !scripted && !replay);
   }
+  // Races are recorded for --record (the run's first race goes to its file) and, for a person
+  // racing in a window, kept in the player's replays.
+  const bool keepRaces = !options.headless && options.autopilot.empty() && !scripted && !replay;
+  content::ReplayRecorder* recorder = nullptr;
+  std::string recordError;
+  bool recorded = false;
+  if (!options.recordPath.empty() || keepRaces) {
+    const content::ReplayRecorder::Setup setup{WAKERIDER_VERSION, *options.seed,
+                                               options.autopilot};
+    recorder = &runtime.addSystem<content::ReplayRecorder>(
+        runtime, setup,
+        [&options, &recordError, &recorded, keepRaces](const content::Replay& race) {
+          if (!options.recordPath.empty() && !recorded) {
+            recorded = true;
+            if (!content::writeReplay(options.recordPath, race, recordError))
+              recordError = "cannot write the replay file " + options.recordPath;
+          }
+          std::string warning;
+          if (keepRaces && !content::ReplayLibrary().keep(race, warning))
+            engine::log::warning(warning);
+        });
+  }
+  // Headless, a replay's frames are played one by one as recorded; a window shows them in the
+  // replay viewer.
+  content::ReplayDriver* driver = replay && options.headless
+                                      ? &runtime.addSystem<content::ReplayDriver>(*replay)
+                                      : nullptr;
+  if (ghost) runtime.addSystem<content::GhostSpawner>(runtime, ghost);
   if (!options.holds.empty()) {
     std::vector<app::ScriptedKeys::Hold> holds;
     for (const auto& h : options.holds) {
@@ -288,7 +360,15 @@ int run(app::Options options) {
   // Nothing is drawn headless: the frames' presentation step (props on the waves, wakes,
   // particles, the riders' poses) never runs; the race is the same.
   runtime.setPresenting(!options.headless);
-  runtime.start(options.level);
+  if (replay) {
+    content::startReplay(runtime, *replay);
+    if (!options.headless) {
+      auto& viewer = content::ReplayViewer::attach(runtime, *replay);
+      if (options.seek) viewer.seek(*options.seek);
+    }
+  } else {
+    runtime.start(options.level);
+  }
   if (!options.headless) {
     // With --levels a window stops as a headless run does, and says how it went the same way.
     std::function<bool()> runOver;
@@ -297,11 +377,16 @@ int run(app::Options options) {
     code = app::runWindowedGame(runtime, options, std::move(runOver));
     if (options.levelsGiven) printSummary(report);
   } else {
-    const float frameTime = 1.0f / 60.0f;
+    float frameTime = 1.0f / 60.0f;
     // A headless run stops once the last level's end screen has come in (or after --frames),
-    // or when the race has stopped progressing.
+    // or when the race has stopped progressing; a replay plays every frame it holds.
     for (int64_t i = 0; !options.frames || i < *options.frames; ++i) {
+      if (driver && !driver->nextFrame(runtime, frameTime)) break;
       runtime.runFrame(frameTime);
+      if (driver) {
+        if (runtime.quitRequested()) break;
+        continue;
+      }
       if (runtime.quitRequested()) break;
       if (options.frames) continue;
       if (observer.runOver(options.levels)) break;
@@ -316,6 +401,7 @@ int run(app::Options options) {
   }
   const double endTime = runtime.time().time;
   const int64_t endFrame = runtime.time().frameCount;
+  if (recorder) recorder->finish();
   runtime.shutdown();
 
   // Every output is checked; the first one that failed is the run's one line.
@@ -326,6 +412,11 @@ int run(app::Options options) {
   if (trace) check(trace->close(), "cannot write the trace file " + options.tracePath);
   if (!options.reportPath.empty())
     check(report.write(options.reportPath), "cannot write the report file " + options.reportPath);
+  if (!options.recordPath.empty()) {
+    check(recordError.empty(), recordError);
+    check(recorded || app::stopSignal() != 0,
+          "no race was played to record into " + options.recordPath);
+  }
   if (uiDump) {
     check(uiDump->ok(), "cannot write the UI dump file " + options.uiDumpPath);
     if (uiDump->nextTime() && app::stopSignal() == 0) {

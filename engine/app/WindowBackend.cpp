@@ -2,6 +2,7 @@
 
 #include "engine/app/Window.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::app {
@@ -20,10 +21,14 @@ bool WindowBackend::beginFrame(Runtime& runtime, float& frameSeconds) {
   }
   if (fixed_ > 0.0f) {
     frameSeconds = fixed_;
-    return true;
+  } else {
+    pacer_.setTargetFrameRate(runtime.time().targetFrameRate);
+    frameSeconds = frameSecondsOfMicroseconds(frameMicroseconds(pacer_.beginFrame()));
   }
-  pacer_.setTargetFrameRate(runtime.time().targetFrameRate);
-  frameSeconds = float(pacer_.beginFrame());
+  if (const auto& source = runtime.frameSource(); source && !source(frameSeconds, frameSeconds)) {
+    runtime.requestQuit();
+    return false;
+  }
   return true;
 }
 

@@ -2,7 +2,8 @@
 // A windowed run: events (closing the window asks the runtime to quit), the drawable size
 // for the renderer, frame pacing to runtime.time().targetFrameRate, and presenting the frame.
 // With a fixed step set, game time advances by it every frame and nothing sleeps (rendered
-// checks and screenshots at a game time). A run-over check, if set, can end the run after
+// checks and screenshots at a game time); the runtime's frame source, if set, has the last
+// word on each frame's step. A run-over check, if set, can end the run after
 // any frame.
 #include <functional>
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "engine/core/MathConstants.h"
 
@@ -11,6 +12,23 @@ Random::Random(uint32_t seed) : engine_(seed) {}
 
 void Random::seed(uint32_t seed) {
   engine_.seed(seed);
+}
+
+std::string Random::state() const {
+  std::ostringstream out;
+  out << engine_;
+  return out.str();
+}
+
+bool Random::setState(const std::string& text) {
+  std::istringstream in(text);
+  std::mt19937 read;
+  in >> read;
+  if (in.fail()) return false;
+  in >> std::ws;
+  if (!in.eof()) return false;
+  engine_ = read;
+  return true;
 }
 
 uint32_t Random::nextUInt() {

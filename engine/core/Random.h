@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -17,6 +18,12 @@ class Random {
 
   explicit Random(uint32_t seed = 1);
   void seed(uint32_t seed);
+
+  // The whole state as text (the standard's own form for the engine, so the same on every
+  // library), and back: a run can be taken up again exactly where another one was. False,
+  // and the state unchanged, for text that is not a state.
+  std::string state() const;
+  bool setState(const std::string& text);
 
   // Raw 32-bit output of the engine.
   uint32_t nextUInt();

@@ -41,6 +41,26 @@ void Runtime::start(int sceneIndex) {
   }
 }
 
+void Runtime::startAt(int sceneIndex, double time, double fixedTime, uint64_t loadFrame) {
+  time_.time = time;
+  time_.fixedTime = fixedTime;
+  time_.frameCount = loadFrame;
+  time_.inFrame = true;  // a load during a run comes at the end of a frame
+  firstFrame_ = false;
+  start(sceneIndex);
+  time_.inFrame = false;
+  ++time_.frameCount;
+}
+
+void Runtime::restart(int sceneIndex) {
+  time_.time = 0.0;
+  time_.fixedTime = 0.0;
+  time_.frameCount = 0;
+  time_.inFrame = false;
+  firstFrame_ = true;
+  start(sceneIndex);
+}
+
 // One frame, in the order written down in FrameOrder.h.
 void Runtime::runFrame(float frameSeconds) {
   gCurrent = this;

@@ -39,6 +39,21 @@ class Runtime {
   // Loads build index `index` at once (the first scene of a run) or, during a frame, at
   // the end of it.
   void start(int sceneIndex);
+  // The first scene, loaded as another run loaded it at the end of its frame `loadFrame`, its
+  // clock then at `time` with its last fixed step at `fixedTime`: the next frame is the one
+  // after and advances game time as that run's did. A replay of a race that came late in its
+  // run starts so, and plays it the same.
+  void startAt(int sceneIndex, double time, double fixedTime, uint64_t loadFrame);
+  // Between frames of a run: loads `sceneIndex` with the clock back at 0, as a new run starts
+  // it (objects kept across scenes stay). A replay seeking backwards plays its race again so.
+  void restart(int sceneIndex);
+
+  // Between frames, whoever drives the loop asks this (if set) for the coming frame's time
+  // step, given the one it measured; false ends the run. A run playing recorded frames (a
+  // replay) sets it.
+  using FrameSource = std::function<bool(float measured, float& frameSeconds)>;
+  void setFrameSource(FrameSource source) { frameSource_ = std::move(source); }
+  const FrameSource& frameSource() const { return frameSource_; }
   void runFrame(float frameSeconds);
   // Pauses or resumes game time from the next frame on (see FrameOrder.h). Games decide when;
   // the runtime never pauses on its own.
@@ -189,6 +204,7 @@ class Runtime {
   std::unordered_map<std::type_index, std::shared_ptr<void>> assets_;
   std::vector<SceneLoadedObserver> sceneObservers_;
   std::vector<QuitHook> quitHooks_;
+  FrameSource frameSource_;
   int buildDepth_ = 0;
   int nextInstanceId_ = 1;
   bool firstFrame_ = true;

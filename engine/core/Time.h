@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -25,5 +26,14 @@ struct Time {
   // made during a frame, the coming one when made between frames.
   uint64_t nextFrameIndex() const { return inFrame ? frameCount + 1 : frameCount; }
 };
+
+// A window's frame time in whole microseconds: what its clock measured, rounded, so that a
+// recording of the frames (a replay) carries each one exactly in a byte or two.
+inline int64_t frameMicroseconds(double seconds) {
+  return std::llround(seconds * 1e6);
+}
+inline float frameSecondsOfMicroseconds(int64_t microseconds) {
+  return static_cast<float>(static_cast<double>(microseconds) / 1e6);
+}
 
 }  // namespace engine

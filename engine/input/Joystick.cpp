@@ -58,10 +58,21 @@ void Joystick::setReturnTime(float seconds) {
   returnTime_ = std::max(seconds, 0.0f);
 }
 
+void Joystick::setResolution(int stepsPerUnit) {
+  resolution_ = std::max(stepsPerUnit, 0);
+  direction_ = stepped(direction_);
+}
+
+glm::vec2 Joystick::stepped(glm::vec2 value) const {
+  if (resolution_ == 0) return value;
+  const float n = static_cast<float>(resolution_);
+  return glm::vec2(std::round(value.x * n) / n, value.y);
+}
+
 void Joystick::setDriven(std::optional<glm::vec2> value) {
   driven_ = value ? std::optional(clampToRing(*value)) : std::nullopt;
   if (driven_) {
-    direction_ = *driven_;
+    direction_ = stepped(*driven_);
     source_ = JoystickSource::Driver;
   }
 }
@@ -82,7 +93,7 @@ void Joystick::onDisable() {
   resetDrag();
   keyboard_ = knob_ = keyProgress_ = glm::vec2(0.0f);
   base_ = centre_;
-  direction_ = driven_.value_or(glm::vec2(0.0f));
+  direction_ = stepped(driven_.value_or(glm::vec2(0.0f)));
   source_ = driven_ ? JoystickSource::Driver : JoystickSource::None;
 }
 
@@ -163,9 +174,9 @@ void Joystick::onInputLatched(const Input& input, float dt) {
   } else {
     source_ = JoystickSource::None;
   }
-  direction_ = source_ == JoystickSource::Driver || sensitivity_ == 1.0f
-                   ? value
-                   : clampToRing(value * sensitivity_);
+  direction_ = stepped(source_ == JoystickSource::Driver || sensitivity_ == 1.0f
+                           ? value
+                           : clampToRing(value * sensitivity_));
 
   if (released) {
     baseReturnSpan_ = glm::length(base_ - centre_);

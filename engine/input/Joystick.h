@@ -49,6 +49,12 @@ class Joystick : public Component, public InputListener {
   void setSensitivity(float sensitivity);
   float sensitivity() const { return sensitivity_; }
 
+  // Steps of the horizontal value per unit: with n > 0 it is a whole number of 1/n, so that a
+  // recording of it (a replay) is small and what the game read, exactly. Takes effect at
+  // once. [Limit: >= 0] 0 = as the device or driver gives it
+  void setResolution(int stepsPerUnit);
+  int resolution() const { return resolution_; }
+
   // A set value wins over every device until cleared; it takes effect at once.
   void setDriven(std::optional<glm::vec2> value);
   bool driven() const { return driven_.has_value(); }
@@ -76,6 +82,7 @@ class Joystick : public Component, public InputListener {
   void stepKeyboard(const Input& input, float dt);
   void stepVisuals(glm::vec2 target, float dt);
   void resetDrag();
+  glm::vec2 stepped(glm::vec2 value) const;  // the horizontal value at the resolution
 
   glm::vec2 centre_{0.0f};
   float radius_ = 80.0f;
@@ -83,6 +90,7 @@ class Joystick : public Component, public InputListener {
   bool floating_ = false;
   float floatingRegion_ = 0.5f;
   float sensitivity_ = 1.0f;
+  int resolution_ = 0;
   float keyEaseIn_ = 0.1f;
   float keyEaseOut_ = 0.1f;
   float keyEaseCurve_ = 1.0f;

@@ -90,7 +90,8 @@ bool Renderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
 }
 
 void Renderer::onPhase(FramePhase phase, Runtime& runtime) {
-  if (phase == FramePhase::Render) render(runtime);
+  // A frame run but not presented (a replay seeking) is not drawn either.
+  if (phase == FramePhase::Render && runtime.presenting()) render(runtime);
 }
 
 void Renderer::render(Runtime& runtime) {

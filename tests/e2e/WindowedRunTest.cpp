@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "content/replay/ReplayFile.h"
 #include "tests/e2e/RunGame.h"
 
 namespace {
@@ -40,6 +41,7 @@ pid_t startGame(const std::vector<std::string>& args, const std::string& output,
   dup2(fd, 2);
   setenv("ALSOFT_DRIVERS", "null", 1);
   setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+  setenv("XDG_DATA_HOME", (configHome + "/data").c_str(), 1);
   // The GL driver is unloaded at exit with a few allocations of its own, which a sanitizer
   // build's leak check cannot even name: not ours (headless runs check the game's own).
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
@@ -190,6 +192,143 @@ TEST(WindowedRun, AScriptedRunPlaysOnWhenAnotherWindowTakesTheFocus) {
   for (const auto& path : shots) std::filesystem::remove(path);
   for (const auto& path : outputs) std::filesystem::remove(path);
   std::filesystem::remove_all(config);
+}
+
+// Waits for a windowed run; false (the run killed) past the limit.
+bool finished(pid_t pid, int& status, int seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto started = Clock::now();
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (Clock::now() - started > std::chrono::seconds(seconds)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+std::vector<std::string> traceLines(const std::string& path) {
+  std::vector<std::string> out;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// A window steps by the real time between frames; its replay carries those steps, so the race
+// replayed headless is the same, line for line.
+TEST(WindowedRun, ARaceRecordedInAWindowReplaysHeadlessToItsTrace) {
+  const char* display = std::getenv("DISPLAY");
+  if (!(display && *display)) GTEST_SKIP() << "a windowed run needs a display";
+  const std::string trace = e2e::tempFile("recorded.jsonl");
+  const std::string replay = e2e::tempFile("recorded.wrreplay");
+  const std::string output = e2e::tempFile("recorded.out");
+  const std::string config = e2e::tempFile("recorded_config");
+  // The pilot's kicks put the craft's place into the trace, within 20 s.
+  const pid_t pid = startGame({"--level", "2", "--frames", "1200", "--seed", "8", "--autopilot",
+                               "--mute", "--quality", "Low", "--width", "320", "--height", "180",
+                               "--trace", trace, "--record", replay},
+                              output, config);
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_TRUE(finished(pid, status, 120)) << readAll(output);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(output);
+
+  content::Replay recorded;
+  std::string error;
+  ASSERT_TRUE(content::readReplay(replay, recorded, error)) << error;
+  ASSERT_EQ(recorded.frames.size(), 1200u);
+  size_t stepsOtherThanASixtieth = 0;
+  for (const content::ReplayFrame& f : recorded.frames)
+    stepsOtherThanASixtieth += f.frameSeconds != 1.0f / 60.0f;
+  EXPECT_GT(stepsOtherThanASixtieth, 100u) << "the window stepped by its clock";
+
+  const std::string replayed = e2e::tempFile("replayed.jsonl");
+  const e2e::Run run = e2e::runGame("--headless --replay " + replay + " --trace " + replayed,
+                                    "XDG_CONFIG_HOME=" + config + " XDG_DATA_HOME=" + config);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto expected = traceLines(trace);
+  ASSERT_GT(expected.size(), 8u);
+  EXPECT_EQ(traceLines(replayed), expected);
+}
+
+// A person's race in a window is kept in the player's replays (a scripted or piloted one is not).
+TEST(WindowedRun, APersonsRaceIsKeptInTheReplaysFolder) {
+  const char* display = std::getenv("DISPLAY");
+  if (!(display && *display)) GTEST_SKIP() << "a windowed run needs a display";
+  const std::string output = e2e::tempFile("kept.out");
+  const std::string config = e2e::tempFile("kept_config");
+  std::filesystem::remove_all(config);
+  const pid_t pid = startGame({"--level", "2", "--frames", "120", "--mute", "--quality", "Low",
+                               "--width", "320", "--height", "180"},
+                              output, config);
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_TRUE(finished(pid, status, 60)) << readAll(output);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(output);
+  std::vector<std::filesystem::path> kept;
+  for (const auto& e : std::filesystem::directory_iterator(config + "/data/wakerider/replays"))
+    kept.push_back(e.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].filename().string().rfind("race-", 0), 0u) << kept[0];
+  content::Replay race;
+  std::string error;
+  ASSERT_TRUE(content::readReplay(kept[0], race, error)) << error;
+  EXPECT_EQ(race.frames.size(), 120u);
+  EXPECT_EQ(race.pilot, "");
+  std::filesystem::remove_all(config);
+}
+
+// In a window the ghost rides along (it moves in the drawn frames only); the race's trace is the
+// one without it.
+TEST(WindowedRun, AGhostInAWindowLeavesTheRaceAsItWas) {
+  const char* display = std::getenv("DISPLAY");
+  if (!(display && *display)) GTEST_SKIP() << "a windowed run needs a display";
+  const std::string ghost = e2e::tempFile("ghost.wrreplay");
+  const std::string config = e2e::tempFile("ghost_config");
+  const std::string env = "XDG_CONFIG_HOME=" + config + " XDG_DATA_HOME=" + config;
+  ASSERT_EQ(e2e::runGame("--headless --level 2 --seed 5 --autopilot --record " + ghost, env)
+                .exitCode,
+            0);
+  std::vector<std::string> traces;
+  for (const std::string& with : {std::string(), " --ghost " + ghost}) {
+    const std::string trace = e2e::tempFile("ghost_window.jsonl");
+    const std::string shot = e2e::tempFile("ghost_window.png");
+    const e2e::Run run = e2e::runGame(
+        "--level 2 --seed 9 --autopilot=poor --mute --quality Low --width 320 --height 180 "
+        "--screenshot " + shot + " --at 20 --trace " + trace + with,
+        "ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 " + env, 300);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    traces.push_back(readAll(trace));
+  }
+  EXPECT_GT(traces[0].size(), 500u);
+  EXPECT_EQ(traces[1], traces[0]);
+}
+
+// The viewer in a window: a replay seeked into and shown, its controls over the race's HUD.
+TEST(WindowedRun, TheReplayViewerShowsARaceSeekedInto) {
+  const char* display = std::getenv("DISPLAY");
+  if (!(display && *display)) GTEST_SKIP() << "a windowed run needs a display";
+  const std::string replay = e2e::tempFile("viewed.wrreplay");
+  const std::string shot = e2e::tempFile("viewed.png");
+  const std::string config = e2e::tempFile("viewed_config");
+  const std::string env = "ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME=" +
+                          config + " XDG_DATA_HOME=" + config;
+  ASSERT_EQ(e2e::runGame("--headless --level 2 --seed 5 --autopilot --frames 3000 --record " +
+                             replay,
+                         env)
+                .exitCode,
+            0);
+  std::filesystem::remove(shot);
+  const e2e::Run run = e2e::runGame("--replay " + replay + " --seek 30 --screenshot " + shot +
+                                        " --at 31 --mute --quality Low --width 320 --height 180",
+                                    env, 120);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+  const e2e::Run recordInWindow =
+      e2e::runGame("--replay " + replay + " --record " + e2e::tempFile("again.wrreplay"), env);
+  EXPECT_EQ(recordInWindow.exitCode, 2) << recordInWindow.output;
 }
 
 }  // namespace

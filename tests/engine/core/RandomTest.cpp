@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,22 @@ TEST(RandomSphere, OnSphereIsUnitAndCircleIsUniformByArea) {
   }
   EXPECT_NEAR(0.25, static_cast<double>(upperHalf) / draws, 0.01);
   EXPECT_NEAR(0.25, static_cast<double>(innerCircle) / draws, 0.01);
+}
+
+// A run taken up from a kept state draws what the first run drew from there on; text that is
+// not a state (cut, or with more after it) changes nothing.
+TEST(RandomState, AKeptStateDrawsTheSameAndBadTextIsRefused) {
+  Random first(77);
+  for (int i = 0; i < 1000; ++i) first.nextUInt();
+  const std::string kept = first.state();
+  Random second(1);
+  ASSERT_TRUE(second.setState(kept));
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(first.nextUInt(), second.nextUInt());
+  const std::string before = second.state();
+  for (const std::string& bad : {std::string(), kept.substr(0, kept.size() / 2), kept + " 5",
+                                 std::string("not a state")})
+    EXPECT_FALSE(second.setState(bad));
+  EXPECT_EQ(second.state(), before);
 }
 
 }  // namespace
