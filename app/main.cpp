@@ -26,6 +26,7 @@
 #include "content/BuildList.h"
 #include "content/scenes/Playground.h"
 #include "content/scenes/RaceLevel.h"
+#include "content/scenes/TitleMenu.h"
 #include "content/settings/BestTimeBook.h"
 #include "content/settings/SettingsDevices.h"
 #include "content/settings/SettingsMenu.h"
@@ -243,6 +244,9 @@ int run(app::Options options) {
     // A run that a script drives plays on when its window loses the focus.
     const bool scripted = !options.screenshotPath.empty() || !options.uiDumpPath.empty() ||
                           options.levelsGiven || !options.pauses.empty() || !options.holds.empty();
+    // The title menu waits for a person; a script or a pilot's demo goes on into the race.
+    if (options.menu || (!options.headless && !scripted && options.autopilot.empty()))
+      runtime.addSystem<content::TitleMenu>();
     runtime.addSystem<app::PauseMenu>(!options.headless, std::move(script), !scripted);
   }
   if (!options.holds.empty()) {

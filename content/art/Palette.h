@@ -25,6 +25,9 @@ inline constexpr glm::vec4 kNitro = hexColor(0x00e5ff);
 inline constexpr glm::vec4 kAccent = hexColor(0xffd166);    // the HUD's accent, ramp stripes
 inline constexpr glm::vec4 kObstacle = hexColor(0xef476f);  // buoys and barrels: avoid
 inline constexpr glm::vec4 kNavy = hexColor(0x0b1d3a);      // type outlines, panels
+// A time trial's split: ahead of the best, behind it.
+inline constexpr glm::vec4 kAhead = hexColor(0x5fe07a);
+inline constexpr glm::vec4 kBehind = hexColor(0xff5a5f);
 
 constexpr glm::vec4 withAlpha(glm::vec4 colour, float alpha) {
   return {colour.x, colour.y, colour.z, alpha};

@@ -13,6 +13,9 @@
 #include "content/prefabs/hud/HudKit.h"
 #include "content/scenes/CourseVisuals.h"
 #include "content/scenes/SeaLife.h"
+#include "content/scenes/TimeTrial.h"
+#include "content/scenes/TrialEnd.h"
+#include "content/settings/GameSettings.h"
 #include "content/settings/HudSettings.h"
 #include "content/settings/SettingsModel.h"
 #include "content/water/CausticTexture.h"
@@ -204,6 +207,8 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
   if (const SettingsModel* settings = SettingsModel::of(r))
     applyDifficulty(level, settings->current().difficulty);
   const CourseLayout layout = buildCourseLayout(level);
+  // A time trial races the same course, laid out from the same file, with nobody else on it.
+  const bool timeTrial = TimeTrial::of(r).on(r.scenes().activeSceneIndex());
 
   r.createObject("EventManager").addComponent<Managers::EventManager>();
   r.createObject("GameManager").addComponent<Managers::GameManager>();
@@ -226,13 +231,14 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
   std::vector<Positioning::PositionTrackerSO*> slotRecords{&playerRecord};  // by grid slot
   playerRecord.index = 0;
   playerRecord.racerName = level.player.name;
-  Hud hud = buildHud(r, level, {});  // with the end screens
+  Hud hud = buildHud(r, level, {}, timeTrial);  // with the end screens, or the splits
   auto& player = buildPlayerCraft(r, level, playerRecord, hud.joystick);
   if (hud.clearance) hud.clearance->model = player.child(1);
   player.transform().setPosition(layout.grid[0].position);
   player.transform().setRotation(engine::math::fromEuler(0, layout.grid[0].yawDegrees, 0));
   std::vector<engine::Transform*> racers{&player.transform()};  // the minimap's, player first
-  for (int i = 0; i < static_cast<int>(level.opponents.size()); ++i) {
+  const int rivals = timeTrial ? 0 : static_cast<int>(level.opponents.size());
+  for (int i = 0; i < rivals; ++i) {
     auto& record = records.get("Opponent" + std::to_string(i + 1));
     record.index = i + 1;
     record.racerName = level.opponents[static_cast<size_t>(i)].name;
@@ -260,6 +266,16 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
     standings->racePositionTrackers = trackers;
   buildCameraRig(r, player, layout);
   buildEffects(r, player);
+  if (timeTrial) {
+    const std::string courseKey = BestTimes::key(level.name, level.totalLapCount);
+    auto& end = r.createObject("TrialEnd").addComponent<TrialEnd>();
+    end.courseKey = courseKey;
+    end.totalLaps = level.totalLapCount;
+    end.split = hud.lapSplit;
+    end.panel = buildTrialEndPanel(r, level.name);
+    // Where a ghost of the best trial joins the race, once there are replays to take it from.
+    if (const auto& loadGhost = TimeTrial::of(r).replays.loadGhost) loadGhost(r, courseKey, player);
+  }
 
   if (hud.canvas) {
     auto& hudSettings = hud.canvas->addComponent<HudSettings>();
