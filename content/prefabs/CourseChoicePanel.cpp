@@ -16,6 +16,7 @@ constexpr int kPanelSortOrder = 890;  // over the title menu, under the settings
 // [Units: canvas units] the room the course buttons share, and the most one gets
 constexpr float kCoursesHeight = 390.0f;
 constexpr float kMaxCourseStep = 112.0f;
+constexpr float kCoursesCentre = 20.0f;  // between the title and Back
 
 }  // namespace
 
@@ -36,7 +37,8 @@ CourseChoicePanel buildCourseChoicePanel(engine::Runtime& r,
   const float step = std::min(kMaxCourseStep, kCoursesHeight / static_cast<float>(n));
   const float height = std::min(100.0f, step - 8.0f);
   for (size_t i = 0; i < courseNames.size(); ++i) {
-    const float y = 200.0f - step * 0.5f - step * static_cast<float>(i);
+    const float y = kCoursesCentre + step * (static_cast<float>(n) * 0.5f - 0.5f) -
+                    step * static_cast<float>(i);
     const std::string name = "CourseButton" + std::to_string(i + 1);
     auto& button = panel::button(r, frame.object(), name.c_str(), "", {0.0f, y},
                                  {520.0f, height});

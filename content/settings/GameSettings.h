@@ -71,6 +71,7 @@ class BestTimes {
   bool record(const std::string& course, double seconds);
 
   std::optional<Trial> bestTrial(const std::string& course) const;
+  const std::map<std::string, Trial>& trials() const { return trials_; }
   // Keeps the trial if it beats the course's best trial (or is the first); true when it did.
   // A trial outside the limits above is never kept.
   bool recordTrial(const std::string& course, const Trial& trial);
