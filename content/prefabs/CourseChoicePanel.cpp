@@ -47,8 +47,8 @@ CourseChoicePanel buildCourseChoicePanel(engine::Runtime& r,
     button.object().child(0)->getComponent<engine::ui::Text>()->text = courseNames[i];
     button.object().child(0)->getComponent<engine::ui::UiRect>()->anchoredPosition = {
         0.0f, height * 0.18f};
-    auto& best = panel::label(r, rect.object(), "", 24.0f, {0.0f, -height * 0.27f},
-                              {480.0f, 32.0f});
+    auto& best = panel::label(r, rect.object(), "", 30.0f, {0.0f, -height * 0.25f},
+                              {480.0f, 38.0f});
     best.object().setName("BestTime");
     panel.courses.push_back(&button);
     panel.bestTexts.push_back(&best);
