@@ -207,8 +207,10 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
   if (const SettingsModel* settings = SettingsModel::of(r))
     applyDifficulty(level, settings->current().difficulty);
   const CourseLayout layout = buildCourseLayout(level);
-  // A time trial races the same course, laid out from the same file, with nobody else on it.
+  // A time trial races the same course, laid out from the same file, with nobody else on it:
+  // a field of one, on the HUD too (the place box's "/1", the minimap's one dot).
   const bool timeTrial = TimeTrial::of(r).on(r.scenes().activeSceneIndex());
+  if (timeTrial) level.opponents.clear();
 
   r.createObject("EventManager").addComponent<Managers::EventManager>();
   r.createObject("GameManager").addComponent<Managers::GameManager>();
@@ -237,8 +239,7 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
   player.transform().setPosition(layout.grid[0].position);
   player.transform().setRotation(engine::math::fromEuler(0, layout.grid[0].yawDegrees, 0));
   std::vector<engine::Transform*> racers{&player.transform()};  // the minimap's, player first
-  const int rivals = timeTrial ? 0 : static_cast<int>(level.opponents.size());
-  for (int i = 0; i < rivals; ++i) {
+  for (int i = 0; i < static_cast<int>(level.opponents.size()); ++i) {
     auto& record = records.get("Opponent" + std::to_string(i + 1));
     record.index = i + 1;
     record.racerName = level.opponents[static_cast<size_t>(i)].name;

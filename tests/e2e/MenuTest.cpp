@@ -88,6 +88,9 @@ TEST(TitleMenu, KeysLeadFromTheLogoIntoATimeTrialRacedAloneWithItsSplit) {
   const std::string text = (*split)["text"];
   EXPECT_EQ(text.substr(0, 1), "+") << text << ": behind a best of 1.5 s";
   EXPECT_EQ((*element(dumps[0], "HUD/LapSplit"))["alpha"], 1.0);
+  EXPECT_EQ((*element(dumps[0], "HUD/Placement/Total"))["text"], "/1") << "a field of one";
+  EXPECT_TRUE(element(dumps[0], "HUD/Minimap/You"));
+  EXPECT_FALSE(element(dumps[0], "HUD/Minimap/Rival1"));
   EXPECT_EQ((*element(dumps[1], "HUD/LapSplit"))["alpha"], 0.0) << "gone after about 2 s";
   const json* time = element(dumps[2], "TrialEndPanel/Frame/Time");
   ASSERT_TRUE(time) << "the trial's end screen";
