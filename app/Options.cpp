@@ -111,6 +111,8 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
   cli.add_flag("--mute", options.mute, "no sound");
   cli.add_flag("--stats", options.stats,
                "start with the performance overlay shown (F3 shows and hides it)");
+  cli.add_flag("--menu", options.menu,
+               "show the title menu after the logo also in a headless or scripted run");
   auto* screenshot = cli.add_option("--screenshot", options.screenshotPath,
                                     "render the frame at --at seconds of game time into FILE.png "
                                     "and exit")

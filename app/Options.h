@@ -24,6 +24,8 @@ struct Options {
   std::string audioOutPath;  // render the run's sound into this WAV
   bool mute = false;
   bool stats = false;  // the performance overlay shown from the first frame (F3 toggles it)
+  // The title menu after the logo; a window that nobody scripts always has it.
+  bool menu = false;
   std::string screenshotPath;   // save the frame at `screenshotAt` game seconds, then stop
   double screenshotAt = 0.0;    // the first --at
   std::string uiDumpPath;       // the UI as JSON at each --at time

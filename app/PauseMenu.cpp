@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "content/prefabs/QuitQuestion.h"
+#include "content/scenes/TitleMenu.h"
 #include "content/settings/SettingsMenu.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -88,15 +90,15 @@ void PauseMenu::openScripted(engine::Runtime& runtime) {
 
 void PauseMenu::show(engine::Runtime& runtime) {
   if (!panel_.root) {
-    panel_ = content::buildPausePanel(runtime);
+    panel_ = content::buildPausePanel(runtime, content::TitleMenu::of(runtime) != nullptr);
     for (int i = 0; i < content::PausePanel::kChoiceCount; ++i)
-      panel_.buttons[i]->addListener([this, &runtime, i] {
+      if (panel_.buttons[i]) panel_.buttons[i]->addListener([this, &runtime, i] {
         choose(runtime, static_cast<content::PausePanel::Choice>(i));
       });
   }
   engine::ui::MenuStack::Menu menu;
   menu.root = panel_.root;
-  menu.items.assign(panel_.buttons.begin(), panel_.buttons.end());
+  menu.items = panel_.order;
   menu.back = [this, &runtime] { hide(runtime); };  // Escape, B, and P or Start: resume
   menu.alsoBackKeys = {Key::P};
   menu.alsoBackButtons = {GamepadButton::Start};
@@ -127,30 +129,15 @@ void PauseMenu::choose(engine::Runtime& runtime, content::PausePanel::Choice cho
       content::SettingsMenu::of(runtime).open(runtime, [] {});  // back to this panel on close
       break;
     case content::PausePanel::Quit:
-      askToQuit(runtime);
+      content::QuitQuestion::of(runtime).ask(runtime);
+      break;
+    case content::PausePanel::Menu:
+      hide(runtime);
+      if (auto* title = content::TitleMenu::of(runtime)) title->backToMenu(runtime);
       break;
     case content::PausePanel::kChoiceCount:
       break;
   }
-}
-
-// Quitting cannot be taken back: the game asks first, with "BACK" focused.
-void PauseMenu::askToQuit(engine::Runtime& runtime) {
-  if (!quit_.root) {
-    quit_ = content::buildConfirmPanel(runtime, "QuitPanel", "QUIT THE GAME?", "BACK", "QUIT");
-    quit_.back->addListener(
-        [this, &runtime] { engine::ui::MenuStack::of(runtime).close(runtime, quit_.root); });
-    quit_.go->addListener([&runtime] { runtime.requestQuit(); });
-  }
-  engine::ui::MenuStack::Menu menu;
-  menu.root = quit_.root;
-  menu.items = {quit_.back, quit_.go};
-  menu.back = [this, &runtime] { engine::ui::MenuStack::of(runtime).close(runtime, quit_.root); };
-  // Left and Right go between the two buttons, side by side as they are.
-  menu.sideways = [this, &runtime](engine::ui::Button* focused, int) {
-    engine::ui::UiSystem::of(runtime).setFocus(focused == quit_.back ? quit_.go : quit_.back);
-  };
-  engine::ui::MenuStack::of(runtime).push(runtime, std::move(menu), quit_.back);
 }
 
 }  // namespace app

@@ -1,7 +1,8 @@
 #pragma once
 // Pausing the game from inside: Escape, P or a pad's Start pause and resume, losing the
-// window's focus pauses, and the pause panel offers Resume, Restart level, Settings and Quit
-// (mouse, touch, Enter or pad A on the focused button), as a menu on the menu stack, which
+// window's focus pauses, and the pause panel offers Resume, Restart level, Settings, Menu (in a
+// run with the title menu) and Quit, which asks first (mouse, touch, Enter or pad A on the
+// focused button), as a menu on the menu stack, which
 // moves the focus and takes Escape, B, P and Start back to the race. The start-up screen
 // does not pause. A headless run reads no devices and never pauses on its own; a scripted run
 // (--pause-at, --restart-at, --settings-at) drives the same panel. A run that a script drives
@@ -10,7 +11,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "content/prefabs/ConfirmPanel.h"
 #include "content/prefabs/PausePanel.h"
 #include "engine/core/FrameOrder.h"
 
@@ -41,7 +41,6 @@ class PauseMenu : public engine::RuntimeSystem {
   void choose(engine::Runtime& runtime, content::PausePanel::Choice choice);
   void readDevices(engine::Runtime& runtime);
   bool pausable(engine::Runtime& runtime) const;
-  void askToQuit(engine::Runtime& runtime);
   void runScript(engine::Runtime& runtime);
   void openScripted(engine::Runtime& runtime);
 
@@ -54,7 +53,6 @@ class PauseMenu : public engine::RuntimeSystem {
   bool focused_ = true;
   bool openerSet_ = false;
   content::PausePanel panel_;
-  content::ConfirmPanel quit_;
 };
 
 }  // namespace app

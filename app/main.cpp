@@ -36,6 +36,7 @@
 #include "content/replay/ReplayViewer.h"
 #include "content/scenes/RaceLevel.h"
 #include "content/settings/AutoQualityDriver.h"
+#include "content/scenes/TitleMenu.h"
 #include "content/settings/BestTimeBook.h"
 #include "content/settings/SettingsDevices.h"
 #include "content/settings/SettingsMenu.h"
@@ -296,6 +297,9 @@ int run(app::Options options) {
   {
     std::vector<app::PauseMenu::ScriptStep> script;
     for (const auto& p : options.pauses) script.push_back({p.at, p.seconds, p.restart, p.settings});
+    // The title menu waits for a person; a script or a pilot's demo goes on into the race.
+    if (!replay && (options.menu || (!options.headless && !scripted && options.autopilot.empty())))
+      runtime.addSystem<content::TitleMenu>();
     runtime.addSystem<app::PauseMenu>(!options.headless && !replay, std::move(script),
                                       !scripted && !replay);
   }

@@ -48,4 +48,13 @@ void registerBuildList(engine::SceneManager& scenes) {
         " is missing");
 }
 
+std::vector<RaceCourse> raceCourses() {
+  const std::string folder = assetDirectory() + "/levels";
+  std::vector<RaceCourse> courses;
+  const LevelFolder levels = findLevelFiles(folder);
+  for (size_t i = 0; i < levels.files.size(); ++i)
+    courses.push_back({kFirstRaceBuildIndex + static_cast<int>(i), folder + "/" + levels.files[i]});
+  return courses;
+}
+
 }  // namespace content

@@ -85,6 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(times.empty());
     return 0;
   }
+  // Every trial read is a race's lap times: 1 to kMaxLaps, above 0 and rising.
+  for (const auto& [course, trial] : times.trials()) {
+    check(!trial.laps.empty() && trial.laps.size() <= content::BestTimes::kMaxLaps);
+    for (size_t i = 0; i < trial.laps.size(); ++i)
+      check(std::isfinite(trial.laps[i]) && trial.laps[i] > (i == 0 ? 0.0 : trial.laps[i - 1]));
+  }
   // Saved and read back, the times save to the very same text.
   check(times.save(again, &error));
   const std::string first = readAll(again);

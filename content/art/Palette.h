@@ -28,6 +28,9 @@ inline constexpr glm::vec4 kNavy = hexColor(0x0b1d3a);      // type outlines, pa
 // The course's edges: floats alternating white and this blue along both walls. Never pink,
 // which says "avoid".
 inline constexpr glm::vec4 kEdgeFloat = hexColor(0x1d3fbf);
+// A time trial's split: ahead of the best, behind it.
+inline constexpr glm::vec4 kAhead = hexColor(0x5fe07a);
+inline constexpr glm::vec4 kBehind = hexColor(0xff5a5f);
 
 constexpr glm::vec4 withAlpha(glm::vec4 colour, float alpha) {
   return {colour.x, colour.y, colour.z, alpha};

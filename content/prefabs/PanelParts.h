@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteCache.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/SpritePainter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -43,13 +44,14 @@ inline engine::ui::Button& pressable(engine::ui::UiRect& rect) {
   return b;
 }
 
-// A panel's root, kept across scenes: its own 1280x720 canvas drawn
-// at `sortOrder`, over a navy backdrop at `dimAlpha` that dims the game and takes every press
-// that misses the panel's buttons. Call inside a Runtime::BuildScope.
+// A panel's root, kept across scenes (unless `keep` is off: a panel of one scene's own): its
+// own 1280x720 canvas drawn at `sortOrder`, over a navy backdrop at `dimAlpha` that dims the
+// game and takes every press that misses the panel's buttons. Call inside a
+// Runtime::BuildScope.
 inline engine::SceneObject& menuRoot(engine::Runtime& r, const char* name, int sortOrder,
-                                     float dimAlpha) {
+                                     float dimAlpha, bool keep = true) {
   auto& root = r.createObject(name);
-  r.keepAcrossScenes(root);
+  if (keep) r.keepAcrossScenes(root);
   auto& canvas = root.addComponent<engine::ui::Canvas>();
   canvas.referenceResolution = {1280.0f, 720.0f};
   canvas.sortOrder = sortOrder;

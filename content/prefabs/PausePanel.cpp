@@ -1,6 +1,7 @@
 #include "content/prefabs/PausePanel.h"
 
 #include <memory>
+#include <vector>
 
 #include "content/art/Palette.h"
 #include "content/prefabs/PanelParts.h"
@@ -34,25 +35,39 @@ using panel::sliced;
 
 }  // namespace
 
-PausePanel buildPausePanel(Runtime& r) {
+PausePanel buildPausePanel(Runtime& r, bool withMenu) {
   PausePanel panel;
   Runtime::BuildScope scope(r);
   auto& root = panel::menuRoot(r, "PausePanel", kPanelSortOrder, 0.45f);
 
+  // One more button makes the frame one step taller, everything else where it was.
+  const float extra = withMenu ? kButtonStep : 0.0f;
   const auto navy = engine::ui::SpriteCache::of(r).get("Menu/PauseFrame", [] {
     return SpritePainter::roundedPanel(96, 96, 28.0f, palette::rounded(palette::kNavy, 0.7f),
                                        SpritePainter::kWhite, 3.0f);
   });
-  auto& frame = element(r, root, "Frame", {0.0f, 0.0f}, {460.0f, 540.0f});
+  auto& frame = element(r, root, "Frame", {0.0f, 0.0f}, {460.0f, 540.0f + extra});
   sliced(frame, navy);
-  label(r, frame.object(), "PAUSED", 64.0f, {0.0f, 196.0f}, {440.0f, 90.0f}).colour = kUiAccent;
+  label(r, frame.object(), "PAUSED", 64.0f, {0.0f, 196.0f + extra * 0.5f}, {440.0f, 90.0f})
+      .colour = kUiAccent;
 
-  static constexpr const char* kNames[] = {"ResumeButton", "RestartButton", "SettingsButton",
-                                           "QuitButton"};
-  static constexpr const char* kTexts[] = {"RESUME", "RESTART LEVEL", "SETTINGS", "QUIT"};
-  for (int i = 0; i < PausePanel::kChoiceCount; ++i)
-    panel.buttons[i] = &panel::button(r, frame.object(), kNames[i], kTexts[i],
-                                      {0.0f, 92.0f - i * kButtonStep}, {360.0f, 80.0f});
+  struct Entry {
+    PausePanel::Choice choice;
+    const char* name;
+    const char* text;
+  };
+  std::vector<Entry> entries = {{PausePanel::Resume, "ResumeButton", "RESUME"},
+                                {PausePanel::Restart, "RestartButton", "RESTART LEVEL"},
+                                {PausePanel::Settings, "SettingsButton", "SETTINGS"}};
+  if (withMenu) entries.push_back({PausePanel::Menu, "MenuButton", "MENU"});
+  entries.push_back({PausePanel::Quit, "QuitButton", "QUIT"});
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const float y = 92.0f + extra * 0.5f - static_cast<float>(i) * kButtonStep;
+    auto& button =
+        panel::button(r, frame.object(), entries[i].name, entries[i].text, {0.0f, y}, {360.0f, 80.0f});
+    panel.buttons[entries[i].choice] = &button;
+    panel.order.push_back(&button);
+  }
   root.setActive(false);
   panel.root = &root;
   return panel;

@@ -17,6 +17,7 @@ namespace Positioning {
 struct PositionTrackerSO;
 }
 namespace UI {
+class LapSplit;
 class Minimap;
 class RiderClearance;
 }
@@ -57,10 +58,12 @@ struct Hud {
   engine::ui::Text* countDown = nullptr;    // the big "3", "2", "1", "GO!"
   engine::ui::Text* message = nullptr;      // the cheers and warnings, centre-top
   UI::Minimap* minimap = nullptr;           // wants the course and the racers
+  UI::LapSplit* lapSplit = nullptr;         // a time trial's, with its lap times
 };
 // The race HUD: lap display, count-down, the end screens, the standings panel (five rows) and
-// the joystick, one piece each (content/prefabs/hud, listed in Hud.cpp).
+// the joystick, one piece each (content/prefabs/hud, listed in Hud.cpp). A time trial's HUD
+// has the lap splits and no end screens (the trial has its own).
 Hud buildHud(engine::Runtime& runtime, const LevelData& level,
-             const std::vector<Positioning::PositionTrackerSO*>& records);
+             const std::vector<Positioning::PositionTrackerSO*>& records, bool timeTrial = false);
 
 }  // namespace content

@@ -159,8 +159,9 @@ void ReplayViewer::buildControls() {
   root_ = &root;
 
   const glm::vec4 navy = palette::kUiNavy;
-  static std::shared_ptr<const engine::ui::Sprite> strip =
-      engine::ui::SpritePainter::roundedPanel(64, 64, 18.0f, navy, navy, 0.0f);
+  const auto strip = engine::ui::SpriteCache::of(runtime_).get("Replay/Controls", [navy] {
+    return engine::ui::SpritePainter::roundedPanel(64, 64, 18.0f, navy, navy, 0.0f);
+  });
   auto& panel = runtime_.createObject("Controls", &root).addComponent<UiRect>();
   // At the top between the lap box and the place box, clear of the HUD's speed bar and joystick.
   panel.anchorMin = panel.anchorMax = panel.pivot = {0.5f, 1.0f};
@@ -179,8 +180,10 @@ void ReplayViewer::buildControls() {
   speedButton_->addListener([this] { stepSpeed(speed() >= kSpeeds.back() ? -99 : 1); });
   cameraButton_->addListener([this] { toggleOrbit(); });
 
-  static std::shared_ptr<const engine::ui::Sprite> track = engine::ui::SpritePainter::roundedPanel(
-      64, 32, 12.0f, engine::ui::SpritePainter::kWhite, engine::ui::SpritePainter::kWhite, 0.0f);
+  const auto track = engine::ui::SpriteCache::of(runtime_).get("Replay/SeekBar", [] {
+    return engine::ui::SpritePainter::roundedPanel(64, 32, 12.0f, engine::ui::SpritePainter::kWhite,
+                                                   engine::ui::SpritePainter::kWhite, 0.0f);
+  });
   auto& bar = panel::element(runtime_, panel.object(), "SeekBar", {105.0f, 0.0f}, {330.0f, 26.0f});
   panel::sliced(bar, track).colour = {1.0f, 1.0f, 1.0f, 0.35f};
   bar_ = &panel::pressable(bar);

@@ -17,6 +17,9 @@
 #include "content/prefabs/hud/HudKit.h"
 #include "content/scenes/CourseVisuals.h"
 #include "content/scenes/SeaLife.h"
+#include "content/scenes/TimeTrial.h"
+#include "content/scenes/TrialEnd.h"
+#include "content/settings/GameSettings.h"
 #include "content/settings/HudSettings.h"
 #include "content/settings/PlayerFolders.h"
 #include "content/settings/SettingsModel.h"
@@ -235,6 +238,10 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
   if (const SettingsModel* settings = SettingsModel::of(r))
     applyDifficulty(level, settings->current().difficulty);
   const CourseLayout layout = buildCourseLayout(level);
+  // A time trial races the same course, laid out from the same file, with nobody else on it:
+  // a field of one, on the HUD too (the place box's "/1", the minimap's one dot).
+  const bool timeTrial = TimeTrial::of(r).on(r.scenes().activeSceneIndex());
+  if (timeTrial) level.opponents.clear();
 
   r.createObject("EventManager").addComponent<Managers::EventManager>();
   r.createObject("GameManager").addComponent<Managers::GameManager>();
@@ -257,7 +264,7 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
   std::vector<Positioning::PositionTrackerSO*> slotRecords{&playerRecord};  // by grid slot
   playerRecord.index = 0;
   playerRecord.racerName = level.player.name;
-  Hud hud = buildHud(r, level, {});  // with the end screens
+  Hud hud = buildHud(r, level, {}, timeTrial);  // with the end screens, or the splits
   auto& player = buildPlayerCraft(r, level, playerRecord, hud.joystick);
   if (hud.clearance) hud.clearance->model = player.child(1);
   player.transform().setPosition(layout.grid[0].position);
@@ -296,6 +303,16 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
     standings->racePositionTrackers = trackers;
   buildCameraRig(r, player, layout);
   buildEffects(r, player);
+  if (timeTrial) {
+    const std::string courseKey = BestTimes::key(level.name, level.totalLapCount);
+    auto& end = r.createObject("TrialEnd").addComponent<TrialEnd>();
+    end.courseKey = courseKey;
+    end.totalLaps = level.totalLapCount;
+    end.split = hud.lapSplit;
+    end.panel = buildTrialEndPanel(r, level.name);
+    // Where a ghost of the best trial joins the race, once there are replays to take it from.
+    if (const auto& loadGhost = TimeTrial::of(r).replays.loadGhost) loadGhost(r, courseKey, player);
+  }
 
   if (hud.canvas) {
     auto& hudSettings = hud.canvas->addComponent<HudSettings>();

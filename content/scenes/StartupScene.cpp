@@ -7,6 +7,8 @@
 #include "content/scenes/HorseLogoImage.h"
 #include "content/scenes/PlaygroundKey.h"
 #include "content/scenes/SettingsKey.h"
+#include "content/scenes/TitleMenu.h"
+#include "content/scenes/TitleOpener.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -89,6 +91,15 @@ void buildStartupScene(Runtime& r) {
   label.text = "Loading...";
   label.fontSize = 30.0f;
   loading.object().addComponent<LoadingScreen>().loadingText = &label;
+
+  // With the title menu, the logo leads to it (which has the playground and the settings);
+  // without, the first race loads after it.
+  if (TitleMenu::of(r)) {
+    auto& boot = r.createObject("Boot");
+    boot.addComponent<TitleOpener>().hiddenByMenu = {&logo.object(), &loading.object()};
+    boot.addComponent<Managers::AnalyticsInit>();
+    return;
+  }
 
   // The way to the playground, for as long as the logo shows.
   auto& hint = rect(r, canvas, "PlaygroundHint", {1.0f, 0.0f}, {-170, 28}, {320, 36});

@@ -17,12 +17,27 @@ BestTimeBook::Outcome BestTimeBook::recordRace(const std::string& course,
   Outcome outcome;
   if (raceSeconds && bestTimes_.record(course, *raceSeconds)) {
     outcome.newBest = true;
-    std::string error;
-    if (saveBestTimes && !saveTo_.empty() && !bestTimes_.save(saveTo_, &error))
-      engine::log::warning(error);
+    save();
   }
   outcome.best = bestTimes_.best(course);
   return outcome;
+}
+
+BestTimeBook::Outcome BestTimeBook::recordTrial(const std::string& course,
+                                                const BestTimes::Trial& trial) {
+  Outcome outcome;
+  if (bestTimes_.recordTrial(course, trial)) {
+    outcome.newBest = true;
+    save();
+  }
+  if (const auto best = bestTimes_.bestTrial(course)) outcome.best = best->seconds();
+  return outcome;
+}
+
+void BestTimeBook::save() {
+  std::string error;
+  if (saveBestTimes && !saveTo_.empty() && !bestTimes_.save(saveTo_, &error))
+    engine::log::warning(error);
 }
 
 }  // namespace content

@@ -24,12 +24,19 @@ class BestTimeBook : public engine::RuntimeSystem {
   };
   // `course`: BestTimes::key of the course as raced.
   Outcome recordRace(const std::string& course, std::optional<double> raceSeconds);
+  // The same for a time trial, kept apart from the races' bests.
+  Outcome recordTrial(const std::string& course, const BestTimes::Trial& trial);
+  std::optional<BestTimes::Trial> bestTrial(const std::string& course) const {
+    return bestTimes_.bestTrial(course);
+  }
   bool saveBestTimes = true;
   bool anyBestTime() const { return !bestTimes_.empty(); }
 
   void onPhase(engine::FramePhase, engine::Runtime&) override {}
 
  private:
+  void save();
+
   BestTimes bestTimes_;
   std::filesystem::path saveTo_;
 };

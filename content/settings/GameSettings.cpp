@@ -213,6 +213,27 @@ BestTimes BestTimes::load(const fs::path& file, std::string* warning) {
         throw Bad{JsonReader::child("/courses", course) + " must be a number of seconds above 0"};
       else
         read.times_[course] = seconds.get<double>();
+    // Files from before time trials have none.
+    if (doc->contains("timeTrials")) {
+      const json& trials = (*doc)["timeTrials"];
+      if (!trials.is_object()) throw Bad{"/timeTrials must be an object"};
+      for (const auto& [course, trial] : trials.items()) {
+        const std::string path = JsonReader::child("/timeTrials", course);
+        if (!trial.is_object() || !trial.contains("laps") || !trial["laps"].is_array())
+          throw Bad{path + " must be an object with its \"laps\""};
+        const json& laps = trial["laps"];
+        if (laps.empty() || laps.size() > kMaxLaps)
+          throw Bad{path + "/laps must hold 1 to " + std::to_string(kMaxLaps) + " lap times"};
+        Trial read1;
+        for (const json& lap : laps) {
+          const double before = read1.laps.empty() ? 0.0 : read1.laps.back();
+          if (!lap.is_number() || !std::isfinite(lap.get<double>()) || lap.get<double>() <= before)
+            throw Bad{path + "/laps must be seconds above 0, each above the one before"};
+          read1.laps.push_back(lap.get<double>());
+        }
+        read.trials_[course] = std::move(read1);
+      }
+    }
     times = read;
   } catch (const Bad& bad) {
     warn(warning, file, bad.what, "no best times are known");
@@ -223,8 +244,13 @@ BestTimes BestTimes::load(const fs::path& file, std::string* warning) {
 bool BestTimes::save(const fs::path& file, std::string* error) const {
   json courses = json::object();
   for (const auto& [course, seconds] : times_) courses[course] = seconds;
-  return writeDocument(
-      {{"format", kBestTimesFormat}, {"version", kVersion}, {"courses", courses}}, file, error);
+  json doc = {{"format", kBestTimesFormat}, {"version", kVersion}, {"courses", courses}};
+  if (!trials_.empty()) {
+    json trials = json::object();
+    for (const auto& [course, trial] : trials_) trials[course] = {{"laps", trial.laps}};
+    doc["timeTrials"] = trials;
+  }
+  return writeDocument(doc, file, error);
 }
 
 std::string BestTimes::key(const std::string& course, int laps) {
@@ -234,6 +260,22 @@ std::string BestTimes::key(const std::string& course, int laps) {
 std::optional<double> BestTimes::best(const std::string& course) const {
   const auto it = times_.find(course);
   return it == times_.end() ? std::nullopt : std::optional(it->second);
+}
+
+std::optional<BestTimes::Trial> BestTimes::bestTrial(const std::string& course) const {
+  const auto it = trials_.find(course);
+  return it == trials_.end() ? std::nullopt : std::optional(it->second);
+}
+
+bool BestTimes::recordTrial(const std::string& course, const Trial& trial) {
+  if (trial.laps.empty() || trial.laps.size() > kMaxLaps) return false;
+  for (size_t i = 0; i < trial.laps.size(); ++i)
+    if (!std::isfinite(trial.laps[i]) || trial.laps[i] <= (i == 0 ? 0.0 : trial.laps[i - 1]))
+      return false;
+  const auto it = trials_.find(course);
+  if (it != trials_.end() && it->second.seconds() <= trial.seconds()) return false;
+  trials_[course] = trial;
+  return true;
 }
 
 bool BestTimes::record(const std::string& course, double seconds) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/settings/Difficulty.h"
 
@@ -62,20 +63,38 @@ bool saveAutoQuality(const AutoQualityChoice& choice, const std::filesystem::pat
 // ("Coral Bay, 2 laps"): an edit of a course to other laps keeps bests of its own. A time
 // kept under a course's name alone (before laps were part of the key) stays in the file but
 // is no course's best, since nobody knows over how many laps it was raced.
+// Time trials (the course raced alone) keep their bests apart, under "timeTrials" with the
+// race time at each lap line: a file from before time trials has none and reads as it did.
 class BestTimes {
  public:
   static std::string key(const std::string& course, int laps);
+
+  struct Trial {
+    // [Units: s] [Limit: 1..kMaxLaps entries, each > 0 and above the one before] the race
+    // time at each lap line; the last is the finish
+    std::vector<double> laps;
+    double seconds() const { return laps.empty() ? 0.0 : laps.back(); }
+    bool operator==(const Trial&) const = default;
+  };
+  static constexpr size_t kMaxLaps = 16;  // [Limit: >= the most laps a level file may have]
 
   static BestTimes load(const std::filesystem::path& file, std::string* warning);
   bool save(const std::filesystem::path& file, std::string* error) const;
 
   std::optional<double> best(const std::string& course) const;
-  bool empty() const { return times_.empty(); }
+  bool empty() const { return times_.empty() && trials_.empty(); }
   // Keeps `seconds` if it beats the course's best (or is the first); true when it did.
   bool record(const std::string& course, double seconds);
 
+  std::optional<Trial> bestTrial(const std::string& course) const;
+  const std::map<std::string, Trial>& trials() const { return trials_; }
+  // Keeps the trial if it beats the course's best trial (or is the first); true when it did.
+  // A trial outside the limits above is never kept.
+  bool recordTrial(const std::string& course, const Trial& trial);
+
  private:
   std::map<std::string, double> times_;
+  std::map<std::string, Trial> trials_;
 };
 
 }  // namespace content

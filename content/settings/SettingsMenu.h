@@ -1,6 +1,6 @@
 #pragma once
-// The settings panel as a menu: opened over the pause panel or the start-up screen, on the
-// menu stack (which moves the focus and closes it with Escape or B). A press on a value steps
+// The settings panel as a menu: opened over the pause panel, the title menu or the start-up
+// screen, on the menu stack (which moves the focus and closes it with Escape or B). A press on a value steps
 // to the next choice through the settings model, which applies and keeps it; the panel shows
 // what the model holds, also after a change from outside it (F11).
 #include <functional>

@@ -11,7 +11,7 @@ namespace {
 // a new element is a file with its builder and a line here.
 constexpr hud::HudPiece kPieces[] = {
     hud::buildLapDisplay, hud::buildCountDown, hud::buildStopWatch, hud::buildPlacement,
-    hud::buildMinimap,
+    hud::buildMinimap,    hud::buildLapSplit,
     hud::buildTurnSign,   hud::buildSpeedBar,  hud::buildHitEffect, hud::keepTypeOffRider,
     hud::addEndScreens,   hud::buildStandings, hud::buildJoystick,  hud::buildCurtain,
 };
@@ -19,13 +19,13 @@ constexpr hud::HudPiece kPieces[] = {
 }  // namespace
 
 Hud buildHud(engine::Runtime& r, const LevelData& level,
-             const std::vector<Positioning::PositionTrackerSO*>& records) {
+             const std::vector<Positioning::PositionTrackerSO*>& records, bool timeTrial) {
   Hud hud;
   auto& canvas = r.createObject("HUD");
   canvas.addComponent<engine::ui::Canvas>().referenceResolution = {1280.0f, 720.0f};
   canvas.addComponent<engine::ui::UiRect>().stretchToParent();
   hud.canvas = &canvas;
-  hud::HudBuild build{r, canvas, level, records, hud, nullptr, {}};
+  hud::HudBuild build{r, canvas, level, records, hud, nullptr, {}, timeTrial};
   for (hud::HudPiece piece : kPieces) piece(build);
   return hud;
 }

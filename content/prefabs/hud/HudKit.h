@@ -41,6 +41,7 @@ struct HudBuild {
   Hud& hud;
   engine::ui::UiRect* hitPicture = nullptr;  // the kick sticker, kept off the rider
   EndScreenLayouts endScreens;               // laid out beside the standings
+  bool timeTrial = false;                    // raced alone: splits, and no end screens
 };
 using HudPiece = void (*)(HudBuild&);
 
@@ -63,6 +64,7 @@ void quiet(engine::SceneObject& piece);
 void buildLapDisplay(HudBuild& b);
 void buildCountDown(HudBuild& b);
 void buildStopWatch(HudBuild& b);
+void buildLapSplit(HudBuild& b);
 void buildPlacement(HudBuild& b);
 void buildMinimap(HudBuild& b);
 void buildTurnSign(HudBuild& b);

@@ -15,6 +15,7 @@ namespace content::hud {
 // The success and fail screens, under the standings: the standings then read over the fail
 // screen's veil, and each screen lays its card out beside them.
 void addEndScreens(HudBuild& b) {
+  if (b.timeTrial) return;
   b.endScreens = content::buildEndScreens(b.runtime, b.canvas, b.level);
 }
 

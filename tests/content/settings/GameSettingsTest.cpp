@@ -348,6 +348,79 @@ TEST_F(ConfigFolder, RaceTimesBecomeBestTimesAndOnlyThePlayersAreSaved) {
   EXPECT_EQ(BestTimes::load(content::bestTimesFile(), &warning).best("Lagoon"), 95.0);
 }
 
+// Time trials keep their bests beside the races', with the race time at each lap line: a file
+// from before them reads as it did and keeps its entries through a save; a trial and a race
+// on one course never take each other's best.
+TEST_F(ConfigFolder, TimeTrialBestsLiveBesideTheRacesAndOldFilesStillRead) {
+  const std::string course = BestTimes::key("Coral Bay", 2);
+  std::string error, warning;
+  write(content::bestTimesFile(),
+        R"({"format": "wakerider-best-times", "version": 1, "courses": {"Coral Bay, 2 laps": 101.5}})");
+  BestTimes old = BestTimes::load(content::bestTimesFile(), &warning);
+  EXPECT_EQ(warning, "");
+  EXPECT_EQ(old.best(course), 101.5);
+  EXPECT_FALSE(old.bestTrial(course)) << "a race's best is no trial's";
+
+  EXPECT_TRUE(old.recordTrial(course, {{52.0, 104.0}})) << "slower than the race's best: apart";
+  EXPECT_FALSE(old.recordTrial(course, {{50.0, 104.0}})) << "a tie is no new best";
+  EXPECT_FALSE(old.recordTrial(course, {{55.0, 106.0}}));
+  EXPECT_EQ(old.best(course), 101.5) << "the race's best is untouched";
+  EXPECT_FALSE(old.record(course, 103.0)) << "nor does the trial's count for races";
+  ASSERT_TRUE(old.save(content::bestTimesFile(), &error)) << error;
+  const BestTimes back = BestTimes::load(content::bestTimesFile(), &warning);
+  EXPECT_EQ(warning, "");
+  EXPECT_EQ(back.best(course), 101.5);
+  ASSERT_TRUE(back.bestTrial(course));
+  EXPECT_EQ(back.bestTrial(course)->laps, (std::vector<double>{52.0, 104.0}));
+  EXPECT_EQ(back.bestTrial(course)->seconds(), 104.0);
+
+  // Lap times that cannot be a race are never kept, nor read.
+  BestTimes fresh;
+  for (const std::vector<double>& bad :
+       {std::vector<double>{}, {0.0, 50.0}, {60.0, 50.0}, {50.0, 50.0}, {-3.0},
+        {50.0, std::nan("")}, std::vector<double>(BestTimes::kMaxLaps + 1, 1.0)})
+    EXPECT_FALSE(fresh.recordTrial(course, {bad})) << ::testing::PrintToString(bad);
+  EXPECT_TRUE(fresh.empty());
+  struct Case {
+    const char* name;
+    const char* trials;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"not an object", R"("fast")", "/timeTrials must"},
+      {"no laps", R"({"Lagoon, 2 laps": {"seconds": 90}})", "/timeTrials/Lagoon, 2 laps"},
+      {"no lap times", R"({"Lagoon, 2 laps": {"laps": []}})", "1 to 16"},
+      {"a lap going back", R"({"Lagoon, 2 laps": {"laps": [50, 40]}})", "each above"},
+      {"a lap not a number", R"({"Lagoon, 2 laps": {"laps": [50, "x"]}})", "each above"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(content::bestTimesFile(),
+          std::string(R"({"format": "wakerider-best-times", "version": 1,
+                          "courses": {"Lagoon, 2 laps": 90}, "timeTrials": )") +
+              c.trials + "}");
+    const BestTimes read = BestTimes::load(content::bestTimesFile(), &warning);
+    EXPECT_TRUE(read.empty()) << "one warning and the defaults";
+    EXPECT_NE(warning.find(c.mentions), std::string::npos) << warning;
+  }
+}
+
+TEST_F(ConfigFolder, TrialTimesAreSavedOnlyWhenTheyBeatTheBestTrial) {
+  content::BestTimeBook book({}, content::bestTimesFile());
+  const std::string course = BestTimes::key("Lagoon", 2);
+  const auto first = book.recordTrial(course, {{45.0, 91.0}});
+  EXPECT_TRUE(first.newBest);
+  EXPECT_EQ(first.best, 91.0);
+  const auto slower = book.recordTrial(course, {{44.0, 93.0}});
+  EXPECT_FALSE(slower.newBest) << "a faster first lap is no better trial";
+  EXPECT_EQ(slower.best, 91.0);
+  std::string warning;
+  const auto saved = BestTimes::load(content::bestTimesFile(), &warning).bestTrial(course);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->laps, (std::vector<double>{45.0, 91.0})) << "the best trial's own splits";
+  EXPECT_EQ(book.recordRace(course, 95.0).best, 95.0) << "races keep their own best";
+}
+
 // A change the player makes goes through the model: applied to the sound at once, kept for
 // the next run, and shown on an open panel also when it came from outside it (F11).
 TEST_F(ConfigFolder, AChangeIsAppliedAndSavedForTheNextRun) {
