@@ -22,6 +22,7 @@
 #include "app/StopSignal.h"
 #include "app/TraceWriter.h"
 #include "app/UiDump.h"
+#include "app/VideoProgressBar.h"
 #include "app/WindowedGame.h"
 #include "content/BuildList.h"
 #include "content/scenes/Playground.h"
@@ -38,6 +39,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Key.h"
 #include "engine/ui/MenuStack.h"
+#include "engine/video/VideoExport.h"
 #include "game/diagnostics/QualityLevelWatch.h"
 #include "game/race/RaceTimes.h"
 
@@ -164,7 +166,16 @@ content::SettingsOverlay runFlags(const app::Options& options) {
   return flags;
 }
 
+engine::video::VideoQuality videoQuality(const std::string& name) {
+  using engine::video::VideoQuality;
+  return name == "Low"    ? VideoQuality::Low
+         : name == "High" ? VideoQuality::High
+                          : VideoQuality::Medium;
+}
+
 int run(app::Options options) {
+  // Outlives the runtime, whose recorder and progress bar refer to it.
+  engine::video::VideoExport video;
   engine::Runtime runtime;
   content::registerBuildList(runtime.scenes());
   if (options.level >= runtime.scenes().sceneCount()) {
@@ -173,9 +184,11 @@ int run(app::Options options) {
     return 2;
   }
   // Headless runs open no sound device; --audio-out renders the mix into a file instead.
+  // A video takes its sound from the same loopback mix, written to a file or not.
   using engine::audio::AudioOptions;
   const bool audioFile = !options.audioOutPath.empty();
-  AudioOptions audioOptions = audioFile ? AudioOptions::file(options.audioOutPath)
+  const bool videoSound = !options.videoPath.empty() && !options.mute;
+  AudioOptions audioOptions = audioFile || videoSound ? AudioOptions::file(options.audioOutPath)
                               : options.mute || options.headless ? AudioOptions::mute()
                                                                  : AudioOptions::speakers();
   std::string audioWarning;
@@ -210,10 +223,10 @@ int run(app::Options options) {
   if (trace) runtime.addSystem<FlushTrace>(*trace);
   runtime.addSystem<StopWhenAsked>(trace.get());
   runtime.addSystem<app::StatsOverlay>(options.stats);
-  // The settings: kept in the player's file, this run's flags over them; headless runs read
-  // the files but never write them. The model is their only writer; the sound and the
+  // The settings: kept in the player's file, this run's flags over them; headless and video runs
+  // read the files but never write them. The model is their only writer; the sound and the
   // picture's quality follow it from here, the window, the HUD and the panel on their own.
-  const bool keep = !options.headless;
+  const bool keep = !options.headless && options.videoPath.empty();
   {
     std::string warning;
     content::GameSettings kept = content::loadSettings(content::settingsFile(), &warning);
@@ -235,6 +248,18 @@ int run(app::Options options) {
         std::move(best), keep ? content::bestTimesFile() : std::filesystem::path());
     book.saveBestTimes = options.autopilot.empty();
   }
+  app::VideoProgressBar* progress = nullptr;
+  if (!options.videoPath.empty()) {
+    // Opened before the first frame: a name that cannot be written is known at once. The
+    // encoders' quality follows the picture's.
+    const auto* model = content::SettingsModel::of(runtime);
+    const std::string quality = model ? model->current().quality : options.quality;
+    engine::video::VideoSettings settings{options.width, options.height, videoQuality(quality)};
+    std::string error;
+    if (!video.start(options.videoPath, settings, &error)) return failUnlessStopped(error);
+    if (options.frames) video.setExpectedFrames(*options.frames);
+    progress = &runtime.addSystem<app::VideoProgressBar>(video, stderr);
+  }
   engine::ui::MenuStack::of(runtime);
   content::SettingsMenu::of(runtime);
   {
@@ -242,7 +267,8 @@ int run(app::Options options) {
     for (const auto& p : options.pauses) script.push_back({p.at, p.seconds, p.restart, p.settings});
     // A run that a script drives plays on when its window loses the focus.
     const bool scripted = !options.screenshotPath.empty() || !options.uiDumpPath.empty() ||
-                          options.levelsGiven || !options.pauses.empty() || !options.holds.empty();
+                          options.levelsGiven || !options.pauses.empty() ||
+                          !options.holds.empty() || !options.videoPath.empty();
     runtime.addSystem<app::PauseMenu>(!options.headless, std::move(script), !scripted);
   }
   if (!options.holds.empty()) {
@@ -283,7 +309,8 @@ int run(app::Options options) {
     std::function<bool()> runOver;
     if (options.levelsGiven)
       runOver = [&observer, levels = options.levels] { return observer.runOver(levels); };
-    code = app::runWindowedGame(runtime, options, std::move(runOver));
+    code = app::runWindowedGame(runtime, options, std::move(runOver),
+                                video.active() ? &video : nullptr);
     if (options.levelsGiven) printSummary(report);
   } else {
     const float frameTime = 1.0f / 60.0f;
@@ -326,6 +353,15 @@ int run(app::Options options) {
   }
   std::string audioError;
   check(audio.device().finish(&audioError), audioError);
+  if (video.active()) {
+    // A stopped or failed run leaves no video behind; a whole one gets its name now.
+    std::string videoError;
+    if (app::stopSignal() != 0 || code != 0 || !failed.empty())
+      video.cancel();
+    else
+      check(video.finish(&videoError), videoError);
+    if (progress) progress->close();
+  }
   std::cout.flush();
   check(static_cast<bool>(std::cout), "cannot write the standard output");
   if (!failed.empty()) return fail(failed);

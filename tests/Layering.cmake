@@ -1,7 +1,7 @@
 # The layers of the tree, checked on every include line:
 #   engine/ is generic and never includes from game/ or content/;
 #   game/ sees only engine/ interfaces and never includes a platform library (SDL, GL,
-#   OpenAL, Bullet, Recast/Detour), which is what lets the whole game run headless.
+#   OpenAL, Bullet, Recast/Detour, FFmpeg), which is what lets the whole game run headless.
 # Run: cmake -DWR_SOURCE_DIR=<source dir> -P Layering.cmake (CTest does, as "layering").
 if(NOT WR_SOURCE_DIR)
   message(FATAL_ERROR "set WR_SOURCE_DIR to the source tree")
@@ -35,6 +35,7 @@ forbid(game Bullet "^(btBullet|Bullet|LinearMath/)")
 forbid(game Recast/Detour "^(Recast|Detour|recastnavigation/)")
 forbid(game oneTBB "^(tbb|oneapi)/")
 forbid(game sndfile "^sndfile")
+forbid(game FFmpeg "^lib(avcodec|avformat|avutil|swscale|swresample)/")
 
 if(violations)
   list(JOIN violations "\n  " report)

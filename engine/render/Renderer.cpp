@@ -89,7 +89,7 @@ bool Renderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
 }
 
 void Renderer::onPhase(FramePhase phase, Runtime& runtime) {
-  if (phase == FramePhase::Render) render(runtime);
+  if (phase == FramePhase::Render && drawing_) render(runtime);
 }
 
 void Renderer::render(Runtime& runtime) {
