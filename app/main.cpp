@@ -305,13 +305,21 @@ int run(app::Options options) {
   runtime.setPresenting(!options.headless);
   runtime.start(options.level);
   if (!options.headless) {
-    // With --levels a window stops as a headless run does, and says how it went the same way.
+    // With --levels a window stops as a headless run does, and says how it went the same way;
+    // so does a video, which also ends where a headless run ends (--frames, the levels'
+    // results, or a race that stopped progressing).
+    const bool recording = video.active();
     std::function<bool()> runOver;
-    if (options.levelsGiven)
-      runOver = [&observer, levels = options.levels] { return observer.runOver(levels); };
-    code = app::runWindowedGame(runtime, options, std::move(runOver),
-                                video.active() ? &video : nullptr);
-    if (options.levelsGiven) printSummary(report);
+    if (options.levelsGiven || (recording && !options.frames))
+      runOver = [&observer, levels = options.levels, recording] {
+        if (observer.runOver(levels)) return true;
+        if (!recording || !observer.stalled()) return false;
+        std::cerr << "wakerider: no lap completed in " << app::RunObserver::kNoProgressFrames
+                  << " frames: the video stops without a result\n";
+        return true;
+      };
+    code = app::runWindowedGame(runtime, options, std::move(runOver), recording ? &video : nullptr);
+    if (options.levelsGiven || recording) printSummary(report);
   } else {
     const float frameTime = 1.0f / 60.0f;
     // A headless run stops once the last level's end screen has come in (or after --frames),
