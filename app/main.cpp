@@ -10,11 +10,14 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/DisplayCheck.h"
 #include "app/Options.h"
 #include "app/PauseMenu.h"
+#include "app/RunLength.h"
 #include "app/RunObserver.h"
 #include "app/RunReport.h"
 #include "app/ScriptedKeys.h"
@@ -173,7 +176,7 @@ engine::video::VideoQuality videoQuality(const std::string& name) {
                           : VideoQuality::Medium;
 }
 
-int run(app::Options options) {
+int run(app::Options options, const std::vector<std::string>& args) {
   // Outlives the runtime, whose recorder and progress bar refer to it.
   engine::video::VideoExport video;
   engine::Runtime runtime;
@@ -206,7 +209,8 @@ int run(app::Options options) {
                           : options.autopilot == "random" ? content::PilotSkill::Random
                                                           : content::PilotSkill::Good);
   content::setPlaygroundPilot(!options.autopilot.empty());
-  engine::seedGlobalRandom(options.seed ? *options.seed : std::random_device{}());
+  const uint32_t seed = options.seed ? *options.seed : std::random_device{}();
+  engine::seedGlobalRandom(seed);
 
   std::unique_ptr<app::TraceWriter> trace;
   if (!options.tracePath.empty()) {
@@ -257,7 +261,14 @@ int run(app::Options options) {
     engine::video::VideoSettings settings{options.width, options.height, videoQuality(quality)};
     std::string error;
     if (!video.start(options.videoPath, settings, &error)) return failUnlessStopped(error);
-    if (options.frames) video.setExpectedFrames(*options.frames);
+    // The bar counts down to the run's end: --frames says it, else the same run played
+    // headless first.
+    if (options.frames) {
+      video.setExpectedFrames(*options.frames);
+    } else if (const auto frames = app::framesOfRun(
+                   args, seed, std::filesystem::temp_directory_path().string())) {
+      video.setExpectedFrames(*frames);
+    }
     progress = &runtime.addSystem<app::VideoProgressBar>(video, stderr);
   }
   engine::ui::MenuStack::of(runtime);
@@ -396,7 +407,7 @@ int main(int argc, char** argv) {
   }
   app::catchStopSignals();
   try {
-    exitCode = run(options);
+    exitCode = run(options, std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {
     std::cerr << "wakerider: " << e.what() << "\n";
     exitCode = 1;
