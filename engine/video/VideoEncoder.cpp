@@ -20,6 +20,8 @@ namespace engine::video {
 
 namespace {
 
+constexpr int kEncoderThreads = 4;
+
 std::string avError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
@@ -140,7 +142,10 @@ struct VideoEncoder::Impl {
     // The conversion below uses the standard-definition matrix; the file says so.
     video->colorspace = AVCOL_SPC_SMPTE170M;
     video->color_range = AVCOL_RANGE_MPEG;
-    video->thread_count = 0;
+    // A fixed count: the encoders' output depends on it, so that the same run gives the same
+    // file on any machine; four keep 60 frames a second of 720p in hand at these presets
+    // without crowding the software renderer's threads (or holding a picture per thread).
+    video->thread_count = kEncoderThreads;
     if (format->oformat->flags & AVFMT_GLOBALHEADER) video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "crf", tuning.crf, 0);
