@@ -73,7 +73,6 @@ void VideoProgressBar::print() {
     std::fprintf(out_, "%s\n", line.c_str());
   }
   std::fflush(out_);
-  drawn_ = true;
 }
 
 void VideoProgressBar::close() {

@@ -27,7 +27,6 @@ class VideoProgressBar : public engine::RuntimeSystem {
   const engine::video::VideoExport& video_;
   std::FILE* out_;
   bool terminal_;
-  bool drawn_ = false;
   std::chrono::steady_clock::time_point last_{};
 };
 
