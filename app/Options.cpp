@@ -117,6 +117,12 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
                                     "render the frame at --at seconds of game time into FILE.png "
                                     "and exit")
                         ->type_name("FILE");
+  auto* video = cli.add_option("--video", options.videoPath,
+                               "render the run off-screen into FILE.mp4 (H.264 and AAC) or "
+                               "FILE.webm (VP9 and Opus) at --width x --height, 60 frames per "
+                               "second of game time, with its sound")
+                    ->type_name("FILE");
+  cli.add_flag("--no-hud", options.noHud, "leave the HUD and menus out of the picture");
   auto* uiDump = cli.add_option("--ui-dump", options.uiDumpPath,
                                 "write the UI (every active element's path, alpha, text, fill, "
                                 "position and scale) to FILE as JSON at each --at time")
@@ -392,6 +398,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
                             {audioOut, options.audioOutPath},
                             {screenshot, options.screenshotPath},
                             {uiDump, options.uiDumpPath},
+                            {video, options.videoPath},
                             {report, options.reportPath},
                             {record, options.recordPath}};
   for (const Output& o : outputs)
@@ -415,10 +422,19 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
     return fail("--screenshot needs rendering: drop --headless");
   if (options.fullscreen && options.headless)
     return fail("--fullscreen needs a window: drop --headless");
+  if (!options.videoPath.empty()) {
+    if (options.headless) return fail("--video needs rendering: drop --headless");
+    if (!options.screenshotPath.empty())
+      return fail("--video and --screenshot cannot be used together");
+    if (options.fullscreen) return fail("--video renders off-screen: drop --fullscreen");
+    if (options.width % 2 != 0 || options.height % 2 != 0)
+      return fail("--video needs an even --width and --height");
+  }
   if (!options.audioOutPath.empty() && options.mute)
     return fail("--audio-out and --mute cannot be used together");
   // Runs that step 1/60 s per frame know when their last frame falls.
-  if (options.frames && (options.headless || !options.screenshotPath.empty())) {
+  if (options.frames &&
+      (options.headless || !options.screenshotPath.empty() || !options.videoPath.empty())) {
     const double end = static_cast<double>(*options.frames) / 60.0;
     for (double at : options.atTimes)
       if (at > end + 1e-6) {

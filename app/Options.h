@@ -29,6 +29,10 @@ struct Options {
   std::string screenshotPath;   // save the frame at `screenshotAt` game seconds, then stop
   double screenshotAt = 0.0;    // the first --at
   std::string uiDumpPath;       // the UI as JSON at each --at time
+  // Render the run off-screen into this video (.mp4 or .webm) at --width x --height (even),
+  // 60 frames per second of game time, with the run's sound.
+  std::string videoPath;
+  bool noHud = false;  // --no-hud: the picture without the HUD and menus
   std::vector<double> atTimes;  // [Units: s] [Limit: finite, >= 0]
   int width = 1280;             // [Limit: 1..kMaxWindowSide]
   int height = 720;             // [Limit: 1..kMaxWindowSide]

@@ -7,17 +7,19 @@
 #include "content/settings/SettingsModel.h"
 #include "engine/app/Window.h"
 #include "engine/app/WindowedRun.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInputBridge.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/video/VideoRecorder.h"
 
 namespace app {
 
-int runWindowedGame(engine::Runtime& runtime, const Options& options,
-                    std::function<bool()> runOver) {
+int runWindowedGame(engine::Runtime& runtime, const Options& options, std::function<bool()> runOver,
+                    engine::video::VideoExport* video) {
   engine::app::WindowedRunOptions run;
   run.window.width = options.width;
   run.window.height = options.height;
@@ -26,6 +28,15 @@ int runWindowedGame(engine::Runtime& runtime, const Options& options,
   run.screenshotAt = options.screenshotAt;
   if (options.frames) run.maxFrames = *options.frames;
   run.runOver = std::move(runOver);
+  if (video) {
+    // Off-screen: never shown, never resized by a desktop, and not held to the display's rate.
+    run.window.hidden = true;
+    run.window.resizable = false;
+    run.window.vsync = false;
+    run.fixedSteps = true;
+    run.present = false;
+  }
+  engine::video::VideoRecorder* recorder = nullptr;
 
   std::unique_ptr<engine::input::SdlInputBridge> bridge;
   auto& ui = engine::ui::UiSystem::of(runtime);
@@ -49,9 +60,14 @@ int runWindowedGame(engine::Runtime& runtime, const Options& options,
     bridge->attachWindow(static_cast<SDL_Window*>(window.nativeHandle()));
     window.setEventHandler(
         [&](const void* event) { bridge->handleEvent(*static_cast<const SDL_Event*>(event)); });
-    renderer.addOverlay([&ui](const engine::render::OverlayContext& c) { ui.draw(c); });
+    if (!options.noHud)
+      renderer.addOverlay([&ui](const engine::render::OverlayContext& c) { ui.draw(c); });
+    if (video)
+      recorder = &runtime.addSystem<engine::video::VideoRecorder>(
+          *video, renderer, &engine::audio::AudioSystem::of(runtime).device());
   };
   const int code = engine::app::runWindowed(runtime, run);
+  if (recorder) recorder->detach();
   fullscreen = {};  // the window is gone
   bridge.reset();
   return code;

@@ -7,12 +7,17 @@
 namespace engine {
 class Runtime;
 }
+namespace engine::video {
+class VideoExport;
+}
 
 namespace app {
 
 // Runs until the window closes, the screenshot is taken or `runOver` (asked after every
-// frame, if set) says so. Returns the exit code.
+// frame, if set) says so. Returns the exit code. With `video` (started) the run is drawn in a
+// hidden window of exactly --width x --height, 1/60 s of game time per frame, into the video.
 int runWindowedGame(engine::Runtime& runtime, const Options& options,
-                    std::function<bool()> runOver = {});
+                    std::function<bool()> runOver = {},
+                    engine::video::VideoExport* video = nullptr);
 
 }  // namespace app

@@ -12,11 +12,14 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/DisplayCheck.h"
 #include "app/Options.h"
 #include "app/PauseMenu.h"
+#include "app/RunLength.h"
 #include "app/RunObserver.h"
 #include "app/RunReport.h"
 #include "app/ScriptedKeys.h"
@@ -24,6 +27,7 @@
 #include "app/StopSignal.h"
 #include "app/TraceWriter.h"
 #include "app/UiDump.h"
+#include "app/VideoProgressBar.h"
 #include "app/WindowedGame.h"
 #include "content/BuildList.h"
 #include "content/scenes/Playground.h"
@@ -49,6 +53,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Key.h"
 #include "engine/ui/MenuStack.h"
+#include "engine/video/VideoExport.h"
 #include "game/diagnostics/Utility.h"
 #include "game/race/RaceTimes.h"
 
@@ -175,7 +180,14 @@ content::SettingsOverlay runFlags(const app::Options& options) {
   return flags;
 }
 
-int run(app::Options options) {
+engine::video::VideoQuality videoQuality(const std::string& name) {
+  using engine::video::VideoQuality;
+  return name == "Low"    ? VideoQuality::Low
+         : name == "High" ? VideoQuality::High
+                          : VideoQuality::Medium;
+}
+
+int run(app::Options options, const std::vector<std::string>& args) {
   // A replay sets the race: its course, seed, difficulty and pilot are the recorded ones.
   std::optional<content::Replay> replay;
   if (!options.replayPath.empty()) {
@@ -199,6 +211,8 @@ int run(app::Options options) {
     if (!track) return fail(options.ghostPath + " holds no player's craft to follow");
     ghost = std::make_shared<const content::GhostTrack>(std::move(*track));
   }
+  // Outlives the runtime, whose recorder and progress bar refer to it.
+  engine::video::VideoExport video;
   engine::Runtime runtime;
   content::registerBuildList(runtime.scenes());
   if (options.level >= runtime.scenes().sceneCount()) {
@@ -207,9 +221,11 @@ int run(app::Options options) {
     return 2;
   }
   // Headless runs open no sound device; --audio-out renders the mix into a file instead.
+  // A video takes its sound from the same loopback mix, written to a file or not.
   using engine::audio::AudioOptions;
   const bool audioFile = !options.audioOutPath.empty();
-  AudioOptions audioOptions = audioFile ? AudioOptions::file(options.audioOutPath)
+  const bool videoSound = !options.videoPath.empty() && !options.mute;
+  AudioOptions audioOptions = audioFile || videoSound ? AudioOptions::file(options.audioOutPath)
                               : options.mute || options.headless ? AudioOptions::mute()
                                                                  : AudioOptions::speakers();
   std::string audioWarning;
@@ -230,6 +246,7 @@ int run(app::Options options) {
   // Drawn once when not given, so that a recording can name the seed the run had.
   if (!options.seed) options.seed = std::random_device{}();
   engine::seedGlobalRandom(*options.seed);
+  const uint32_t seed = *options.seed;
 
   std::unique_ptr<app::TraceWriter> trace;
   if (!options.tracePath.empty()) {
@@ -255,14 +272,15 @@ int run(app::Options options) {
   if (trace) runtime.addSystem<FlushTrace>(*trace);
   runtime.addSystem<StopWhenAsked>(trace.get());
   runtime.addSystem<app::StatsOverlay>(options.stats);
-  // The settings: kept in the player's file, this run's flags over them; headless runs read
-  // the files but never write them. The model is their only writer; the sound and the
+  // The settings: kept in the player's file, this run's flags over them; headless and video runs
+  // read the files but never write them. The model is their only writer; the sound and the
   // picture's quality follow it from here, the window, the HUD and the panel on their own.
-  const bool keep = !options.headless && !replay;
+  const bool keep = !options.headless && !replay && options.videoPath.empty();
   // A run that a script drives plays on when its window loses the focus, and keeps the
   // quality it always had (the same pictures and dumps).
   const bool scripted = !options.screenshotPath.empty() || !options.uiDumpPath.empty() ||
-                        options.levelsGiven || !options.pauses.empty() || !options.holds.empty();
+                        options.levelsGiven || !options.pauses.empty() || !options.holds.empty() ||
+                        !options.videoPath.empty();
   {
     std::string warning;
     content::GameSettings kept = content::loadSettings(content::settingsFile(), &warning);
@@ -291,6 +309,25 @@ int run(app::Options options) {
     auto& book = runtime.addSystem<content::BestTimeBook>(
         std::move(best), keep ? content::bestTimesFile() : std::filesystem::path());
     book.saveBestTimes = options.autopilot.empty() && !replay;
+  }
+  app::VideoProgressBar* progress = nullptr;
+  if (!options.videoPath.empty()) {
+    // Opened before the first frame: a name that cannot be written is known at once. The
+    // encoders' quality follows the picture's.
+    const auto* model = content::SettingsModel::of(runtime);
+    const std::string quality = model ? model->current().quality : options.quality;
+    engine::video::VideoSettings settings{options.width, options.height, videoQuality(quality)};
+    std::string error;
+    if (!video.start(options.videoPath, settings, &error)) return failUnlessStopped(error);
+    // The bar counts down to the run's end: --frames says it, else the same run played
+    // headless first.
+    if (options.frames) {
+      video.setExpectedFrames(*options.frames);
+    } else if (const auto frames = app::framesOfRun(
+                   args, seed, std::filesystem::temp_directory_path().string())) {
+      video.setExpectedFrames(*frames);
+    }
+    progress = &runtime.addSystem<app::VideoProgressBar>(video, stderr);
   }
   engine::ui::MenuStack::of(runtime);
   content::SettingsMenu::of(runtime);
@@ -327,9 +364,10 @@ int run(app::Options options) {
   }
   // Headless, a replay's frames are played one by one as recorded; a window shows them in the
   // replay viewer.
-  content::ReplayDriver* driver = replay && options.headless
-                                      ? &runtime.addSystem<content::ReplayDriver>(*replay)
-                                      : nullptr;
+  // So does a video of a replay, which shows the race as it went, without the viewer's controls.
+  const bool replayDriven = replay && (options.headless || !options.videoPath.empty());
+  content::ReplayDriver* driver =
+      replayDriven ? &runtime.addSystem<content::ReplayDriver>(*replay) : nullptr;
   if (ghost) runtime.addSystem<content::GhostSpawner>(runtime, ghost);
   if (!options.holds.empty()) {
     std::vector<app::ScriptedKeys::Hold> holds;
@@ -366,7 +404,11 @@ int run(app::Options options) {
   runtime.setPresenting(!options.headless);
   if (replay) {
     content::startReplay(runtime, *replay);
-    if (!options.headless) {
+    if (driver && !options.headless) {
+      runtime.setFrameSource([driver, &runtime](float, float& seconds) {
+        return driver->nextFrame(runtime, seconds);
+      });
+    } else if (!options.headless) {
       auto& viewer = content::ReplayViewer::attach(runtime, *replay);
       if (options.seek) viewer.seek(*options.seek);
     }
@@ -374,12 +416,21 @@ int run(app::Options options) {
     runtime.start(options.level);
   }
   if (!options.headless) {
-    // With --levels a window stops as a headless run does, and says how it went the same way.
+    // With --levels a window stops as a headless run does, and says how it went the same way;
+    // so does a video, which also ends where a headless run ends (--frames, the levels'
+    // results, or a race that stopped progressing).
+    const bool recording = video.active();
     std::function<bool()> runOver;
-    if (options.levelsGiven)
-      runOver = [&observer, levels = options.levels] { return observer.runOver(levels); };
-    code = app::runWindowedGame(runtime, options, std::move(runOver));
-    if (options.levelsGiven) printSummary(report);
+    if (options.levelsGiven || (recording && !options.frames))
+      runOver = [&observer, levels = options.levels, recording] {
+        if (observer.runOver(levels)) return true;
+        if (!recording || !observer.stalled()) return false;
+        std::cerr << "wakerider: no lap completed in " << app::RunObserver::kNoProgressFrames
+                  << " frames: the video stops without a result\n";
+        return true;
+      };
+    code = app::runWindowedGame(runtime, options, std::move(runOver), recording ? &video : nullptr);
+    if (options.levelsGiven || recording) printSummary(report);
   } else {
     float frameTime = 1.0f / 60.0f;
     // A headless run stops once the last level's end screen has come in (or after --frames),
@@ -432,6 +483,15 @@ int run(app::Options options) {
   }
   std::string audioError;
   check(audio.device().finish(&audioError), audioError);
+  if (video.active()) {
+    // A stopped or failed run leaves no video behind; a whole one gets its name now.
+    std::string videoError;
+    if (app::stopSignal() != 0 || code != 0 || !failed.empty())
+      video.cancel();
+    else
+      check(video.finish(&videoError), videoError);
+    if (progress) progress->close();
+  }
   std::cout.flush();
   check(static_cast<bool>(std::cout), "cannot write the standard output");
   if (!failed.empty()) return fail(failed);
@@ -458,7 +518,7 @@ int main(int argc, char** argv) {
   }
   app::catchStopSignals();
   try {
-    exitCode = run(options);
+    exitCode = run(options, std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {
     std::cerr << "wakerider: " << e.what() << "\n";
     exitCode = 1;

@@ -2,7 +2,7 @@
 #   engine/ is generic and never includes from game/ or content/; game/ never from content/,
 #   content/ never from app/ (each layer sees only those under it);
 #   game/ sees only engine/ interfaces and never includes a platform library (SDL, GL,
-#   OpenAL, Bullet, Recast/Detour), which is what lets the whole game run headless;
+#   OpenAL, Bullet, Recast/Detour, FFmpeg), which is what lets the whole game run headless;
 #   an engine module keeps its insides: the files in a subfolder of engine/<module>/ (the
 #   OpenGL backend in engine/render/gl/) are included only by that module and its own tests
 #   (tests/engine/<module>/). Everyone else, the other engine modules included, goes through
@@ -71,6 +71,7 @@ forbid(game Bullet "^(btBullet|Bullet|LinearMath/)")
 forbid(game Recast/Detour "^(Recast|Detour|recastnavigation/)")
 forbid(game oneTBB "^(tbb|oneapi)/")
 forbid(game sndfile "^sndfile")
+forbid(game FFmpeg "^lib(avcodec|avformat|avutil|swscale|swresample)/")
 forbid_insides()
 
 if(violations)

@@ -33,7 +33,7 @@ bool WindowBackend::beginFrame(Runtime& runtime, float& frameSeconds) {
 }
 
 void WindowBackend::endFrame(Runtime& runtime) {
-  window_.swapBuffers();
+  if (presenting_) window_.swapBuffers();
   if (renderer_ && renderer_->captureDone()) runtime.requestQuit();
   if (runOver_ && runOver_()) runtime.requestQuit();
 }

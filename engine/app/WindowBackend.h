@@ -27,6 +27,8 @@ class WindowBackend : public AppBackend {
   FramePacer& pacer() { return pacer_; }
   // Asked after every frame: true asks the runtime to quit.
   void setRunOver(std::function<bool()> runOver) { runOver_ = std::move(runOver); }
+  // False: the frame is never swapped to the window (nobody sees it).
+  void setPresenting(bool presenting) { presenting_ = presenting; }
 
  private:
   Window& window_;
@@ -34,6 +36,7 @@ class WindowBackend : public AppBackend {
   float fixed_;
   FramePacer pacer_;
   std::function<bool()> runOver_;
+  bool presenting_ = true;
 };
 
 }  // namespace engine::app

@@ -27,8 +27,9 @@ int runWindowed(Runtime& runtime, const WindowedRunOptions& options) {
   if (screenshot) renderer->captureAt(options.screenshotPath, options.screenshotAt);
   if (options.onReady) options.onReady(*window, *renderer);
 
-  WindowBackend backend(*window, renderer, screenshot ? 1.0f / 60.0f : 0.0f);
+  WindowBackend backend(*window, renderer, screenshot || options.fixedSteps ? 1.0f / 60.0f : 0.0f);
   backend.setRunOver(options.runOver);
+  backend.setPresenting(options.present);
   AppLoop::run(runtime, backend, options.maxFrames);
 
   renderer->releaseGpu();

@@ -25,6 +25,12 @@ struct WindowedRunOptions {
   // shows the same moment of the game every time.
   std::string screenshotPath;
   double screenshotAt = 0.0;  // [Units: s] [Limit: >= 0]
+  // Game time advances by 1/60 s per frame and nothing waits for the clock (a video export
+  // draws as fast as it can); screenshots always step so.
+  bool fixedSteps = false;
+  // False: frames are drawn but never shown (a hidden window's video export), which saves
+  // handing every picture to the display server.
+  bool present = true;
   // With the context current, after the renderer is attached. Everything drawn through the
   // renderer (the UI's overlay too) is freed with it before the context goes.
   std::function<void(Window&, render::Renderer&)> onReady;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -76,6 +77,10 @@ class AudioBackend {
   virtual void setPaused(bool /*paused*/) {}
   // Loopback only: mixes this much more audio into the capture.
   virtual void renderFrames(float /*seconds*/) {}
+  // Loopback only: every stretch of the limited mix, as it is rendered, also goes to `tap`
+  // (interleaved stereo at kLoopbackRate), on the thread that renders it; an empty function
+  // takes it away. The mix is then not kept in memory. False where there is no mix to tap.
+  virtual bool setCaptureTap(std::function<void(std::span<const float>)> /*tap*/) { return false; }
   // Loopback only: completes the output file. Later renders are ignored.
   virtual bool finish(std::string* /*error*/) { return true; }
   virtual const std::vector<AudioRecord>* records() const { return nullptr; }

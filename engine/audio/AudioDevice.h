@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -98,6 +99,11 @@ class AudioDevice {
   void setPaused(bool paused);  // holds every sound where it is (see AudioBackend::setPaused)
   // File output: renders `seconds` more of the mix (call once per frame with the frame time).
   void renderFrames(float seconds);
+  // File output: hands the limited mix to `tap` as it is rendered (see
+  // AudioBackend::setCaptureTap); false, and nothing is tapped, on any other output.
+  bool setCaptureTap(std::function<void(std::span<const float>)> tap) {
+    return backend_->setCaptureTap(std::move(tap));
+  }
   // File output: completes the file. Also done by the destructor (errors then go to the
   // engine log).
   bool finish(std::string* error = nullptr);

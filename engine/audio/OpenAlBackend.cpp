@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
@@ -231,9 +232,10 @@ class OpenAlBackend final : public AudioBackend {
       chunk.resize(n * 2);
       render_(device_, chunk.data(), ALCsizei(n));
       limiter_.process(chunk);
+      if (tap_) tap_(chunk);
       if (out_.isOpen()) {
         out_.write(chunk);
-      } else {
+      } else if (!tap_) {
         captured_.insert(captured_.end(), chunk.begin(), chunk.end());
       }
       framesRendered_ += n;
@@ -247,6 +249,12 @@ class OpenAlBackend final : public AudioBackend {
   }
 
   std::span<const float> captured() const override { return captured_; }
+
+  bool setCaptureTap(std::function<void(std::span<const float>)> tap) override {
+    if (!render_) return false;
+    tap_ = std::move(tap);
+    return true;
+  }
 
  private:
   struct OneShot {
@@ -318,6 +326,7 @@ class OpenAlBackend final : public AudioBackend {
   double renderedSeconds_ = 0.0;
   std::uint64_t framesRendered_ = 0;
   std::vector<float> captured_;
+  std::function<void(std::span<const float>)> tap_;
 };
 
 // Probing for a sound card makes the system's sound libraries print a screenful of errors on

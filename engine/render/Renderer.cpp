@@ -91,7 +91,7 @@ bool Renderer::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
 
 void Renderer::onPhase(FramePhase phase, Runtime& runtime) {
   // A frame run but not presented (a replay seeking) is not drawn either.
-  if (phase == FramePhase::Render && runtime.presenting()) render(runtime);
+  if (phase == FramePhase::Render && drawing_ && runtime.presenting()) render(runtime);
 }
 
 void Renderer::render(Runtime& runtime) {

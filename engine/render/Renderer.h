@@ -91,6 +91,11 @@ class Renderer : public RuntimeSystem {
   }
   const FrameStats& lastFrameStats() const { return stats_; }
 
+  // False: the Render phase draws nothing until it is true again (a video export skips the
+  // frames it will not show). The last frame drawn stays readable.
+  void setDrawing(bool drawing) { drawing_ = drawing; }
+  bool drawing() const { return drawing_; }
+
   // Renders all cameras now (the Render phase calls this once per frame).
   void render(Runtime& runtime);
   void onPhase(FramePhase phase, Runtime& runtime) override;
@@ -127,6 +132,7 @@ class Renderer : public RuntimeSystem {
   bool captureDone_ = false;
   bool captureOk_ = false;
   std::string captureError_;
+  bool drawing_ = true;
 };
 
 }  // namespace engine::render

@@ -36,6 +36,10 @@ TEST(CommandLine, BadFlagsAndValuesPrintOneLineAndExitWithTwo) {
       // Relative names of one file, none of it there yet (once taken for two files).
       "--headless --trace " + relative + " --report ./" + relative, "--fullscreen --headless",
       "--headless --difficulty hard", "--headless --difficulty", "--headless --difficulty ''",
+      // A video needs rendering, its own picture and even sides.
+      "--headless --video v.mp4", "--video v.mp4 --screenshot s.png --at 1",
+      "--video v.mp4 --fullscreen", "--video v.mp4 --width 641", "--video ''",
+      "--video " + file + " --trace " + file,
       // A control character in a value stays on the one line.
       "--headless --level \"$(printf '2\\n3')\"", "\"$(printf '\\055\\055bo\\ngus')\""};
   for (const std::string& args : cases) {

@@ -911,7 +911,8 @@ void GlBackend::execute(const CommandBuffer& commands, const CameraContext&) {
 
 bool GlBackend::readScreen(int width, int height, std::vector<uint8_t>& rgba) {
   if (width <= 0 || height <= 0) return false;
-  std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4);
+  std::vector<uint8_t>& raw = readRows_;
+  raw.resize(size_t(width) * size_t(height) * 4);
   while (glGetError() != GL_NO_ERROR) {
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

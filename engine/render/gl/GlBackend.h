@@ -42,6 +42,9 @@ class GlBackend : public RenderBackend {
   int64_t triangles() const override { return triangles_; }
 
  private:
+  // The rows as GL reads them (bottom up), kept between reads: a video reads every frame, and
+  // a fresh buffer of a whole picture would be new pages to fault in each time.
+  std::vector<uint8_t> readRows_;
   struct CameraUniforms {
     glm::mat4 view, projection, viewProjection, inverseViewProjection;
     glm::vec3 position;
