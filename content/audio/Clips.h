@@ -25,6 +25,7 @@ Sound countdownBeep(int step);
 Sound countdownGo();
 Sound kickThump();
 Sound splash();
+Sound buoyKnock();
 
 // Tempo and size of the level loop, shared with the tests.
 inline constexpr double kMusicBpm = 124.0;

@@ -536,6 +536,7 @@ void buildPlayground(Runtime& r) {
   auto& main = r.createObject("MainCamera");
   main.transform().setPosition({0.0f, 5.0f, -10.0f});
   main.addComponent<engine::Camera>().farClip = 2500.0f;
+  main.addComponent<engine::audio::SoundListener>();
   main.addComponent<engine::cameras::CameraDirector>();
 
   // The slalom's end screens, last so that they draw over the rest, in a group of their own

@@ -7,6 +7,7 @@
 #include "content/scenes/HorseLogoImage.h"
 #include "content/scenes/PlaygroundKey.h"
 #include "content/scenes/SettingsKey.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -55,7 +56,9 @@ std::shared_ptr<engine::ui::Sprite> skyGradient() {
 
 void buildStartupScene(Runtime& r) {
   // The UI is drawn as a camera's overlay; the sky picture covers whatever it sees.
-  r.createObject("MainCamera").addComponent<engine::Camera>();
+  auto& camera = r.createObject("MainCamera");
+  camera.addComponent<engine::Camera>();
+  camera.addComponent<engine::audio::SoundListener>();
 
   auto& canvas = r.createObject("StartupCanvas");
   canvas.addComponent<engine::ui::Canvas>().referenceResolution = {1280.0f, 720.0f};

@@ -110,6 +110,7 @@ const ClipExpectation kExpected[] = {
     {"countdown_3", 1, 0.1, 0.5},   {"countdown_2", 1, 0.1, 0.5},
     {"countdown_1", 1, 0.1, 0.5},   {"countdown_go", 1, 0.4, 1.5},
     {"kick", 1, 0.1, 0.8},          {"splash", 1, 0.3, 1.5},
+    {"buoy", 1, 0.1, 0.8},
 };
 
 TEST(Clips, CatalogueHoldsExactlyTheClipsTheGameLoads) {
@@ -210,7 +211,8 @@ TEST(Clips, LevelMusicHasABreakdownAndABeat) {
 
 TEST(Clips, MusicSitsBelowTheEffects) {
   const double music = rms(channel(rendered("music_level"), 0));
-  for (const char* effect : {"lap", "nitro", "kick", "splash", "countdown_3", "countdown_go"}) {
+  for (const char* effect :
+       {"lap", "nitro", "kick", "splash", "buoy", "countdown_3", "countdown_go"}) {
     SCOPED_TRACE(effect);
     EXPECT_LT(music, loudestWindowRms(channel(rendered(effect), 0)));
   }
