@@ -26,6 +26,8 @@ using palette::kUiAccent;
 // Over the pause panel only the performance overlay draws.
 constexpr int kPanelSortOrder = 900;
 constexpr float kButtonStep = 96.0f;  // [Units: canvas units] from one button to the next
+constexpr float kBackdropAlpha = 0.6f;
+constexpr float kFrameAlpha = 0.96f;
 
 using panel::element;
 using panel::label;
@@ -36,11 +38,15 @@ using panel::sliced;
 PausePanel buildPausePanel(Runtime& r) {
   PausePanel panel;
   Runtime::BuildScope scope(r);
-  auto& root = panel::menuRoot(r, "PausePanel", kPanelSortOrder, 0.45f);
+  // The game stays in view around the panel, dimmed; under the frame it is all but gone, so
+  // the count-down's big "3", a hint or a "LEVEL FAILED" behind never reads through "PAUSED"
+  // (kCover).
+  auto& root = panel::menuRoot(r, "PausePanel", kPanelSortOrder, kBackdropAlpha);
 
   static std::shared_ptr<const engine::ui::Sprite> navy = SpritePainter::roundedPanel(
-      96, 96, 28.0f, palette::rounded(palette::kNavy, 0.7f), SpritePainter::kWhite, 3.0f);
-  auto& frame = element(r, root, "Frame", {0.0f, 0.0f}, {460.0f, 540.0f});
+      96, 96, 28.0f, palette::rounded(palette::kNavy, kFrameAlpha), SpritePainter::kWhite, 3.0f);
+  // A little under the centre, so the first race's hint at the top keeps clear of it.
+  auto& frame = element(r, root, "Frame", {0.0f, -12.0f}, {460.0f, 520.0f});
   sliced(frame, navy);
   label(r, frame.object(), "PAUSED", 64.0f, {0.0f, 196.0f}, {440.0f, 90.0f}).colour = kUiAccent;
 
