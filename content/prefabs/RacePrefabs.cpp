@@ -244,6 +244,7 @@ SceneObject& buildOpponent(Runtime& r, const LevelData& level, int index,
   canvas.minScale = 0.45f;
   canvas.maxScale = 1.0f;
   canvas.maxDistance = 160.0f;
+  canvas.screenMargin = 8.0f;  // a rival by the window's edge keeps its whole plate in view
   plate.addComponent<Utilities::NamePlateScale>();  // readable in a small window too
   plate.addComponent<engine::ui::CanvasGroup>();
   plate.addComponent<UI::ClearOfText>();  // fades behind the count-down (given with the HUD)

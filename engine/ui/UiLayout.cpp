@@ -62,6 +62,14 @@ bool UiLayout::rootFrame(Canvas& canvas, glm::vec2 windowSize, const Camera* cam
   f.pivot = rect ? rect->pivot : glm::vec2(0.5f);
   f.pxPerUnit = glm::vec2(scale * canvas.depthScale(p->z));
   f.origin = at - f.size * f.pivot * f.pxPerUnit;
+  const bool pointInWindow =
+      at.x >= 0.0f && at.x <= windowSize.x && at.y >= 0.0f && at.y <= windowSize.y;
+  if (canvas.screenMargin >= 0.0f && pointInWindow) {
+    const glm::vec2 extent = f.size * f.pxPerUnit;
+    const glm::vec2 lo(canvas.screenMargin), hi = windowSize - extent - canvas.screenMargin;
+    // A canvas wider than the window keeps its pivot's side in; no clamp flips it.
+    f.origin = glm::clamp(f.origin, glm::min(lo, hi), glm::max(lo, hi));
+  }
   out.depth = p->z;
   return true;
 }
