@@ -93,18 +93,19 @@ void buildStartupScene(Runtime& r) {
   label.fontSize = 30.0f;
   loading.object().addComponent<LoadingScreen>().loadingText = &label;
 
-  // The way to the playground, for as long as the logo shows.
-  auto& hint = rect(r, canvas, "PlaygroundHint", {1.0f, 0.0f}, {-170, 28}, {320, 36});
+  // The way to the playground, for as long as the logo shows: in the loading label's size, so
+  // it reads from across the room too.
+  auto& hint = rect(r, canvas, "PlaygroundHint", {1.0f, 0.0f}, {-190, 34}, {360, 46});
   auto& hintLabel = hint.object().addComponent<engine::ui::Text>();
   hintLabel.outlineColour = palette::kUiNavy;
   hintLabel.text = "P: playground";
-  hintLabel.fontSize = 24.0f;
+  hintLabel.fontSize = 32.0f;
   hint.object().addComponent<PlaygroundKey>();
-  auto& settingsHint = rect(r, canvas, "SettingsHint", {1.0f, 0.0f}, {-170, 64}, {320, 36});
+  auto& settingsHint = rect(r, canvas, "SettingsHint", {1.0f, 0.0f}, {-190, 82}, {360, 46});
   auto& settingsLabel = settingsHint.object().addComponent<engine::ui::Text>();
   settingsLabel.outlineColour = palette::kUiNavy;
   settingsLabel.text = "S: settings";
-  settingsLabel.fontSize = 24.0f;
+  settingsLabel.fontSize = 32.0f;
   settingsHint.object().addComponent<SettingsKey>();
 
   auto& boot = r.createObject("Boot");

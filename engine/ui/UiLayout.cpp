@@ -35,7 +35,28 @@ void UiLayout::build(Runtime& runtime, glm::vec2 windowSize, const Camera* camer
       return a.canvas->sortOrder < b.canvas->sortOrder;
     return a.depth > b.depth;
   });
+  dropCovered();
   for (const Root& r : roots_) walk(r.canvas->object(), *r.canvas, r.frame, 1.0f, true, true, true);
+}
+
+// Nearest first: a yielding world canvas that meets one already kept is left out.
+void UiLayout::dropCovered() {
+  std::vector<const Root*> kept;
+  std::vector<bool> drop(roots_.size(), false);
+  for (size_t k = roots_.size(); k-- > 0;) {
+    const Root& r = roots_[k];
+    if (r.canvas->mode != CanvasMode::WorldSpace || !r.canvas->yieldToNearer) continue;
+    const glm::vec2 lo = r.frame.origin, hi = lo + r.frame.size * r.frame.pxPerUnit;
+    for (const Root* n : kept) {
+      const glm::vec2 nlo = n->frame.origin, nhi = nlo + n->frame.size * n->frame.pxPerUnit;
+      if (lo.x < nhi.x && nlo.x < hi.x && lo.y < nhi.y && nlo.y < hi.y) drop[k] = true;
+    }
+    if (!drop[k]) kept.push_back(&r);
+  }
+  size_t out = 0;
+  for (size_t k = 0; k < roots_.size(); ++k)
+    if (!drop[k]) roots_[out++] = roots_[k];
+  roots_.resize(out);
 }
 
 bool UiLayout::rootFrame(Canvas& canvas, glm::vec2 windowSize, const Camera* camera,

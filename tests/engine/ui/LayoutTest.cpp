@@ -218,3 +218,39 @@ TEST(UiLayout, WorldCanvasesFollowTheProjectionAndStayReadable) {
   ui.layout({2560, 1440}, &camera);
   EXPECT_NEAR(root.screenRect().centre().x, 1280, kTol);
 }
+
+// Signs over a course at different depths: where two that yield meet on the screen only the
+// nearer is drawn; apart, both are; one that does not yield is drawn whatever covers it.
+TEST(UiLayout, YieldingWorldCanvasesGiveWayToNearerOnesTheyMeet) {
+  Runtime r;
+  auto& camera = r.createObject("eye").addComponent<Camera>();
+  camera.pixelWidth = 1280;
+  camera.pixelHeight = 720;
+  auto sign = [&](const char* name, glm::vec3 at, bool yields) {
+    auto& o = r.createObject(name);
+    o.transform().setPosition(at);
+    auto& c = o.addComponent<Canvas>();
+    c.mode = CanvasMode::WorldSpace;
+    c.yieldToNearer = yields;
+    o.addComponent<UiRect>().sizeDelta = {200, 40};
+    return &o;
+  };
+  UiSystem& ui = UiSystem::of(r);
+  auto laidOut = [&](const SceneObject* o) {
+    for (const UiElement& e : ui.elements())
+      if (e.object == o) return true;
+    return false;
+  };
+  auto* near = sign("near", {0, 0, 10}, true);
+  auto* far = sign("far", {0.5f, 0, 30}, true);             // behind it on the screen
+  auto* aside = sign("aside", {-8, 3, 30}, true);           // well clear of both
+  auto* stubborn = sign("stubborn", {0, 0.1f, 20}, false);  // never yields
+  ui.layout({1280, 720}, &camera);
+  EXPECT_TRUE(laidOut(near));
+  EXPECT_FALSE(laidOut(far));
+  EXPECT_TRUE(laidOut(aside));
+  EXPECT_TRUE(laidOut(stubborn));
+  near->setActive(false);
+  ui.layout({1280, 720}, &camera);
+  EXPECT_TRUE(laidOut(far)) << "its turn once the near one has gone";
+}
