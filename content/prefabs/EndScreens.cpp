@@ -84,8 +84,10 @@ std::shared_ptr<const engine::ui::Sprite> accentButton() {
   return sprite;
 }
 
-// The success screen's bands, their edge toward the screen's middle fading over kBandFade.
-constexpr float kBandFade = 56.0f;  // [Units: canvas units]
+// The success screen's bands, their edge toward the screen's middle fading over kBandFade,
+// inside the band: the title and the button stand on its solid part, the standings between
+// the bands stay clear of it.
+constexpr float kBandFade = 40.0f;  // [Units: canvas units]
 std::shared_ptr<const engine::ui::Sprite> strip(bool top) {
   static std::shared_ptr<const engine::ui::Sprite> upper =
       SpritePainter::band(256, 128, 72.0f, palette::rounded(palette::kNavy, 0.7f), 0.0f, kBandFade);
@@ -225,10 +227,10 @@ UI::EndCardLayout* buildSuccessScreen(Runtime& r, SceneObject& canvas, const Lev
   // 0, 1: navy bands at the top and the bottom of the screen, sliding in from both sides;
   // each fades into the race toward the middle, so the dimming has no hard edge.
   auto& top = element(r, screen, "SolidTop", {0.5f, 1.0f}, {0.5f, 1.0f}, {kOffLeft, 0},
-                      {1600, kTopBand + kBandFade});
+                      {1600, kTopBand});
   sliced(top, strip(true), vec4(1.0f));
   auto& bottom = element(r, screen, "SolidBottom", {0.5f, 0.0f}, {0.5f, 0.0f},
-                         {kOffRight, kBelowScreen}, {1600, kBottomBand + kBandFade});
+                         {kOffRight, kBelowScreen}, {1600, kBottomBand});
   sliced(bottom, strip(false), vec4(1.0f));
   // 2: the frame: confetti, a happy face and the course's name; it comes in from the right,
   // where it lands beside the standings.
