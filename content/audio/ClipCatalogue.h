@@ -16,7 +16,7 @@
   CLIP(music_level, musicLevel(), Loops, AudioManager, musicClip)         \
   CLIP(music_win, musicWin(), Once, AudioManager, winMusic)               \
   CLIP(music_fail, musicFail(), Once, AudioManager, failMusic)            \
-  CLIP(music_fail_loop, musicFailLoop(), Loops, FailScreenLoop, loopClip) \
+  CLIP(music_fail_loop, musicFailLoop(), Loops, EndScreenLoop, loopClip) \
   CLIP(click, click(), Once, AudioManager, buttonClickSfx)                \
   CLIP(logo, logoShimmer(), Once, AudioManager, trovaleskSfx)             \
   CLIP(water_loop, waterLoop(), Loops, AudioManager, waterSound)          \
@@ -29,7 +29,8 @@
   CLIP(countdown_go, countdownGo(), Once, AudioManager, countDown)        \
   CLIP(kick, kickThump(), Once, AudioManager, kickSound)                  \
   CLIP(splash, splash(), Once, AudioManager, splashSound)                  \
-  CLIP(bump, hullBump(), Once, AudioManager, bumpSound)
+  CLIP(bump, hullBump(), Once, AudioManager, bumpSound) \
+  CLIP(buoy, buoyKnock(), Once, AudioManager, buoySound)
 
 namespace content::audio {
 

@@ -27,6 +27,7 @@ Sound kickThump();
 Sound splash();
 // Two hulls knocking together: a hollow knock and a slap of water between them.
 Sound hullBump();
+Sound buoyKnock();
 
 // Tempo and size of the level loop, shared with the tests.
 inline constexpr double kMusicBpm = 124.0;

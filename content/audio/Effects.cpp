@@ -273,6 +273,23 @@ Sound kickThump() {
   return monoOf(std::move(v), kEffectPeak, 2.5f);
 }
 
+// A hollow float knocked aside: two low resonances, damped fast, and a wet slap.
+Sound buoyKnock() {
+  Voice v = silence(0.45);
+  Noise noise(171);
+  Svf slapBp;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const double t = i * kDt;
+    const double hollow = 0.8 * std::sin(kTwoPi * 210.0 * t) * std::exp(-t / 0.07) +
+                          0.45 * std::sin(kTwoPi * 335.0 * t) * std::exp(-t / 0.045);
+    const double slap = slapBp.band(noise.white(), 1800.0, 1.2) * std::exp(-t / 0.03);
+    v[i] = float(std::min(1.0, t / 0.001) * (std::tanh(1.5 * hollow) + 0.9 * slap));
+  }
+  const std::size_t fade = std::size_t(0.03 * kSampleRate);
+  for (std::size_t i = 0; i < fade; ++i) v[v.size() - 1 - i] *= float(i) / float(fade);
+  return monoOf(std::move(v), kEffectPeak, 2.5f);
+}
+
 Sound splash() {
   Voice v = silence(0.95);
   Noise noise(161);

@@ -7,8 +7,8 @@ class SceneObject;
 namespace content {
 
 // The audio manager with its four sources (children "Music", "Sfx", "ExtraSfx",
-// "AnotherSfx") and every clip filled in, and beside it the scene's "FailScreenLoop" (which
-// plays only in a scene with a fail screen). Clips must be loaded first (loadAudioClips).
+// "AnotherSfx") and every clip filled in, and beside it the scene's "FailScreenLoop" and
+// "WinScreenLoop" (which play only in a scene with end screens). Clips must be loaded first (loadAudioClips).
 engine::SceneObject& buildAudioManager(engine::Runtime& runtime);
 
 }  // namespace content

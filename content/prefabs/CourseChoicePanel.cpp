@@ -25,8 +25,7 @@ CourseChoicePanel buildCourseChoicePanel(engine::Runtime& r,
   CourseChoicePanel panel;
   engine::Runtime::BuildScope scope(r);
   auto& root = panel::menuRoot(r, "CourseChoicePanel", kPanelSortOrder, 0.3f);
-  // The pause panel's frame, painted once for both.
-  const auto navy = engine::ui::SpriteCache::of(r).get("Menu/PauseFrame", [] {
+  const auto navy = engine::ui::SpriteCache::of(r).get("Menu/CourseChoiceFrame", [] {
     return engine::ui::SpritePainter::roundedPanel(96, 96, 28.0f,
                                                    palette::rounded(palette::kNavy, 0.7f),
                                                    engine::ui::SpritePainter::kWhite, 3.0f);

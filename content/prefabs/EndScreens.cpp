@@ -86,9 +86,19 @@ std::shared_ptr<const engine::ui::Sprite> accentButton(Runtime& r) {
   });
 }
 
-std::shared_ptr<const engine::ui::Sprite> strip(Runtime& r) {
-  return engine::ui::SpriteCache::of(r).get("EndScreen/Strip", [] {
-    return SpritePainter::band(256, 64, 72.0f, palette::rounded(palette::kNavy, 0.7f));
+// The success screen's bands, their edge toward the screen's middle fading over kBandFade,
+// inside the band: the title and the button stand on its solid part, the standings between
+// the bands stay clear of it.
+constexpr float kBandFade = 40.0f;  // [Units: canvas units]
+std::shared_ptr<const engine::ui::Sprite> strip(Runtime& r, bool top) {
+  if (top)
+    return engine::ui::SpriteCache::of(r).get("EndScreen/StripTop", [] {
+      return SpritePainter::band(256, 128, 72.0f, palette::rounded(palette::kNavy, 0.7f), 0.0f,
+                                 kBandFade);
+    });
+  return engine::ui::SpriteCache::of(r).get("EndScreen/StripBottom", [] {
+    return SpritePainter::band(256, 128, 72.0f, palette::rounded(palette::kNavy, 0.7f), kBandFade,
+                               0.0f);
   });
 }
 
@@ -201,17 +211,17 @@ void addBestTime(Runtime& r, SceneObject& screen, SceneObject& parent, const Lev
   display.onSuccessScreen = successScreen;
   display.bestText = &line("BestTime", y, 34.0f, vec4(1.0f));
   display.newBestText = &line("NewBest", newBestY, 34.0f, kUiAccent);
-  display.record = [&r, course = BestTimes::key(level.name, level.totalLapCount)](
-                       std::optional<float> seconds) {
-    UI::BestTimeDisplay::Outcome outcome;
-    if (auto* book = BestTimeBook::of(r)) {
-      const auto best = book->recordRace(
-          course, seconds ? std::optional<double>(*seconds) : std::nullopt);
-      if (best.best) outcome.best = static_cast<float>(*best.best);
-      outcome.newBest = best.newBest;
-    }
-    return outcome;
-  };
+  display.record =
+      [&r, course = BestTimes::key(level.name, level.totalLapCount)](std::optional<float> seconds) {
+        UI::BestTimeDisplay::Outcome outcome;
+        if (auto* book = BestTimeBook::of(r)) {
+          const auto best =
+              book->recordRace(course, seconds ? std::optional<double>(*seconds) : std::nullopt);
+          if (best.best) outcome.best = static_cast<float>(*best.best);
+          outcome.newBest = best.newBest;
+        }
+        return outcome;
+      };
 }
 
 void hide(UiRect& rect) {
@@ -220,13 +230,14 @@ void hide(UiRect& rect) {
 
 UI::EndCardLayout* buildSuccessScreen(Runtime& r, SceneObject& canvas, const LevelData& level) {
   SceneObject& screen = panel(r, canvas, "SuccessScreen");
-  // 0, 1: navy bands at the top and the bottom of the screen, sliding in from both sides.
-  auto& top =
-      element(r, screen, "SolidTop", {0.5f, 1.0f}, {0.5f, 1.0f}, {kOffLeft, 0}, {1600, kTopBand});
-  sliced(top, strip(r), vec4(1.0f));
+  // 0, 1: navy bands at the top and the bottom of the screen, sliding in from both sides;
+  // each fades into the race toward the middle, so the dimming has no hard edge.
+  auto& top = element(r, screen, "SolidTop", {0.5f, 1.0f}, {0.5f, 1.0f}, {kOffLeft, 0},
+                      {1600, kTopBand});
+  sliced(top, strip(r, true), vec4(1.0f));
   auto& bottom = element(r, screen, "SolidBottom", {0.5f, 0.0f}, {0.5f, 0.0f},
                          {kOffRight, kBelowScreen}, {1600, kBottomBand});
-  sliced(bottom, strip(r), vec4(1.0f));
+  sliced(bottom, strip(r, false), vec4(1.0f));
   // 2: the frame: confetti, a happy face and the course's name; it comes in from the right,
   // where it lands beside the standings.
   auto& frame = element(r, screen, "Frame", {0.5f, 0.5f}, {0.5f, 0.5f},

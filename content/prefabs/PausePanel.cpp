@@ -28,6 +28,8 @@ using palette::kUiAccent;
 // Over the pause panel only the performance overlay draws.
 constexpr int kPanelSortOrder = 900;
 constexpr float kButtonStep = 96.0f;  // [Units: canvas units] from one button to the next
+constexpr float kBackdropAlpha = 0.6f;
+constexpr float kFrameAlpha = 0.96f;
 
 using panel::element;
 using panel::label;
@@ -38,15 +40,19 @@ using panel::sliced;
 PausePanel buildPausePanel(Runtime& r, bool withMenu) {
   PausePanel panel;
   Runtime::BuildScope scope(r);
-  auto& root = panel::menuRoot(r, "PausePanel", kPanelSortOrder, 0.45f);
+  // The game stays in view around the panel, dimmed; under the frame it is all but gone, so
+  // the count-down's big "3", a hint or a "LEVEL FAILED" behind never reads through "PAUSED"
+  // (kCover).
+  auto& root = panel::menuRoot(r, "PausePanel", kPanelSortOrder, kBackdropAlpha);
 
   // One more button makes the frame one step taller, everything else where it was.
   const float extra = withMenu ? kButtonStep : 0.0f;
   const auto navy = engine::ui::SpriteCache::of(r).get("Menu/PauseFrame", [] {
-    return SpritePainter::roundedPanel(96, 96, 28.0f, palette::rounded(palette::kNavy, 0.7f),
+    return SpritePainter::roundedPanel(96, 96, 28.0f, palette::rounded(palette::kNavy, kFrameAlpha),
                                        SpritePainter::kWhite, 3.0f);
   });
-  auto& frame = element(r, root, "Frame", {0.0f, 0.0f}, {460.0f, 540.0f + extra});
+  // A little under the centre, so the first race's hint at the top keeps clear of it.
+  auto& frame = element(r, root, "Frame", {0.0f, -12.0f}, {460.0f, 520.0f + extra});
   sliced(frame, navy);
   label(r, frame.object(), "PAUSED", 64.0f, {0.0f, 196.0f + extra * 0.5f}, {440.0f, 90.0f})
       .colour = kUiAccent;

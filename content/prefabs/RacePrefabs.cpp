@@ -9,6 +9,7 @@
 #include "content/scenes/CourseVisuals.h"
 #include "content/scenes/SeaLife.h"
 #include "engine/anim/RigConstraint.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/cameras/CameraDirector.h"
 #include "engine/cameras/ImpulseListener.h"
 #include "engine/cameras/ImpulseSource.h"
@@ -31,6 +32,7 @@
 #include "game/cameras/CameraSwitcher.h"
 #include "game/cameras/FinishShot.h"
 #include "game/opponents/ChildAnimator.h"
+#include "game/opponents/OpponentEngineSound.h"
 #include "game/race/Hull.h"
 #include "game/opponents/OpponentMovement.h"
 #include "game/opponents/OpponentPositionTrack.h"
@@ -244,6 +246,7 @@ SceneObject& buildOpponent(Runtime& r, const LevelData& level, int index,
   canvas.minScale = 0.45f;
   canvas.maxScale = 1.0f;
   canvas.maxDistance = 160.0f;
+  canvas.screenMargin = 8.0f;  // a rival by the window's edge keeps its whole plate in view
   plate.addComponent<Utilities::NamePlateScale>();  // readable in a small window too
   plate.addComponent<engine::ui::CanvasGroup>();
   plate.addComponent<UI::ClearOfText>();  // fades behind the count-down (given with the HUD)
@@ -271,6 +274,14 @@ SceneObject& buildOpponent(Runtime& r, const LevelData& level, int index,
     wp.transform().setPosition(waypoints[i]);
     m._wayPoints.emplace_back(&wp);
   }
+  // Its engine, heard from where it is.
+  auto& engineSource = craft.addComponent<engine::audio::AudioSource>();
+  engineSource.setPlaced(true);
+  engineSource.setFades(0.0f, 0.4f);
+  auto& engineSound = craft.addComponent<Opponents::OpponentEngineSound>();
+  engineSound.engineSource = &engineSource;
+  engineSound.movement = &m;
+  engineSound.startOffset = 0.137f * float(index + 1);
   auto& wake = craft.addComponent<Skerry::Boat::WakeGenerator>();
   wake._wakes = sternWake<Skerry::Boat::WakeGenerator::Wake>();
   wake._wakePrefab = wakeLineTemplate();
@@ -342,6 +353,7 @@ SceneObject& buildCameraRig(Runtime& r, SceneObject& player, const CourseLayout&
       {"FollowCamera", "IdleCamera", 0.0f},
       {"StartCamera", "IdleCamera", 0.0f}};
   main.addComponent<engine::cameras::ImpulseListener>();
+  main.addComponent<engine::audio::SoundListener>();
   return rig;
 }
 

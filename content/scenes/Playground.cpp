@@ -13,6 +13,7 @@
 #include "content/rider/RiderAnimator.h"
 #include "content/scenes/ArtLibrary.h"
 #include "content/scenes/PlaygroundDirector.h"
+#include "content/scenes/SeaLife.h"
 #include "content/scenes/SlalomFinish.h"
 #include "content/scenes/SlalomPilot.h"
 #include "content/scenes/WaypointPacer.h"
@@ -44,6 +45,7 @@
 #include "game/boat/BoatBuoyancy.h"
 #include "game/boat/BoatControls.h"
 #include "game/boat/BoatPadControls.h"
+#include "game/scenery/BuoyManager.h"
 #include "game/boat/BoatPlaceholder.h"
 #include "game/boat/Engine.h"
 #include "game/player/PlayerMovement.h"
@@ -148,6 +150,7 @@ SceneObject& sign(Runtime& r, SceneObject* parent, const std::string& text, vec3
   canvas.minScale = 0.5f;
   canvas.maxScale = 1.0f;
   canvas.maxDistance = 220.0f;
+  canvas.yieldToNearer = true;  // a far sign behind a near one waits its turn
   const float w = width > 0.0f ? width : 40.0f + 19.0f * static_cast<float>(text.size());
   o.addComponent<engine::ui::UiRect>().sizeDelta = {w, 46.0f};
   auto& back = rect(r, o, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {w, 46})
@@ -220,6 +223,10 @@ SlalomParts buildSlalom(Runtime& r) {
         meshObject(r, &fence, edge ? "Barrel" : "Buoy", edge ? visuals::barrel() : visuals::buoy(),
                    {inner + side * d - middle, -1.0f, 0.0f});
       }
+      // The floats ride the waves as a course's do; the volume stays where it is. The last
+      // child is the marker that keeps them in.
+      r.createObject("Anchor", &fence);
+      fence.addComponent<BuoyManager>();
     }
     sign(r, &run, "GATE " + std::to_string(row + 1), {g.centreX, 3.2f, g.z + 0.5f}, kYellow * 0.8f,
          150.0f);
@@ -477,6 +484,15 @@ void buildPlayground(Runtime& r) {
                   {0.02f, 110.0f, 6.0f, vec2(0.0f), false}};
   waves._waterMaxVisibility = 45.0f;
 
+  // What the race levels have on and over the sea: the water's render feature, the clouds on
+  // the horizon and windsurfers out beyond the slalom and the boat's water.
+  buildWaterSystem(r);
+  buildCloudsAround(r, {kCourseCentre.x * 0.5f, 60.0f});
+  static constexpr glm::vec3 kSurfers[] = {
+      {-32.0f, 165.0f, 70.0f}, {38.0f, 190.0f, -50.0f}, {-78.0f, 120.0f, 115.0f},
+      {135.0f, 115.0f, -80.0f}, {-20.0f, -45.0f, 200.0f}};
+  buildWindsurfersAt(r, kSurfers);
+
   auto& hud = r.createObject("PlaygroundHUD");
   hud.addComponent<engine::ui::Canvas>().referenceResolution = {1280.0f, 720.0f};
   hud.addComponent<engine::ui::UiRect>().stretchToParent();
@@ -538,6 +554,7 @@ void buildPlayground(Runtime& r) {
   auto& main = r.createObject("MainCamera");
   main.transform().setPosition({0.0f, 5.0f, -10.0f});
   main.addComponent<engine::Camera>().farClip = 2500.0f;
+  main.addComponent<engine::audio::SoundListener>();
   main.addComponent<engine::cameras::CameraDirector>();
 
   // The slalom's end screens, last so that they draw over the rest, in a group of their own

@@ -37,6 +37,14 @@ void PlaygroundDirector::onUpdate() {
     refreshTexts();
   }
   if (input.keyDown(Key::R)) Managers::GameManager::Instance()->ReloadLevel();
+  // Once the slalom is over, its end screen's button takes the bottom of the window: the
+  // controls' panel makes room for it there.
+  if (controlsText && slalomMover) {
+    const bool over = slalomMover->hasHit() || (slalomFinish && slalomFinish->finished());
+    engine::SceneObject* panel = controlsText->object().parent();
+    const bool shown = !(over && _view == Slalom);
+    if (panel && panel->activeSelf() != shown) panel->setActive(shown);
+  }
 }
 
 void PlaygroundDirector::Select(int view) {

@@ -214,17 +214,6 @@ void buildGuideLine(Runtime& r, const CourseLayout& layout) {
   o.addComponent<Utilities::GuideLineLook>();
 }
 
-// The sea's render feature (the water effects map and the caustics) for as long as the level
-// lives; caustics where the quality level asks for them (High only: the feature checks).
-void buildWaterSystem(Runtime& r) {
-  registerCausticsShader();
-  auto feature = std::make_shared<WaterSystem::WaterSystemFeature>();
-  feature->causticTexture = loadCausticTexture(assetDirectory());
-  feature->seaLayers = 1u << layers::kWater;
-  r.createObject("WaterSystem").addComponent<engine::render::RenderFeatureHost>().setFeature(
-      std::move(feature));
-}
-
 }  // namespace
 
 void setAutopilot(std::optional<PilotSkill> skill) {

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "content/AudioAssets.h"
 #include "content/Layers.h"
 #include "content/art/Palette.h"
 #include "content/art/SceneryArt.h"
 #include "content/course/CourseLayout.h"
 #include "content/scenes/ArtLibrary.h"
+#include "content/water/CausticTexture.h"
+#include "content/water/CausticsShader.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Curve.h"
@@ -17,6 +20,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderFeatureHost.h"
 #include "engine/render/Shader.h"
 #include "game/race/Obstacle.h"
 #include "game/scenery/BuoyManager.h"
@@ -26,6 +30,7 @@
 #include "game/scenery/SeaDrape.h"
 #include "game/scenery/WakeShader.h"
 #include "game/scenery/WindsurferManager.h"
+#include "game/water/WaterSystemFeature.h"
 
 namespace content {
 namespace {
@@ -114,9 +119,8 @@ void floatObstacles(Runtime& r) {
 }
 
 // Clouds in a ring a few kilometres out, low over the horizon; the layer drifts round.
-void buildClouds(Runtime& r, const CourseLayout& layout) {
+void cloudRing(Runtime& r, glm::vec2 mid) {
   auto& layer = r.createObject("CloudLayer");
-  const glm::vec2 mid = (layout.water.min + layout.water.max) * 0.5f;
   for (int i = 0; i < kClouds; ++i) {
     // Fixed, spread-out placements (the golden angle round the ring): the same every run.
     const float angle = 2.39996f * float(i);
@@ -134,6 +138,17 @@ void buildClouds(Runtime& r, const CourseLayout& layout) {
   auto& clouds = layer.addComponent<CloudManager>();
   clouds.material = visuals::litMaterial();
   layer.addComponent<GenericRotation>().rotationVector = {0.0f, kCloudLayerDrift, 0.0f};
+}
+
+void buildClouds(Runtime& r, const CourseLayout& layout) {
+  cloudRing(r, (layout.water.min + layout.water.max) * 0.5f);
+}
+
+// The rivals' colours, in another order.
+std::shared_ptr<engine::render::Mesh> sailNumber(int k) {
+  static const std::array<glm::vec4, 4> sails{palette::kRacers[1], palette::kRacers[4],
+                                              palette::kRacers[2], palette::kRacers[3]};
+  return art::windsurfer(sails[size_t(k) % sails.size()]);
 }
 
 // Open water: on the sea, at least `margin` outside the course and 8 m off any land.
@@ -186,10 +201,7 @@ bool addFleetSurfer(Runtime& r, const CourseLayout& layout, SceneObject& fleet, 
 void buildWindsurfers(Runtime& r, const CourseLayout& layout) {
   auto& fleet = r.createObject("Windsurfers");
   auto& manager = fleet.addComponent<Skerry::WindsurferManager>();
-  // The rivals' colours, in another order.
-  static const std::array<glm::vec4, 4> sails{palette::kRacers[1], palette::kRacers[4],
-                                              palette::kRacers[2], palette::kRacers[3]};
-  auto sail = [](int k) { return art::windsurfer(sails[size_t(k) % sails.size()]); };
+  auto sail = [](int k) { return sailNumber(k); };
   int k = 0;
   for (const PropPlacement& prop : layout.props) {
     if (prop.kind != PropKind::Windsurfer) continue;
@@ -263,6 +275,32 @@ Skerry::ObjectTemplate wakeLineTemplate() {
     line.material = wakeMaterial();
     return o;
   };
+}
+
+void buildWaterSystem(Runtime& r) {
+  registerCausticsShader();
+  auto feature = std::make_shared<WaterSystem::WaterSystemFeature>();
+  feature->causticTexture = loadCausticTexture(assetDirectory());
+  feature->seaLayers = 1u << layers::kWater;
+  r.createObject("WaterSystem")
+      .addComponent<engine::render::RenderFeatureHost>()
+      .setFeature(std::move(feature));
+}
+
+void buildCloudsAround(Runtime& r, glm::vec2 centre) {
+  cloudRing(r, centre);
+}
+
+void buildWindsurfersAt(Runtime& r, std::span<const glm::vec3> placesAndYaws) {
+  auto& fleet = r.createObject("Windsurfers");
+  auto& manager = fleet.addComponent<Skerry::WindsurferManager>();
+  int k = 0;
+  for (const glm::vec3& p : placesAndYaws) {
+    auto& o = meshObject(r, fleet, "Windsurfer", sailNumber(k++));
+    o.transform().setPosition({p.x, 0.0f, p.y});
+    o.transform().setRotation(engine::math::fromEuler(0.0f, p.z, 0.0f));
+    manager.surfers.emplace_back(&o);
+  }
 }
 
 void buildSeaLife(Runtime& r, const CourseLayout& layout) {

@@ -9,6 +9,7 @@
 #include "content/scenes/SettingsKey.h"
 #include "content/scenes/TitleMenu.h"
 #include "content/scenes/TitleOpener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -57,7 +58,9 @@ std::shared_ptr<engine::ui::Sprite> skyGradient() {
 
 void buildStartupScene(Runtime& r) {
   // The UI is drawn as a camera's overlay; the sky picture covers whatever it sees.
-  r.createObject("MainCamera").addComponent<engine::Camera>();
+  auto& camera = r.createObject("MainCamera");
+  camera.addComponent<engine::Camera>();
+  camera.addComponent<engine::audio::SoundListener>();
 
   auto& canvas = r.createObject("StartupCanvas");
   canvas.addComponent<engine::ui::Canvas>().referenceResolution = {1280.0f, 720.0f};
@@ -101,18 +104,19 @@ void buildStartupScene(Runtime& r) {
     return;
   }
 
-  // The way to the playground, for as long as the logo shows.
-  auto& hint = rect(r, canvas, "PlaygroundHint", {1.0f, 0.0f}, {-170, 28}, {320, 36});
+  // The way to the playground, for as long as the logo shows: in the loading label's size, so
+  // it reads from across the room too.
+  auto& hint = rect(r, canvas, "PlaygroundHint", {1.0f, 0.0f}, {-190, 34}, {360, 46});
   auto& hintLabel = hint.object().addComponent<engine::ui::Text>();
   hintLabel.outlineColour = palette::kUiNavy;
   hintLabel.text = "P: playground";
-  hintLabel.fontSize = 24.0f;
+  hintLabel.fontSize = 32.0f;
   hint.object().addComponent<PlaygroundKey>();
-  auto& settingsHint = rect(r, canvas, "SettingsHint", {1.0f, 0.0f}, {-170, 64}, {320, 36});
+  auto& settingsHint = rect(r, canvas, "SettingsHint", {1.0f, 0.0f}, {-190, 82}, {360, 46});
   auto& settingsLabel = settingsHint.object().addComponent<engine::ui::Text>();
   settingsLabel.outlineColour = palette::kUiNavy;
   settingsLabel.text = "S: settings";
-  settingsLabel.fontSize = 24.0f;
+  settingsLabel.fontSize = 32.0f;
   settingsHint.object().addComponent<SettingsKey>();
 
   auto& boot = r.createObject("Boot");

@@ -20,6 +20,7 @@ using SourceId = std::uint32_t;
 using ClipId = std::uint32_t;
 inline constexpr SourceId kNoSource = 0;
 inline constexpr ClipId kNoClip = 0;
+using Vec3 = std::array<float, 3>;
 
 enum class AudioOp { Play, Stop, PlayOneShot, SetVolume, SetPitch, SetLoop, SetClip };
 std::string_view toString(AudioOp op);
@@ -35,10 +36,13 @@ struct AudioRecord {
   float pitch = 1.0f;
   bool loop = false;
   double time = 0.0;  // game time set by the caller through setTime
+  // PlayOneShot only: the world point it sounds from (playOneShotAt), else not placed.
+  bool placed = false;
+  Vec3 at{0.0f, 0.0f, 0.0f};
 };
 
-// Where the player hears from. The game's sounds are 2D (sources sit on the listener), so
-// this matters only to callers that place sources in the world.
+// Where the player hears from (the camera, in the world's own left-handed axes: +x right when
+// looking along +z). Flat sources sit on it; placed ones sound from where they are.
 struct AudioListener {
   std::array<float, 3> position{0.0f, 0.0f, 0.0f};
   std::array<float, 3> forward{0.0f, 0.0f, 1.0f};
@@ -69,6 +73,17 @@ class AudioBackend {
   virtual bool isPlaying(SourceId id) const = 0;  // the source's own clip, not its one-shots
   virtual double playbackPosition(SourceId id) const = 0;
   virtual void setPlaybackPosition(SourceId id, double seconds) = 0;
+
+  // A placed source sounds from `position` (world axes, as the listener's), panned and fading
+  // with its distance; a flat one (the default) sits on the listener, centred.
+  virtual void setPlacement(SourceId /*id*/, bool /*placed*/, const Vec3& /*position*/) {}
+  // A one-shot that sounds from a world point, whatever the source's own placement.
+  virtual void playOneShotAt(SourceId id, ClipId clip, float volumeScale, const Vec3& /*at*/) {
+    playOneShot(id, clip, volumeScale);
+  }
+  // [Units: s] how long the source's own clip takes to come in on play(), and how long
+  // whatever it plays takes to go when stopped, replaced, restarted or destroyed.
+  virtual void setFades(SourceId /*id*/, float /*inSeconds*/, float /*outSeconds*/) {}
 
   virtual void setListener(const AudioListener&) {}
   virtual void setTime(double /*gameTime*/) {}

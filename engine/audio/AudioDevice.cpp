@@ -110,6 +110,7 @@ SourceId AudioDevice::createSource() {
   const SourceId id = nextSource_++;
   sources_[id] = SourceState{};
   backend_->createSource(id);
+  backend_->setFades(id, 0.0f, kDeclickSeconds);
   return id;
 }
 
@@ -159,6 +160,26 @@ void AudioDevice::stop(SourceId source) {
 void AudioDevice::playOneShot(SourceId source, ClipId clip, float volumeScale) {
   if (!find(source) || !clips_.contains(clip) || !std::isfinite(volumeScale)) return;
   backend_->playOneShot(source, clip, std::max(volumeScale, 0.0f));
+}
+
+void AudioDevice::playOneShotAt(SourceId source, ClipId clip, const Vec3& at, float volumeScale) {
+  if (!find(source) || !clips_.contains(clip) || !std::isfinite(volumeScale)) return;
+  for (float v : at)
+    if (!std::isfinite(v)) return;
+  backend_->playOneShotAt(source, clip, std::max(volumeScale, 0.0f), at);
+}
+
+void AudioDevice::setPlacement(SourceId source, bool placed, const Vec3& position) {
+  if (!find(source)) return;
+  for (float v : position)
+    if (!std::isfinite(v)) return;
+  backend_->setPlacement(source, placed, position);
+}
+
+void AudioDevice::setFades(SourceId source, float inSeconds, float outSeconds) {
+  if (!find(source) || !std::isfinite(inSeconds) || !std::isfinite(outSeconds)) return;
+  backend_->setFades(source, std::clamp(inSeconds, 0.0f, 30.0f),
+                     std::clamp(outSeconds, 0.0f, 30.0f));
 }
 
 bool AudioDevice::isPlaying(SourceId source) const {

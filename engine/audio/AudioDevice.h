@@ -81,6 +81,8 @@ class AudioDevice {
   // volumeScale) and pitch; later volume and pitch changes apply to it too. One-shots overlap
   // freely and leave the source's clip, loop flag and playback alone.
   void playOneShot(SourceId source, ClipId clip, float volumeScale = 1.0f);
+  // The same, sounding from a world point (a kick where the rival is) and from there only.
+  void playOneShotAt(SourceId source, ClipId clip, const Vec3& at, float volumeScale = 1.0f);
   bool isPlaying(SourceId source) const;
   double playbackPosition(SourceId source) const;  // seconds into the source's clip
   void setPlaybackPosition(SourceId source, double seconds);
@@ -89,6 +91,16 @@ class AudioDevice {
   bool loop(SourceId source) const;
   float volume(SourceId source) const;
   float pitch(SourceId source) const;
+
+  // Placed sources sound from `position` in the world, panned and fading with distance from
+  // the listener (mono clips); flat ones (the default: music, the HUD) sit on the listener.
+  void setPlacement(SourceId source, bool placed, const Vec3& position = {});
+  // [Units: s] [Limit: 0..30] How long the source's clip takes to come in from silence on
+  // play(), and how long whatever it plays takes to go when it is stopped, its clip replaced
+  // or restarted, or the source destroyed (the old playback fades while the new one starts).
+  // Every source starts with no fade-in and kDeclickSeconds out, so nothing stops dead.
+  void setFades(SourceId source, float inSeconds, float outSeconds);
+  static constexpr float kDeclickSeconds = 0.03f;
 
   void setListener(const AudioListener& listener);
   const AudioListener& listener() const { return listener_; }

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 
 namespace engine::audio {
 
@@ -19,6 +20,8 @@ void AudioSource::onCreate() {
   d.setGroup(id_, group_);
   d.setVolume(id_, volume_);
   d.setPitch(id_, pitch_);
+  d.setFades(id_, fadeIn_, fadeOut_);
+  if (placed_) AudioSystem::of(runtime()).place(this);
 }
 
 // A disabled or deactivated source falls silent, as a player would expect.
@@ -27,6 +30,7 @@ void AudioSource::onDisable() {
 }
 
 void AudioSource::onDestroy() {
+  if (placed_) AudioSystem::of(runtime()).unplace(this);
   if (auto* d = device()) d->destroySource(id_);
   id_ = kNoSource;
 }
@@ -54,6 +58,37 @@ void AudioSource::setGroup(AudioGroup group) {
 void AudioSource::setPitch(float pitch) {
   pitch_ = std::max(0.01f, pitch);
   if (auto* d = device()) d->setPitch(id_, pitch_);
+}
+
+void AudioSource::setPlaced(bool placed) {
+  if (placed == placed_) return;
+  placed_ = placed;
+  if (id_ == kNoSource) return;
+  auto& system = AudioSystem::of(runtime());
+  if (placed) {
+    system.place(this);
+  } else {
+    system.unplace(this);
+    system.device().setPlacement(id_, false);
+  }
+}
+
+void AudioSource::setFades(float inSeconds, float outSeconds) {
+  fadeIn_ = inSeconds;
+  fadeOut_ = outSeconds;
+  if (auto* d = device()) d->setFades(id_, inSeconds, outSeconds);
+}
+
+void AudioSource::playOneShotAt(ClipId clip, const glm::vec3& at, float volumeScale) {
+  if (auto* d = device()) d->playOneShotAt(id_, clip, {at.x, at.y, at.z}, volumeScale);
+}
+
+void SoundListener::onEnable() {
+  AudioSystem::of(runtime()).setEar(this);
+}
+
+void SoundListener::onDisable() {
+  AudioSystem::of(runtime()).clearEar(this);
 }
 
 void AudioSource::play() {

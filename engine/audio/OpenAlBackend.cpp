@@ -4,6 +4,14 @@
 // one-shots: alSourcePlay on a playing source restarts it, so overlapping one-shots need
 // voices of their own. The pool follows the source's gain and pitch.
 //
+// Nothing stops dead: a voice that is stopped, replaced or destroyed while it sounds leaves
+// the source and fades out on its own (a tail) over the source's fade-out time, and a
+// source with a fade-in comes in from silence. Fades advance with the rendered sound
+// (loopback) or with game time (sound card).
+//
+// Placed sources sound from a world point: OpenAL's axes are right-handed, ours left-handed,
+// so every position and direction crosses over with z negated.
+//
 // Nothing clips: the loopback mix is float and unclamped, and goes through our MixLimiter
 // (ceiling -1.5 dBFS) before it is captured; the sound card gets OpenAL Soft's own output
 // limiter, asked for explicitly, which holds its peaks at full scale. Below the limiters'
@@ -16,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +39,16 @@ namespace engine::audio {
 namespace {
 
 constexpr std::size_t kMaxOneShotVoices = 8;
+constexpr std::size_t kMaxTails = 48;  // beyond this the oldest tail ends at once
+// [Units: frames] the loopback renders in steps this short so fades move smoothly (5 ms).
+constexpr std::uint64_t kFadeStep = 240;
+// Placed sources: full level within this distance, half at twice it... [Units: m]
+constexpr float kReferenceDistance = 8.0f;
+constexpr float kMaxDistance = 250.0f;  // [Units: m] no quieter beyond
+
+std::array<ALfloat, 3> toAl(const Vec3& v) {
+  return {v[0], v[1], -v[2]};
+}
 
 class OpenAlBackend final : public AudioBackend {
  public:
@@ -43,6 +62,7 @@ class OpenAlBackend final : public AudioBackend {
   ~OpenAlBackend() override {
     makeCurrent();
     for (auto& [id, s] : sources_) release(s);
+    for (Tail& t : tails_) deleteVoice(t.voice);
     for (auto& [id, buffer] : buffers_) alDeleteBuffers(1, &buffer);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
@@ -110,7 +130,10 @@ class OpenAlBackend final : public AudioBackend {
     makeCurrent();
     const auto it = sources_.find(id);
     if (it == sources_.end()) return;
-    release(it->second);
+    Source& s = it->second;
+    if (s.main) fadeAway(s, s.main);
+    for (OneShot& o : s.oneShots) fadeAway(s, o.voice);
+    release(s);
     sources_.erase(it);
   }
 
@@ -119,13 +142,14 @@ class OpenAlBackend final : public AudioBackend {
     Source& s = sources_.at(id);
     if (!s.main) return;
     // A playing source cannot change its buffer: the new clip starts stopped.
-    alSourceStop(s.main);
+    s.main = replaced(s, s.main);
     alSourcei(s.main, AL_BUFFER, ALint(bufferOf(clip)));
   }
 
   void setLoop(SourceId id, bool loop) override {
     makeCurrent();
-    const Source& s = sources_.at(id);
+    Source& s = sources_.at(id);
+    s.loop = loop;
     if (s.main) alSourcei(s.main, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   }
 
@@ -133,8 +157,24 @@ class OpenAlBackend final : public AudioBackend {
     makeCurrent();
     Source& s = sources_.at(id);
     s.volume = volume;
-    if (s.main) alSourcef(s.main, AL_GAIN, volume);
+    if (s.main) alSourcef(s.main, AL_GAIN, mainGain(s));
     for (const OneShot& o : s.oneShots) alSourcef(o.voice, AL_GAIN, volume * o.scale);
+  }
+
+  void setPlacement(SourceId id, bool placed, const Vec3& position) override {
+    makeCurrent();
+    Source& s = sources_.at(id);
+    s.placed = placed;
+    s.position = position;
+    if (s.main) place(s.main, placed, position);
+    for (const OneShot& o : s.oneShots)
+      if (!o.fixed) place(o.voice, placed, position);
+  }
+
+  void setFades(SourceId id, float inSeconds, float outSeconds) override {
+    Source& s = sources_.at(id);
+    s.fadeIn = inSeconds;
+    s.fadeOut = outSeconds;
   }
 
   void setPitch(SourceId id, float pitch) override {
@@ -147,20 +187,33 @@ class OpenAlBackend final : public AudioBackend {
 
   void play(SourceId id) override {
     makeCurrent();
-    const Source& s = sources_.at(id);
+    Source& s = sources_.at(id);
     ALint buffer = 0;
     if (s.main) alGetSourcei(s.main, AL_BUFFER, &buffer);
-    if (buffer) alSourcePlay(s.main);
+    if (!buffer) return;
+    // A restart lets the sounding playback fade while the new one begins.
+    s.main = replaced(s, s.main);
+    s.fadeInLeft = s.fadeIn;
+    alSourcef(s.main, AL_GAIN, mainGain(s));
+    alSourcePlay(s.main);
   }
 
   void stop(SourceId id) override {
     makeCurrent();
-    const Source& s = sources_.at(id);
-    if (s.main) alSourceStop(s.main);
-    for (const OneShot& o : s.oneShots) alSourceStop(o.voice);
+    Source& s = sources_.at(id);
+    if (s.main) s.main = replaced(s, s.main);
+    for (OneShot& o : s.oneShots) o.voice = replaced(s, o.voice);
   }
 
   void playOneShot(SourceId id, ClipId clip, float volumeScale) override {
+    startOneShot(id, clip, volumeScale, nullptr);
+  }
+
+  void playOneShotAt(SourceId id, ClipId clip, float volumeScale, const Vec3& at) override {
+    startOneShot(id, clip, volumeScale, &at);
+  }
+
+  void startOneShot(SourceId id, ClipId clip, float volumeScale, const Vec3* at) {
     makeCurrent();
     const ALuint buffer = bufferOf(clip);
     if (!buffer) return;
@@ -184,7 +237,10 @@ class OpenAlBackend final : public AudioBackend {
     if (!slot) return;
     slot->scale = volumeScale;
     slot->serial = ++serial_;
-    alSourceStop(slot->voice);
+    slot->voice = replaced(s, slot->voice);
+    if (!slot->voice) return;
+    slot->fixed = at != nullptr;
+    place(slot->voice, at || s.placed, at ? *at : s.position);
     alSourcei(slot->voice, AL_BUFFER, ALint(buffer));
     alSourcef(slot->voice, AL_GAIN, s.volume * volumeScale);
     alSourcef(slot->voice, AL_PITCH, s.pitch);
@@ -213,10 +269,19 @@ class OpenAlBackend final : public AudioBackend {
 
   void setListener(const AudioListener& l) override {
     makeCurrent();
-    alListenerfv(AL_POSITION, l.position.data());
-    const ALfloat orientation[6] = {l.forward[0], l.forward[1], l.forward[2],
-                                    l.up[0],      l.up[1],      l.up[2]};
+    alListenerfv(AL_POSITION, toAl(l.position).data());
+    const auto f = toAl(l.forward), u = toAl(l.up);
+    const ALfloat orientation[6] = {f[0], f[1], f[2], u[0], u[1], u[2]};
     alListenerfv(AL_ORIENTATION, orientation);
+  }
+
+  void setTime(double gameTime) override {
+    // The loopback's fades follow the sound it renders; the sound card's follow game time.
+    const double dt = gameTime - lastTime_;
+    lastTime_ = gameTime;
+    if (render_ || dt <= 0.0) return;
+    makeCurrent();
+    advanceFades(std::min(dt, 0.25));
   }
 
   void renderFrames(float seconds) override {
@@ -228,7 +293,7 @@ class OpenAlBackend final : public AudioBackend {
     constexpr std::uint64_t kChunk = 4096;
     std::vector<float> chunk;
     while (framesRendered_ < target) {
-      const std::uint64_t n = std::min(kChunk, target - framesRendered_);
+      const std::uint64_t n = std::min(fading() ? kFadeStep : kChunk, target - framesRendered_);
       chunk.resize(n * 2);
       render_(device_, chunk.data(), ALCsizei(n));
       limiter_.process(chunk);
@@ -239,6 +304,7 @@ class OpenAlBackend final : public AudioBackend {
         captured_.insert(captured_.end(), chunk.begin(), chunk.end());
       }
       framesRendered_ += n;
+      advanceFades(double(n) / kLoopbackRate);
     }
   }
 
@@ -261,13 +327,117 @@ class OpenAlBackend final : public AudioBackend {
     ALuint voice = 0;
     float scale = 1.0f;
     std::uint64_t serial = 0;
+    bool fixed = false;  // sounds from its own point, not the source's
   };
   struct Source {
     ALuint main = 0;
     std::vector<OneShot> oneShots;
     float volume = 1.0f;
     float pitch = 1.0f;
+    bool loop = false;
+    bool placed = false;
+    Vec3 position{0.0f, 0.0f, 0.0f};
+    float fadeIn = 0.0f;      // [Units: s]
+    float fadeOut = 0.0f;     // [Units: s]
+    double fadeInLeft = 0.0;  // [Units: s] of the main voice's fade-in still to come
   };
+  // A voice let go while it sounded, fading to silence on its own.
+  struct Tail {
+    ALuint voice = 0;
+    float gain = 0.0f;  // at the start of the fade
+    double left = 0.0, total = 0.0;
+  };
+
+  // The main voice's gain: the source's volume, times its fade-in so far (a quarter sine:
+  // quickly audible, so a fade-in after a jingle leaves no hole, and smooth at the top).
+  static float mainGain(const Source& s) {
+    if (s.fadeIn <= 0.0f || s.fadeInLeft <= 0.0) return s.volume;
+    const double x = 1.0 - s.fadeInLeft / s.fadeIn;
+    return s.volume * float(std::sin(x * 1.5707963267948966));
+  }
+
+  bool fading() const {
+    if (!tails_.empty()) return true;
+    for (const auto& [id, s] : sources_)
+      if (s.fadeInLeft > 0.0) return true;
+    return false;
+  }
+
+  void advanceFades(double seconds) {
+    for (auto& [id, s] : sources_) {
+      if (s.fadeInLeft <= 0.0) continue;
+      s.fadeInLeft = std::max(0.0, s.fadeInLeft - seconds);
+      if (s.main) alSourcef(s.main, AL_GAIN, mainGain(s));
+    }
+    for (Tail& t : tails_) {
+      t.left -= seconds;
+      const double x = std::max(0.0, t.left / t.total);
+      alSourcef(t.voice, AL_GAIN, t.gain * float(x * x));
+    }
+    std::erase_if(tails_, [](const Tail& t) {
+      if (t.left > 0.0 && playing(t.voice)) return false;
+      deleteVoice(t.voice);
+      return true;
+    });
+  }
+
+  // The voice to go on with in place of `voice`: the same one, stopped, when it was silent
+  // or the source cuts at once; else a fresh one set up alike, the old one left to fade.
+  ALuint replaced(const Source& s, ALuint voice) {
+    if (!voice) return voice;
+    if (s.fadeOut <= 0.0f || !playing(voice)) {
+      alSourceStop(voice);
+      return voice;
+    }
+    const ALuint fresh = newVoice();
+    if (!fresh) {
+      alSourceStop(voice);
+      return voice;
+    }
+    ALint buffer = 0, looping = AL_FALSE;
+    alGetSourcei(voice, AL_BUFFER, &buffer);
+    alGetSourcei(voice, AL_LOOPING, &looping);
+    alSourcei(fresh, AL_BUFFER, buffer);
+    alSourcei(fresh, AL_LOOPING, looping);
+    alSourcef(fresh, AL_PITCH, s.pitch);
+    alSourcef(fresh, AL_GAIN, s.volume);
+    place(fresh, s.placed, s.position);
+    fadeAway(s, voice);
+    return fresh;
+  }
+
+  // Hands a sounding voice over to the tails; a silent one is simply deleted by the caller.
+  void fadeAway(const Source& s, ALuint& voice) {
+    if (!voice || s.fadeOut <= 0.0f || !playing(voice)) return;
+    if (tails_.size() >= kMaxTails) {
+      deleteVoice(tails_.front().voice);
+      tails_.erase(tails_.begin());
+    }
+    ALfloat gain = 0.0f;
+    alGetSourcef(voice, AL_GAIN, &gain);
+    tails_.push_back(Tail{voice, gain, s.fadeOut, s.fadeOut});
+    voice = 0;
+  }
+
+  static void place(ALuint voice, bool placed, const Vec3& position) {
+    if (!placed) {
+      alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
+      alSource3f(voice, AL_POSITION, 0.0f, 0.0f, 0.0f);
+      alSourcef(voice, AL_ROLLOFF_FACTOR, 0.0f);
+      return;
+    }
+    alSourcei(voice, AL_SOURCE_RELATIVE, AL_FALSE);
+    alSourcefv(voice, AL_POSITION, toAl(position).data());
+    alSourcef(voice, AL_REFERENCE_DISTANCE, kReferenceDistance);
+    alSourcef(voice, AL_MAX_DISTANCE, kMaxDistance);
+    alSourcef(voice, AL_ROLLOFF_FACTOR, 1.0f);
+  }
+
+  static void deleteVoice(ALuint voice) {
+    if (!voice) return;
+    alSourceStop(voice);
+    alDeleteSources(1, &voice);
+  }
 
   // Several devices may be alive (a test may hold two); each call makes its own current.
   void makeCurrent() const {
@@ -279,10 +449,8 @@ class OpenAlBackend final : public AudioBackend {
     ALuint v = 0;
     alGenSources(1, &v);
     if (alGetError() != AL_NO_ERROR) return 0;  // out of voices: this one stays silent
-    // 2D: the source sits on the listener and never fades with distance.
-    alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(v, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alSourcef(v, AL_ROLLOFF_FACTOR, 0.0f);
+    // Flat until placed: the source sits on the listener and never fades with distance.
+    place(v, false, {});
     // Stereo clips (the music) go to the left and right outputs as they are, not through
     // virtual speakers that would blur and soften them.
     if (directChannels_) alSourcei(v, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
@@ -296,14 +464,8 @@ class OpenAlBackend final : public AudioBackend {
   }
 
   static void release(Source& s) {
-    if (s.main) {
-      alSourceStop(s.main);
-      alDeleteSources(1, &s.main);
-    }
-    for (OneShot& o : s.oneShots) {
-      alSourceStop(o.voice);
-      alDeleteSources(1, &o.voice);
-    }
+    deleteVoice(s.main);
+    for (OneShot& o : s.oneShots) deleteVoice(o.voice);
   }
 
   ALuint bufferOf(ClipId clip) const {
@@ -320,6 +482,8 @@ class OpenAlBackend final : public AudioBackend {
   std::unordered_map<ClipId, ALuint> buffers_;
   std::unordered_map<SourceId, Source> sources_;
   std::uint64_t serial_ = 0;
+  std::vector<Tail> tails_;
+  double lastTime_ = 0.0;
 
   SoundFileWriter out_;
   bool finished_ = false;

@@ -56,6 +56,12 @@ class RecordingBackend final : public AudioBackend {
   void playOneShot(SourceId id, ClipId clip, float volumeScale) override {
     log(id, AudioOp::PlayOneShot, clipName(clip), sources_.at(id).volume * volumeScale);
   }
+  void playOneShotAt(SourceId id, ClipId clip, float volumeScale, const Vec3& at) override {
+    playOneShot(id, clip, volumeScale);
+    if (!keepLog_) return;
+    log_.back().placed = true;
+    log_.back().at = at;
+  }
   bool isPlaying(SourceId id) const override { return sources_.at(id).playing; }
   double playbackPosition(SourceId id) const override { return sources_.at(id).position; }
   void setPlaybackPosition(SourceId id, double seconds) override {

@@ -35,6 +35,13 @@ class Canvas : public Component {
   float minScale = 0.5f;            // [Limit: > 0]
   float maxScale = 1.0f;            // [Limit: >= minScale]
   float maxDistance = 500.0f;       // [Units: m] [Limit: > 0] hidden beyond
+  // [Units: px] while the point it hangs on is in the window, the canvas is kept at least this
+  // far inside the window's edges (a plate over a racer by the edge is not cut off); < 0: it
+  // may run off the window.
+  float screenMargin = -1.0f;
+  // World canvases that yield are not drawn while a nearer one that yields too covers any of
+  // them on the screen (signs over a course at different depths never pile up).
+  bool yieldToNearer = false;
 
   // Pixels per canvas unit for a window of `size` pixels.
   float scaleFactor(glm::vec2 size) const;

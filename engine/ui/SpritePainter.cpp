@@ -225,18 +225,27 @@ std::unique_ptr<Sprite> SpritePainter::roundedPanel(int width, int height, float
   return s;
 }
 
-std::unique_ptr<Sprite> SpritePainter::band(int width, int height, float fade, glm::vec4 fill) {
+std::unique_ptr<Sprite> SpritePainter::band(int width, int height, float fade, glm::vec4 fill,
+                                            float fadeTop, float fadeBottom) {
   fade = std::clamp(fade, 0.0f, float(std::max(width, 1)) * 0.5f);
+  const float tall = float(std::max(height, 1));
+  fadeTop = std::clamp(fadeTop, 0.0f, tall);
+  fadeBottom = std::clamp(fadeBottom, 0.0f, tall - fadeTop);
   auto s = made("band", width, height, [=](Sprite& s) {
-    const float w = float(s.width());
-    paint(s, fill, [&](glm::vec2 p) {
-      if (fade <= 0.0f) return 1.0f;
-      const float edge = std::min(p.x, w - p.x) / fade;
-      const float t = std::clamp(edge, 0.0f, 1.0f);
+    const float w = float(s.width()), h = float(s.height());
+    auto smooth = [](float distance, float over) {
+      if (over <= 0.0f) return 1.0f;
+      const float t = std::clamp(distance / over, 0.0f, 1.0f);
       return t * t * (3.0f - 2.0f * t);
+    };
+    paint(s, fill, [&](glm::vec2 p) {
+      // Rows run top to bottom.
+      return smooth(std::min(p.x, w - p.x), fade) * smooth(p.y, fadeTop) *
+             smooth(h - p.y, fadeBottom);
     });
   });
-  s->border = glm::vec4(std::ceil(fade), 0.0f, std::ceil(fade), 0.0f);
+  s->border =
+      glm::vec4(std::ceil(fade), std::ceil(fadeBottom), std::ceil(fade), std::ceil(fadeTop));
   return s;
 }
 
@@ -305,8 +314,9 @@ std::unique_ptr<Sprite> SpritePainter::face(int size, FaceExpression expression,
         break;
       case FaceExpression::Surprised:
         discBox({c.x, mouthY}, r * 0.16f, lo, hi);
-        paintWithin(s, lo, hi, ink,
-                    [&](glm::vec2 p) { return coverage(circle(p, {c.x, mouthY}, r * 0.16f)); });
+        paintWithin(s, lo, hi, ink, [&](glm::vec2 p) {
+          return coverage(circle(p, {c.x, mouthY}, r * 0.16f));
+        });
         return;
     }
     for (int i = 0; i <= 16; ++i) {
@@ -332,8 +342,7 @@ std::unique_ptr<Sprite> SpritePainter::stickerText(const Font* font, std::string
   const int pad =
       int(std::ceil(grow + std::max(std::abs(shadowShift.x), std::abs(shadowShift.y)))) + 2;
   const glm::ivec2 size = font->lineBox(text, px, pad);
-  auto painter = [font, text = std::string(text), px, style, grow, shadowShift,
-                  pad](Sprite& s) {
+  auto painter = [font, text = std::string(text), px, style, grow, shadowShift, pad](Sprite& s) {
     const std::unique_ptr<Sprite> glyphs = font->rasterizeLine(text, px, pad);
     const int w = glyphs->width(), h = glyphs->height();
     std::vector<float> fill(size_t(w) * size_t(h));

@@ -17,7 +17,7 @@ enum class FaceExpression { Happy, Sad, Neutral, Surprised };
 struct StickerStyle {
   glm::vec4 fill{1.0f};
   glm::vec4 outline{0.0f, 0.0f, 0.0f, 1.0f};
-  float outlineWidth = 8.0f;                        // [Units: px] [Limit: >= 0]
+  float outlineWidth = 8.0f;  // [Units: px] [Limit: >= 0]
   glm::vec4 shadow{0.0f, 0.0f, 0.0f, 0.45f};
   glm::vec2 shadowOffset{5.0f, 6.0f};  // [Units: px, y down]
 };
@@ -35,8 +35,10 @@ class SpritePainter {
                                               glm::vec4 fill = kShade, glm::vec4 edge = kWhite,
                                               float edgeWidth = 2.0f);
   // A horizontal strip whose ends fade out over `fade` px, behind big messages; sliced
-  // horizontally.
-  static std::unique_ptr<Sprite> band(int width, int height, float fade, glm::vec4 fill = kShade);
+  // horizontally. `fadeTop` and `fadeBottom` [Units: px] soften its long edges the same way
+  // (sliced too, so a stretched band keeps them that wide): a dimming with no hard line.
+  static std::unique_ptr<Sprite> band(int width, int height, float fade, glm::vec4 fill = kShade,
+                                      float fadeTop = 0.0f, float fadeBottom = 0.0f);
   // An arrow pointing right (mirror the element for left), with an outline.
   static std::unique_ptr<Sprite> arrow(int size, glm::vec4 fill = kWhite,
                                        glm::vec4 outline = kBlack, float outlineWidth = 4.0f);

@@ -35,7 +35,28 @@ void UiLayout::build(Runtime& runtime, glm::vec2 windowSize, const Camera* camer
       return a.canvas->sortOrder < b.canvas->sortOrder;
     return a.depth > b.depth;
   });
+  dropCovered();
   for (const Root& r : roots_) walk(r.canvas->object(), *r.canvas, r.frame, 1.0f, true, true, true);
+}
+
+// Nearest first: a yielding world canvas that meets one already kept is left out.
+void UiLayout::dropCovered() {
+  std::vector<const Root*> kept;
+  std::vector<bool> drop(roots_.size(), false);
+  for (size_t k = roots_.size(); k-- > 0;) {
+    const Root& r = roots_[k];
+    if (r.canvas->mode != CanvasMode::WorldSpace || !r.canvas->yieldToNearer) continue;
+    const glm::vec2 lo = r.frame.origin, hi = lo + r.frame.size * r.frame.pxPerUnit;
+    for (const Root* n : kept) {
+      const glm::vec2 nlo = n->frame.origin, nhi = nlo + n->frame.size * n->frame.pxPerUnit;
+      if (lo.x < nhi.x && nlo.x < hi.x && lo.y < nhi.y && nlo.y < hi.y) drop[k] = true;
+    }
+    if (!drop[k]) kept.push_back(&r);
+  }
+  size_t out = 0;
+  for (size_t k = 0; k < roots_.size(); ++k)
+    if (!drop[k]) roots_[out++] = roots_[k];
+  roots_.resize(out);
 }
 
 bool UiLayout::rootFrame(Canvas& canvas, glm::vec2 windowSize, const Camera* camera,
@@ -62,6 +83,14 @@ bool UiLayout::rootFrame(Canvas& canvas, glm::vec2 windowSize, const Camera* cam
   f.pivot = rect ? rect->pivot : glm::vec2(0.5f);
   f.pxPerUnit = glm::vec2(scale * canvas.depthScale(p->z));
   f.origin = at - f.size * f.pivot * f.pxPerUnit;
+  const bool pointInWindow =
+      at.x >= 0.0f && at.x <= windowSize.x && at.y >= 0.0f && at.y <= windowSize.y;
+  if (canvas.screenMargin >= 0.0f && pointInWindow) {
+    const glm::vec2 extent = f.size * f.pxPerUnit;
+    const glm::vec2 lo(canvas.screenMargin), hi = windowSize - extent - canvas.screenMargin;
+    // A canvas wider than the window keeps its pivot's side in; no clamp flips it.
+    f.origin = glm::clamp(f.origin, glm::min(lo, hi), glm::max(lo, hi));
+  }
   out.depth = p->z;
   return true;
 }

@@ -34,6 +34,7 @@ class UiLayout {
     size_t order;
   };
   bool rootFrame(Canvas& canvas, glm::vec2 windowSize, const Camera* camera, Root& out) const;
+  void dropCovered();
   void walk(SceneObject& object, Canvas& canvas, const LayoutFrame& parent, float alpha,
             bool interactable, bool blocks, bool isRoot);
 

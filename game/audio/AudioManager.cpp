@@ -86,6 +86,22 @@ void AudioManager::PlayNitroSound() {
   once(anotherSfxSource, nitroSfx);
 }
 
+void AudioManager::onceAt(Clip clip, const glm::vec3& where) {
+  if (anotherSfxSource) anotherSfxSource->playOneShotAt(clip, where);
+}
+void AudioManager::PlayKickSound(const glm::vec3& where) {
+  onceAt(kickSound, where);
+}
+void AudioManager::PlaySplashSound(const glm::vec3& where) {
+  onceAt(splashSound, where);
+}
+void AudioManager::PlayNitroSound(const glm::vec3& where) {
+  onceAt(nitroSfx, where);
+}
+void AudioManager::PlayBuoySound(const glm::vec3& where) {
+  onceAt(buoySound, where);
+}
+
 void AudioManager::ResetSfxVolumes() {
   if (sfxSource) sfxSource->setVolume(kRaceSfxVolume);
   if (extraSfxSource) extraSfxSource->setVolume(kRaceSfxVolume);

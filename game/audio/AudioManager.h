@@ -3,6 +3,8 @@
 // count-down index and the end-of-race fade. It survives level loads.
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/audio/AudioSource.h"
 #include "game/core/Singleton.h"
 
@@ -24,7 +26,7 @@ class AudioManager : public Utilities::Singleton<AudioManager> {
   Source* anotherSfxSource = nullptr;  // race one-shots
   Clip musicClip = 0, winMusic = 0, failMusic = 0, buttonClickSfx = 0, trovaleskSfx = 0,
        waterSound = 0, engineSound = 0, lapSound = 0, nitroSfx = 0, kickSound = 0, splashSound = 0,
-       bumpSound = 0;
+       bumpSound = 0, buoySound = 0;
   std::vector<Clip> countDown;  // "3", "2", "1", "GO!"
 
   void PlayMusic(bool isPlaying);
@@ -42,6 +44,12 @@ class AudioManager : public Utilities::Singleton<AudioManager> {
   void PlayLapSound();
   void PlaySplashSound();
   void PlayNitroSound();
+  // The same race one-shots, heard from where they happen (a kick where the rival is).
+  void PlayKickSound(const glm::vec3& where);
+  void PlaySplashSound(const glm::vec3& where);
+  void PlayNitroSound(const glm::vec3& where);
+  // A buoy or barrel knocked by the player's craft, where it stands.
+  void PlayBuoySound(const glm::vec3& where);
   void ResetSfxVolumes();
   void PlaySpeedDown();
 
@@ -50,6 +58,7 @@ class AudioManager : public Utilities::Singleton<AudioManager> {
  private:
   engine::Routine EndSpeedDownRoutine();
   static void once(Source* source, Clip clip);
+  void onceAt(Clip clip, const glm::vec3& where);
 
   int _countDownIndex = 0;
 };

@@ -1,5 +1,7 @@
 #include "game/diagnostics/PerfomanceStats.h"
 
+#include <chrono>
+
 #include "engine/core/Format.h"
 #include "engine/core/ProcessMemory.h"
 #include "engine/core/Time.h"
@@ -31,10 +33,19 @@ void PerfomanceStats::onCreate() {
   samples.reserve(static_cast<size_t>(totalSamples) + 1);
   if (!allocatedMemory) allocatedMemory = engine::processAllocatedBytes;
   if (!graphicsMemory) graphicsMemory = engine::render::gpuBytesAllocated;
+  if (!wallClock) {
+    wallClock = [] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+    };
+  }
 }
 
 void PerfomanceStats::onUpdate() {
-  samples.insert(samples.begin(), time().deltaTime);
+  const double now = wallClock();
+  samples.insert(samples.begin(), _lastClock < 0.0 ? time().realDeltaTime
+                                                   : static_cast<float>(now - _lastClock));
+  _lastClock = now;
   if (samples.size() > static_cast<size_t>(totalSamples)) samples.pop_back();
   if (!frametimeDisplay) return;
   frametimeDisplay->text = Lines(samples, allocatedMemory ? allocatedMemory() : 0,

@@ -7,7 +7,9 @@
 //   Total Memory:84.21Mbs
 //   GPU Memory:31.05Mbs
 //
-// ("Mbs" are millions of bytes.) Nothing calls it; a scene or the app places it.
+// ("Mbs" are millions of bytes.) The frame times are the wall clock's, not game time's: a
+// run that steps game time by a fixed 1/60 s (a screenshot run) still shows how long its
+// frames really took. Nothing calls it; a scene or the app places it.
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -30,6 +32,10 @@ class PerfomanceStats : public engine::Component {
   // renderer's GPU ledger unless a test or a tool puts other counters here.
   std::function<uint64_t()> allocatedMemory;
   std::function<uint64_t()> graphicsMemory;
+  // [Units: s] a steady clock (the process's own unless a test puts another here), read once
+  // per frame: each frame's time is its step (the first frame, with no step yet, counts the
+  // runtime's own frame time).
+  std::function<double()> wallClock;
 
   // The three lines for frame times `samples` [Units: s] (any order; empty or all zero
   // reads as 0 ms and 0 fps), `allocated` and `graphics` bytes.
@@ -44,6 +50,7 @@ class PerfomanceStats : public engine::Component {
  private:
   std::vector<float> samples;  // [Units: s] newest first, at most totalSamples
   int totalSamples = 250;      // [Limit: >= 1] frame times kept
+  double _lastClock = -1.0;    // [Units: s] the wall clock at the previous frame, < 0 before
 };
 
 }  // namespace Utilities

@@ -352,7 +352,7 @@ void PlayerMovementAlt::SetOnAirDown() {
   onAir = false;
   play(_splash);
   audio().PlayWaterSound();
-  audio().PlaySplashSound();
+  audio().PlaySplashSound(transform().position());
   hub().OnONPlayerOnAir(false);
 }
 
@@ -385,6 +385,7 @@ void PlayerMovementAlt::CheckForOpponent() {
     if (s < 0.0f) _surferAnimator->setTrigger(_kickLeftHash);
   }
   callLater(&PlayerMovementAlt::ReleaseKick, kKickCooldown);
+  _kicked = engine::Handle<engine::SceneObject>(&opponent);
   callLater(&PlayerMovementAlt::PlayKickSound, kKickSoundDelay);
 }
 
@@ -392,8 +393,13 @@ void PlayerMovementAlt::ReleaseKick() {
   _hasKicked = false;
 }
 
+// From the rival who took it, where it is by now.
 void PlayerMovementAlt::PlayKickSound() {
-  audio().PlayKickSound();
+  if (engine::SceneObject* kicked = _kicked.get()) {
+    audio().PlayKickSound(kicked->transform().position());
+  } else {
+    audio().PlayKickSound();
+  }
 }
 
 }  // namespace Player

@@ -7,6 +7,7 @@
 
 #include "engine/anim/ParameterId.h"
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "game/race/PositionTrackerSO.h"
 
 namespace engine {
@@ -146,6 +147,7 @@ class PlayerMovementAlt : public engine::Component {
   bool _guideSpeedChange = false;
   engine::RoutineHandle _offGuideRoutine;
   bool _hasKicked = false;
+  engine::Handle<engine::SceneObject> _kicked;  // whose kick sound is still to come
   bool _buoyHit = false;
   float _nextCheck = 0.0f;
   engine::anim::Animator* _surferAnimator = nullptr;

@@ -8,7 +8,7 @@ namespace Utilities {
 
 void NitrousOxide::onTriggerEnter(engine::Collider& other) {
   if (!other.object().getComponent<Player::PlayerMovementAlt>()) return;
-  Managers::AudioManager::Instance()->PlayNitroSound();
+  Managers::AudioManager::Instance()->PlayNitroSound(transform().position());
   callLater(&NitrousOxide::TurnOff, 0.1f);
 }
 

@@ -1,6 +1,7 @@
 #include "game/race/Obstacle.h"
 
 #include "engine/physics/Collider.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/EventManager.h"
 #include "game/player/PlayerMovementAlt.h"
 
@@ -10,6 +11,8 @@ void Obstacle::onTriggerEnter(engine::Collider& other) {
   if (_alreadyHit || !other.object().getComponent<Player::PlayerMovementAlt>()) return;
   _alreadyHit = true;
   Managers::EventManager::Instance()->OnONPlayerHitObstacle(transform().position());
+  if (auto* audio = Managers::AudioManager::Instance())
+    audio->PlayBuoySound(transform().position());
   object().setActive(false);
 }
 

@@ -16,7 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "game/audio/AudioManager.h"
-#include "game/audio/FailScreenLoop.h"
+#include "game/audio/EndScreenLoop.h"
 
 using engine::audio::AudioClip;
 using engine::audio::AudioDevice;
@@ -192,12 +192,12 @@ TEST(AudioAssets, EveryClipOfTheCatalogueReachesTheFieldThatPlaysIt) {
   content::loadAudioClips(audio, WR_ASSET_DIR);
   content::buildAudioManager(r);
   const auto& m = *Managers::AudioManager::Instance();
-  const auto* loop = r.findComponent<Managers::FailScreenLoop>();
+  const auto* loop = r.findComponent<Managers::EndScreenLoop>();
   ASSERT_NE(loop, nullptr);
   std::vector<engine::audio::ClipId> filled = {
-      m.musicClip,   m.winMusic, m.failMusic, m.buttonClickSfx, m.trovaleskSfx, m.waterSound,
-      m.engineSound, m.lapSound, m.nitroSfx,  m.kickSound,      m.splashSound,  m.bumpSound,
-      loop->loopClip};
+      m.musicClip,   m.winMusic,    m.failMusic,   m.buttonClickSfx, m.trovaleskSfx,
+      m.waterSound,  m.engineSound, m.lapSound,    m.nitroSfx,       m.kickSound,
+      m.splashSound, m.bumpSound,   m.buoySound,   loop->loopClip};
   filled.insert(filled.end(), m.countDown.begin(), m.countDown.end());
   std::vector<engine::audio::ClipId> catalogue;
   for (const auto& recipe : content::audio::clipCatalogue())

@@ -8,6 +8,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpritePainter.h"
 #include "game/ui/JoystickView.h"
+#include "game/ui/PortraitPlacement.h"
 
 namespace content::hud {
 
@@ -27,6 +28,10 @@ void buildJoystick(HudBuild& b) {
   stick.addComponent<engine::input::Joystick>();
   stick.addComponent<UI::JoystickView>();
   b.hud.joystick = &stick;
+  // In portrait the speed bar keeps clear of the ring, whatever the HUD's size or side.
+  if (auto* bar = b.canvas.findChild("SpeedBar"))
+    if (auto* placement = bar->getComponent<UI::PortraitPlacement>())
+      placement->clearOf = stick.getComponent<engine::ui::UiRect>();
 }
 
 }  // namespace content::hud

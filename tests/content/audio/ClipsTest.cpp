@@ -111,6 +111,7 @@ const ClipExpectation kExpected[] = {
     {"countdown_1", 1, 0.1, 0.5},   {"countdown_go", 1, 0.4, 1.5},
     {"kick", 1, 0.1, 0.8},          {"splash", 1, 0.3, 1.5},
     {"bump", 1, 0.1, 0.6},
+    {"buoy", 1, 0.1, 0.8},
 };
 
 TEST(Clips, CatalogueHoldsExactlyTheClipsTheGameLoads) {
@@ -211,7 +212,8 @@ TEST(Clips, LevelMusicHasABreakdownAndABeat) {
 
 TEST(Clips, MusicSitsBelowTheEffects) {
   const double music = rms(channel(rendered("music_level"), 0));
-  for (const char* effect : {"lap", "nitro", "kick", "splash", "bump", "countdown_3", "countdown_go"}) {
+  for (const char* effect :
+       {"lap", "nitro", "kick", "splash", "bump", "buoy", "countdown_3", "countdown_go"}) {
     SCOPED_TRACE(effect);
     EXPECT_LT(music, loudestWindowRms(channel(rendered(effect), 0)));
   }

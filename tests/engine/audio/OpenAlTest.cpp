@@ -145,7 +145,8 @@ TEST(Loopback, OneShotsOverlapFollowTheSourceAndStopWithIt) {
 
   audio.stop(s);
   audio.renderFrames(0.2f);
-  EXPECT_LT(rms(left(audio.captured(), 0.72, 0.9)), 1e-4);
+  // Silent once the stop's few milliseconds of fade have passed.
+  EXPECT_LT(rms(left(audio.captured(), 0.75, 0.9)), 1e-4);
 }
 
 // Interleaved stereo tone, the same on both sides.
@@ -190,6 +191,167 @@ TEST(Loopback, LoudSoundsTogetherStayUnderTheCeilingAndQuietOnesPassAsTheyAre) {
         std::max(worst, double(std::abs(out[2 * (f + lag)] - 0.4f * quietClip.samples()[2 * f])));
   }
   EXPECT_LT(worst, 1e-5);
+}
+
+// Both channels of the interleaved capture between two times.
+std::vector<double> channel(std::span<const float> stereo, int side, double from, double to) {
+  std::vector<double> out;
+  for (std::size_t f = std::size_t(from * kRate); f < std::size_t(to * kRate); ++f)
+    out.push_back(stereo[2 * f + std::size_t(side)]);
+  return out;
+}
+
+// The world is left-handed (+x right when looking along +z); OpenAL's is not. A rival on the
+// camera's right must be heard on the right, whichever way the camera faces, and quieter
+// the farther it is; a flat source stays centred wherever the listener goes.
+TEST(Loopback, PlacedSourcesSoundFromWhereTheyAreHeardFromTheListener) {
+  struct Case {
+    const char* what;
+    AudioListener ear;
+    Vec3 at;
+    int loudSide;  // 0 left, 1 right
+  };
+  const AudioListener north{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}};
+  const AudioListener east{{10, 0, 0}, {1, 0, 0}, {0, 1, 0}};  // turned right, moved
+  const std::vector<Case> cases = {
+      {"+x while looking along +z", north, {6, 0, 0}, 1},
+      {"-x while looking along +z", north, {-6, 0, 0}, 0},
+      {"-z while looking along +x", east, {10, 0, -6}, 1},
+      {"+z while looking along +x", east, {10, 0, 6}, 0},
+  };
+  for (const Case& c : cases) {
+    AudioDevice audio = loopback();
+    const SourceId s = audio.createSource();
+    audio.setClip(s, audio.addClip(sine("engine", 300.0, 1.0, 0.5f)));
+    audio.setLoop(s, true);
+    audio.setListener(c.ear);
+    audio.setPlacement(s, true, c.at);
+    audio.play(s);
+    audio.renderFrames(0.3f);
+    const auto out = audio.captured();
+    const double loud = rms(channel(out, c.loudSide, 0.1, 0.3));
+    const double quiet = rms(channel(out, 1 - c.loudSide, 0.1, 0.3));
+    EXPECT_GT(loud, 2.0 * quiet) << c.what;
+    EXPECT_GT(loud, 0.1) << c.what;
+  }
+
+  AudioDevice audio = loopback();
+  const ClipId tone = audio.addClip(sine("engine", 300.0, 1.0, 0.5f));
+  const SourceId near = audio.createSource(), far = audio.createSource(),
+                 flat = audio.createSource();
+  for (SourceId s : {near, far, flat}) {
+    audio.setClip(s, tone);
+    audio.setLoop(s, true);
+  }
+  audio.setListener(east);
+  audio.setPlacement(near, true, {10, 0, -6});
+  audio.setPlacement(far, true, {10, 0, -60});
+  audio.play(near);
+  audio.renderFrames(0.3f);
+  audio.stop(near);
+  audio.play(far);
+  audio.renderFrames(0.3f);
+  audio.stop(far);
+  audio.play(flat);
+  audio.renderFrames(0.3f);
+  const auto out = audio.captured();
+  EXPECT_LT(rms(channel(out, 1, 0.4, 0.6)), 0.3 * rms(channel(out, 1, 0.1, 0.3)));
+  EXPECT_NEAR(rms(channel(out, 0, 0.7, 0.9)), rms(channel(out, 1, 0.7, 0.9)), 1e-3);
+}
+
+// The loudest sample in the last millisecond before the first 10 ms of digital silence after
+// `from`, or 0 if the sound never falls silent: above 0.05 is a sound that stops dead.
+double edgeBeforeSilence(std::span<const float> stereo, double from) {
+  const std::size_t run = kRate / 100, look = kRate / 1000;
+  std::size_t silent = 0;
+  for (std::size_t f = std::size_t(from * kRate); f < stereo.size() / 2; ++f) {
+    silent = (stereo[2 * f] == 0.0f && stereo[2 * f + 1] == 0.0f) ? silent + 1 : 0;
+    if (silent < run) continue;
+    const std::size_t start = f + 1 - run;
+    double peak = 0.0;
+    for (std::size_t g = start - look; g < start; ++g)
+      peak = std::max({peak, std::abs(double(stereo[2 * g])), std::abs(double(stereo[2 * g + 1]))});
+    return peak;
+  }
+  return 0.0;
+}
+
+// Nothing stops dead: a stop, a new clip, a restart or the end of the source lets what was
+// sounding fade (a few milliseconds by default, the source's fade-out where it has one),
+// while the source goes on at once with what it does next.
+TEST(Loopback, StoppedReplacedAndDestroyedSoundsFadeInsteadOfStoppingDead) {
+  struct Case {
+    const char* what;
+    float fadeOut;
+    void (*end)(AudioDevice&, SourceId);
+    double silentBy;          // [Units: s] after the end
+    bool withOneShot = true;  // a new clip leaves the source's one-shots alone
+  };
+  const std::vector<Case> cases = {
+      {"stop", -1.0f, [](AudioDevice& a, SourceId s) { a.stop(s); }, 0.05},
+      {"destroy", -1.0f, [](AudioDevice& a, SourceId s) { a.destroySource(s); }, 0.05},
+      {"new clip", -1.0f, [](AudioDevice& a, SourceId s) { a.setClip(s, kNoClip); }, 0.05, false},
+      {"stop, long fade", 1.0f, [](AudioDevice& a, SourceId s) { a.stop(s); }, 1.05},
+      {"destroy, long fade", 1.0f, [](AudioDevice& a, SourceId s) { a.destroySource(s); }, 1.05},
+  };
+  for (const Case& c : cases) {
+    AudioDevice audio = loopback();
+    const SourceId s = audio.createSource();
+    if (c.fadeOut >= 0.0f) audio.setFades(s, 0.0f, c.fadeOut);
+    audio.setClip(s, audio.addClip(sine("loop", 200.0, 1.0, 0.8f)));
+    audio.setLoop(s, true);
+    audio.play(s);
+    if (c.withOneShot) audio.playOneShot(s, audio.addClip(sine("shot", 500.0, 2.0, 0.8f)));
+    for (int frame = 0; frame < 15; ++frame) audio.renderFrames(1.0f / 60.0f);
+    c.end(audio, s);
+    EXPECT_FALSE(audio.isPlaying(s)) << c.what;
+    for (int frame = 0; frame < 90; ++frame) audio.renderFrames(1.0f / 60.0f);
+    const auto out = audio.captured();
+    EXPECT_LT(edgeBeforeSilence(out, 0.25), 0.05) << c.what;
+    EXPECT_LT(rms(channel(out, 0, 0.25 + c.silentBy, 1.75)), 1e-4) << c.what;
+    // Still sounding just after the end: a fade, not a cut.
+    EXPECT_GT(rms(channel(out, 0, 0.25, 0.253)), 0.05) << c.what;
+  }
+
+  // A source that cuts at once, as before, is what the test above must catch.
+  AudioDevice audio = loopback();
+  const SourceId s = audio.createSource();
+  audio.setFades(s, 0.0f, 0.0f);
+  audio.setClip(s, audio.addClip(sine("loop", 200.0, 1.0, 0.8f)));
+  audio.setLoop(s, true);
+  audio.play(s);
+  audio.renderFrames(0.2f + 0.5f / 200.0f + 0.25f / 200.0f);  // stop near a crest
+  audio.stop(s);
+  audio.renderFrames(0.1f);
+  EXPECT_GT(edgeBeforeSilence(audio.captured(), 0.0), 0.05);
+}
+
+// Music changes: a restart of a fading source comes in from silence while the old playback
+// fades under it, so the level's loop never starts at full level and never leaves a hole.
+TEST(Loopback, AFadingSourceRestartsWithACrossfadeAndNoHole) {
+  AudioDevice audio = loopback();
+  const SourceId music = audio.createSource();
+  audio.setFades(music, 1.0f, 1.0f);
+  audio.setClip(music, audio.addClip(sine("old", 220.0, 1.0, 0.5f)));
+  audio.setLoop(music, true);
+  audio.play(music);
+  for (int frame = 0; frame < 120; ++frame) audio.renderFrames(1.0f / 60.0f);  // 2 s
+  audio.setClip(music, audio.addClip(sine("new", 330.0, 1.0, 0.5f)));
+  audio.play(music);
+  for (int frame = 0; frame < 120; ++frame) audio.renderFrames(1.0f / 60.0f);
+  const auto out = audio.captured();
+
+  // Comes in: quiet at first, full after its second.
+  const double full = magnitudeAt(left(out, 1.5, 1.9), 220.0);
+  EXPECT_NEAR(full, 0.5 * kCentre, 0.03);
+  EXPECT_LT(rms(left(out, 0.0, 0.05)), 0.1 * rms(left(out, 1.5, 1.9)));
+  // The old loop fades out over a second while the new one fades in.
+  EXPECT_GT(magnitudeAt(left(out, 2.2, 2.4), 220.0), 0.1 * full);
+  EXPECT_LT(magnitudeAt(left(out, 3.2, 3.6), 220.0), 0.02);
+  EXPECT_NEAR(magnitudeAt(left(out, 3.2, 3.6), 330.0), full, 0.05);
+  // No hole: every 50 ms of the change carries sound.
+  for (double t = 1.9; t < 3.2; t += 0.05)
+    EXPECT_GT(rms(left(out, t, t + 0.05)), 0.25 * rms(left(out, 1.5, 1.9))) << t;
 }
 
 TEST(Loopback, WritesTheMixToAWavFile) {

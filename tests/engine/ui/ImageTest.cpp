@@ -123,6 +123,29 @@ TEST(UiSpritePainter, PanelsHaveTransparentCornersANavyBodyAndAWhiteEdge) {
   EXPECT_GT(edge.w, 240);
 }
 
+// The success screen's dimming bands: solid over their body, clear at a faded long edge, and
+// no step from row to row sharper than the smooth fade (the hard line it once drew); the fade
+// is kept unstretched when the band is sliced to any height.
+TEST(UiSpritePainter, BandsCanFadeTheirLongEdgesWithoutAHardLine) {
+  const glm::vec4 navy{0.043f, 0.114f, 0.227f, 0.7f};
+  for (const bool fadeBelow : {true, false}) {
+    SCOPED_TRACE(fadeBelow ? "fades below" : "fades above");
+    const auto band =
+        SpritePainter::band(64, 128, 8, navy, fadeBelow ? 0.0f : 40.0f, fadeBelow ? 40.0f : 0.0f);
+    const int solid = fadeBelow ? 10 : 117, clear = fadeBelow ? 127 : 0;
+    EXPECT_EQ(band->rgba(32, solid).w, 179);
+    EXPECT_LT(band->rgba(32, clear).w, 3);
+    int steepest = 0;
+    for (int y = 1; y < 128; ++y)
+      steepest = std::max(steepest, std::abs(int(band->rgba(32, y).w) - int(band->rgba(32, y - 1).w)));
+    EXPECT_LE(steepest, 8) << "179 over 40 rows, eased: at most 1.5 x 179 / 40 a row";
+    EXPECT_EQ(band->border, fadeBelow ? glm::vec4(8, 40, 8, 0) : glm::vec4(8, 0, 8, 40));
+  }
+  // Without the long fades the rows are all alike, as before.
+  const auto plain = SpritePainter::band(64, 16, 8, navy);
+  EXPECT_EQ(plain->rgba(32, 0), plain->rgba(32, 15));
+}
+
 TEST(UiSpritePainter, ShapesPointAndFaceTheRightWay) {
   const auto arrow = SpritePainter::arrow(64);
   // Right-pointing: near the tip only the middle row is inked; near the tail both the

@@ -185,8 +185,72 @@ TEST(UiLayout, WorldCanvasesFollowTheProjectionAndStayReadable) {
     EXPECT_NEAR(rect.y + rect.height, 360, kTol) << "bottom edge on the projected point";
   }
 
+  // By the window's edge a plate with a margin stays whole inside it; once its point has left
+  // the window it goes with it.
+  canvas.screenMargin = 8.0f;
+  struct Edge {
+    glm::vec3 at;
+    float left, top;  // [Units: px] expected, window pixels with y down
+  };
+  const float tanHalf = std::tan(glm::radians(30.0f));  // the default 60 degrees, vertical
+  const float aspect = 1280.0f / 720.0f;
+  const float xAtEdge = 10.0f * tanHalf * aspect;  // the window's right edge at 10 m
+  const float yAtTop = 10.0f * tanHalf;
+  const Edge edges[] = {
+      {{xAtEdge * 0.98f, 0, 10}, 1280 - 8 - 120, 360 - 30},  // right edge
+      {{-xAtEdge * 0.98f, 0, 10}, 8, 360 - 30},              // left edge
+      {{0, yAtTop * 0.99f, 10}, 640 - 60, 8},                // top edge
+  };
+  for (const Edge& e : edges) {
+    plate.transform().setPosition(e.at);
+    ui.layout({1280, 720}, &camera);
+    const ScreenRect rect = root.screenRect();
+    EXPECT_NEAR(rect.x, e.left, 0.5f) << e.at.x;
+    EXPECT_NEAR(rect.y, e.top, 0.5f) << e.at.y;
+  }
+  plate.transform().setPosition({xAtEdge * 1.2f, 0, 10});
+  ui.layout({1280, 720}, &camera);
+  EXPECT_GT(root.screenRect().x, 1280.0f) << "off the window with its point";
+  canvas.screenMargin = -1.0f;
+
   // A window twice the camera's pixel size still puts the plate over the point.
   plate.transform().setPosition({0, 0, 10});
   ui.layout({2560, 1440}, &camera);
   EXPECT_NEAR(root.screenRect().centre().x, 1280, kTol);
+}
+
+// Signs over a course at different depths: where two that yield meet on the screen only the
+// nearer is drawn; apart, both are; one that does not yield is drawn whatever covers it.
+TEST(UiLayout, YieldingWorldCanvasesGiveWayToNearerOnesTheyMeet) {
+  Runtime r;
+  auto& camera = r.createObject("eye").addComponent<Camera>();
+  camera.pixelWidth = 1280;
+  camera.pixelHeight = 720;
+  auto sign = [&](const char* name, glm::vec3 at, bool yields) {
+    auto& o = r.createObject(name);
+    o.transform().setPosition(at);
+    auto& c = o.addComponent<Canvas>();
+    c.mode = CanvasMode::WorldSpace;
+    c.yieldToNearer = yields;
+    o.addComponent<UiRect>().sizeDelta = {200, 40};
+    return &o;
+  };
+  UiSystem& ui = UiSystem::of(r);
+  auto laidOut = [&](const SceneObject* o) {
+    for (const UiElement& e : ui.elements())
+      if (e.object == o) return true;
+    return false;
+  };
+  auto* near = sign("near", {0, 0, 10}, true);
+  auto* far = sign("far", {0.5f, 0, 30}, true);             // behind it on the screen
+  auto* aside = sign("aside", {-8, 3, 30}, true);           // well clear of both
+  auto* stubborn = sign("stubborn", {0, 0.1f, 20}, false);  // never yields
+  ui.layout({1280, 720}, &camera);
+  EXPECT_TRUE(laidOut(near));
+  EXPECT_FALSE(laidOut(far));
+  EXPECT_TRUE(laidOut(aside));
+  EXPECT_TRUE(laidOut(stubborn));
+  near->setActive(false);
+  ui.layout({1280, 720}, &camera);
+  EXPECT_TRUE(laidOut(far)) << "its turn once the near one has gone";
 }

@@ -53,6 +53,14 @@ struct OverlayRun : ::testing::Test {
   engine::Runtime r;
   engine::ui::Text* label = nullptr;
   PerfomanceStats* stats = nullptr;
+  double wall = 100.0;  // [Units: s] the fake wall clock
+
+  // One frame that takes `seconds` of the wall clock and `gameSeconds` of frame time.
+  void frame(float seconds, float gameSeconds) {
+    wall += seconds;
+    r.runFrame(gameSeconds);
+  }
+  void frame(float seconds) { frame(seconds, seconds); }
 
   void SetUp() override {
     auto& o = r.createObject("Overlay");
@@ -61,22 +69,31 @@ struct OverlayRun : ::testing::Test {
     stats->frametimeDisplay = label;
     stats->allocatedMemory = [] { return uint64_t{42'000'000}; };
     stats->graphicsMemory = [] { return uint64_t{0}; };
+    stats->wallClock = [this] { return wall; };
   }
 };
 
 TEST_F(OverlayRun, EveryFrameRewritesTheLabelFromTheLast250Frames) {
-  r.runFrame(1.0f / 30.0f);
+  frame(1.0f / 30.0f);
   EXPECT_EQ(label->text,
             "Total time:33.33ms fps:30.00\nTotal Memory:42.00Mbs\nGPU Memory:.00Mbs\n");
   EXPECT_EQ(stats->sampleCount(), 1u);
   // 249 more at 60 fps: the window is full and still holds the slow first frame.
-  for (int i = 0; i < 249; ++i) r.runFrame(1.0f / 60.0f);
+  for (int i = 0; i < 249; ++i) frame(1.0f / 60.0f);
   EXPECT_EQ(stats->sampleCount(), 250u);
   EXPECT_EQ(label->text.substr(0, 28), "Total time:16.73ms fps:59.76");
   // The 251st drops the oldest (the slow one): a steady 60 frames per second.
-  r.runFrame(1.0f / 60.0f);
+  frame(1.0f / 60.0f);
   EXPECT_EQ(stats->sampleCount(), 250u);
   EXPECT_EQ(label->text.substr(0, 28), "Total time:16.67ms fps:60.00");
+}
+
+// A screenshot run steps game time by exactly 1/60 s whatever the frames cost; the overlay
+// shows what they cost on the wall clock (here 25 frames a second).
+TEST_F(OverlayRun, FrameTimesAreTheWallClocksNotTheSteppedGameTime) {
+  frame(1.0f / 60.0f);
+  for (int i = 0; i < 300; ++i) frame(0.04f, 1.0f / 60.0f);
+  EXPECT_EQ(label->text.substr(0, 28), "Total time:40.00ms fps:25.00");
 }
 
 TEST_F(OverlayRun, WithoutInjectedCountersTheProcessHeapIsCounted) {

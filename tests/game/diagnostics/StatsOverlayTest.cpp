@@ -43,7 +43,10 @@ TEST_F(Overlay, F3ShowsAndHidesItAcrossSceneLoads) {
   r.runFrame(1.0f / 60.0f);
   const auto* text = r.findComponent<engine::ui::Text>();
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->text.rfind("Total time:16.67ms fps:60.00\nTotal Memory:", 0), 0u) << text->text;
+  // The figures are the wall clock's (PerfomanceStatsTest checks them), not the 1/60 s steps.
+  EXPECT_EQ(text->text.rfind("Total time:", 0), 0u) << text->text;
+  EXPECT_NE(text->text.find("ms fps:"), std::string::npos) << text->text;
+  EXPECT_NE(text->text.find("\nTotal Memory:"), std::string::npos) << text->text;
 
   r.scenes().loadScene(1);
   r.runFrame(1.0f / 60.0f);

@@ -692,3 +692,61 @@ TEST(PortraitPlacement, MovesTheElementWhileTheWindowIsTallerThanWideAndBackAfte
   }
   EXPECT_EQ(rect.anchoredPosition, glm::vec2(0.0f, 18.0f)) << "the landscape place comes back";
 }
+
+// A 540x960 window: the bar bottom right must never meet the joystick's ring, whichever side
+// the ring is on and however big the HUD makes it; it rises over the ring only when they
+// would meet, and goes back down (and home in landscape) when they no longer would.
+TEST(PortraitPlacement, KeepsClearOfTheJoystickAtAnySizeAndSide) {
+  Scene s;
+  auto& input = engine::input::Input::of(s.r);
+  engine::ui::UiSystem::of(s.r);
+  auto& canvas = s.element("HUD");
+  canvas.addComponent<engine::ui::Canvas>();
+  canvas.getComponent<engine::ui::UiRect>()->stretchToParent();
+  auto& bar = s.element("SpeedBar", &canvas);
+  auto& rect = *bar.getComponent<engine::ui::UiRect>();
+  rect.setAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+  rect.pivot = {0.5f, 0.0f};
+  rect.anchoredPosition = {0.0f, 18.0f};
+  rect.sizeDelta = {420.0f, 64.0f};
+  auto& ringObject = s.element("Joystick", &canvas);
+  auto& ring = *ringObject.getComponent<engine::ui::UiRect>();
+  ring.pivot = {0.5f, 0.5f};
+  ring.sizeDelta = {200.0f, 200.0f};
+  auto& placement = bar.addComponent<UI::PortraitPlacement>();
+  placement.portraitAnchor = {1.0f, 0.0f};
+  placement.portraitPivot = {1.0f, 0.0f};
+  placement.portraitPosition = {-18.0f, 18.0f};
+  placement.clearOf = &ring;
+
+  struct Case {
+    const char* what;
+    glm::vec2 anchor;  // the ring's corner
+    glm::vec2 at;      // its centre from there [Units: canvas units]
+    float scale;       // the HUD's size
+    bool lifted;
+  };
+  const Case cases[] = {
+      {"left, as made", {0, 0}, {150, 150}, 1.0f, false},
+      {"left, HUD at 150 %", {0, 0}, {150, 150}, 1.5f, true},
+      {"right (left-handed)", {1, 0}, {-150, 150}, 1.0f, true},
+      {"left again", {0, 0}, {150, 150}, 1.0f, false},
+  };
+  input.queue(engine::input::InputEvent::resized({540, 960}));
+  for (const Case& c : cases) {
+    ring.setAnchors(c.anchor, c.anchor);
+    ring.anchoredPosition = c.at;
+    ringObject.transform().setLocalScale(glm::vec3(c.scale));
+    bar.transform().setLocalScale(glm::vec3(c.scale));
+    s.frames(3);  // laid out, placed, laid out again
+    const engine::ui::ScreenRect a = rect.screenRect(), b = ring.screenRect();
+    const bool meet = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                      b.y < a.y + a.height;
+    EXPECT_FALSE(meet) << c.what;
+    EXPECT_EQ(placement.lift() > 0.0f, c.lifted) << c.what;
+    EXPECT_LE(a.x + a.width, 540.5f) << c.what;
+  }
+  input.queue(engine::input::InputEvent::resized({1280, 720}));
+  s.frames(2);
+  EXPECT_EQ(rect.anchoredPosition, glm::vec2(0.0f, 18.0f)) << "the landscape place comes back";
+}

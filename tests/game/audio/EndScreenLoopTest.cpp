@@ -1,5 +1,6 @@
-// The fail screen's quiet loop, in a level built from the game's own prefabs: silent through
-// the jingle, in as it ends, gone with the screen; never after a win or without a screen.
+// The end screens' quiet loops, in a level built from the game's own prefabs: silent through
+// the jingle, in as it ends, gone with the screen; the fail screen's never after a win or
+// without a screen, the success screen's only after a win.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,19 +14,21 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
-#include "game/audio/FailScreenLoop.h"
+#include "game/audio/EndScreenLoop.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/ui/FailScreenController.h"
+#include "game/ui/SuccessScreenController.h"
 
 using engine::audio::AudioOp;
+using Managers::EndScreenLoop;
 using Managers::EventManager;
-using Managers::FailScreenLoop;
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr double kJingleSeconds = 2.3;
+constexpr double kWinJingleSeconds = 2.2;
 
 // Level scenes of the real prefabs; `withScreens` false builds one without end screens, as
 // the start-up scene and the playground are.
@@ -42,7 +45,8 @@ struct FailLoop : ::testing::Test {
     };
     clip("music_fail", kJingleSeconds);
     clip("music_fail_loop", 15.5);
-    clip("music_win", 2.2);
+    clip("music_win", kWinJingleSeconds);
+    clip("music_level", 30.0);
     for (int i = 0; i < 4; ++i)
       r.scenes().add({"s" + std::to_string(i), [this](engine::Runtime& rt) { build(rt); }});
   }
@@ -60,15 +64,22 @@ struct FailLoop : ::testing::Test {
     content::buildEndScreens(rt, hud, level);
   }
 
-  FailScreenLoop& loop() const { return *r.findComponent<FailScreenLoop>(); }
+  EndScreenLoop& loop(bool afterWin = false) const {
+    std::vector<EndScreenLoop*> all;
+    r.findComponents(all);
+    for (EndScreenLoop* l : all)
+      if (l->afterWin == afterWin) return *l;
+    ADD_FAILURE() << "no loop";
+    return *all.front();
+  }
   void frames(int n) {
     for (int i = 0; i < n; ++i) r.runFrame(kDt);
   }
   // Game times at which the loop's clip was started.
-  std::vector<double> loopStarts() const {
+  std::vector<double> loopStarts(const char* clip = "music_fail_loop") const {
     std::vector<double> out;
     for (const auto& rec : *audio.device().records())
-      if (rec.op == AudioOp::Play && rec.clip == "music_fail_loop") out.push_back(rec.time);
+      if (rec.op == AudioOp::Play && rec.clip == clip) out.push_back(rec.time);
     return out;
   }
 };
@@ -78,7 +89,7 @@ TEST_F(FailLoop, ComesInAsTheJingleEndsFadesUpAndGoesWithTheScreen) {
   frames(2);
   const double lostAt = r.time().time;
   EventManager::Instance()->OnONLevelEnd(false);
-  FailScreenLoop* first = &loop();
+  EndScreenLoop* first = &loop();
   const auto source = first->loopSource->id();
 
   // Through the jingle, nothing; then the loop, within a frame of the jingle's end.
@@ -106,6 +117,29 @@ TEST_F(FailLoop, ComesInAsTheJingleEndsFadesUpAndGoesWithTheScreen) {
   EXPECT_FALSE(audio.device().isPlaying(source));
   EXPECT_NE(loop().loopSource->id(), source);  // the new level's own
   EXPECT_FALSE(loop().playing());
+}
+
+// After a win the level's tune comes back quietly toward the end of the success screen's
+// jingle, and goes with the next level; the fail screen's loop stays out.
+TEST_F(FailLoop, AfterAWinTheLevelTuneReturnsQuietlyOnceTheJingleIsOver) {
+  r.start(2);
+  frames(2);
+  const double wonAt = r.time().time;
+  EventManager::Instance()->OnONLevelEnd(true);
+  frames(int((1.0 + kWinJingleSeconds + 2.0) / kDt));
+  EndScreenLoop& win = loop(true);
+  ASSERT_EQ(loopStarts("music_level").size(), 1u);
+  EXPECT_NEAR(loopStarts("music_level")[0] - wonAt, win.jingleDelay + kWinJingleSeconds,
+              kDt + 1e-6);
+  EXPECT_LT(win.jingleDelay, 1.0f);  // before the jingle, 1 s after the end, is over
+  EXPECT_TRUE(loopStarts().empty());
+  EXPECT_TRUE(win.playing());
+  EXPECT_FLOAT_EQ(win.loopSource->volume(), win.volume);
+  const auto source = win.loopSource->id();
+  r.findComponent<UI::SuccessScreenController>()->OpenNextLevel();
+  frames(2);
+  EXPECT_FALSE(audio.device().isPlaying(source));
+  EXPECT_FALSE(loop(true).playing());
 }
 
 TEST_F(FailLoop, ARetryDuringTheJingleLeavesItUnplayed) {
