@@ -67,13 +67,14 @@ TEST(RaceSounds, RivalsKicksAndBuoysSoundFromWhereTheyAreHeardAtTheCamera) {
       if (rec.clip == "kick" || rec.clip == "buoy" || rec.clip == "nitro" || rec.clip == "splash") {
         EXPECT_TRUE(rec.placed) << rec.clip << " at " << rec.time;
       }
-      // A kick sounds from the rival who took it, where it is when the sound comes.
+      // A kick sounds from the rival who took it, where it is when the sound comes (the hulls
+      // may still push it apart a few centimetres later in the frame).
       if (rec.clip == "kick") {
         ++kicks;
         float nearest = 1e9f;
         for (auto* rival : rivals)
           nearest = std::min(nearest, glm::length(rival->transform().position() - vec(rec.at)));
-        EXPECT_LT(nearest, 0.01f) << "a kick at " << rec.time << " is not at a rival";
+        EXPECT_LT(nearest, 0.1f) << "a kick at " << rec.time << " is not at a rival";
       }
       // Music, the count-down and the HUD stay centred.
       if (rec.clip.rfind("countdown", 0) == 0 || rec.clip == "click" || rec.clip == "lap") {

@@ -8,6 +8,7 @@
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CommandBuffer.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/InstancedMeshRenderer.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -472,6 +473,11 @@ void GlBackend::drawDynamic(const Material& m, int pass) {
   triangles_ += int64_t(indices_.size() / 3);
 }
 
+void GlBackend::visibleInstances(const InstancedMeshRenderer& r) {
+  r.worldMatrices(matrices_);
+  keepVisible(matrices_, r.mesh->bounds(), Frustum::fromViewProjection(camera_.viewProjection));
+}
+
 void GlBackend::drawOpaques(const CameraContext&) {
   struct Item {
     const Material* material;
@@ -519,7 +525,7 @@ void GlBackend::drawOpaques(const CameraContext&) {
       drawInstanced(mesh, matrices_, *item.material, pass);
       i = end - 1;
     } else {
-      item.instanced->worldMatrices(matrices_);
+      visibleInstances(*item.instanced);
       drawInstanced(item.instanced->mesh, matrices_, *item.material, pass);
     }
   }
@@ -614,7 +620,7 @@ void GlBackend::drawRenderers(const std::string& lightMode, const RendererFilter
       }
       case Kind::Instanced: {
         auto* r = static_cast<InstancedMeshRenderer*>(item.component);
-        r->worldMatrices(matrices_);
+        visibleInstances(*r);
         drawInstanced(r->mesh, matrices_, m, item.pass);
         continue;
       }

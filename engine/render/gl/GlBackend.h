@@ -73,6 +73,8 @@ class GlBackend : public RenderBackend {
   void drawInstanced(const std::shared_ptr<Mesh>& mesh, const std::vector<glm::mat4>& matrices,
                      const Material& m, int pass);
   void drawDynamic(const Material& m, int pass);
+  // The renderer's world matrices into matrices_, less the copies the camera cannot see.
+  void visibleInstances(const InstancedMeshRenderer& r);
   void drawOpaques(const CameraContext& context);
   void drawSky();
   void drawTransparents(const CameraContext& context);
