@@ -10,6 +10,7 @@
 #include "content/art/Palette.h"
 #include "content/course/LevelData.h"
 #include "content/prefabs/EndScreens.h"
+#include "content/prefabs/PanelParts.h"
 #include "content/rider/RiderAnimator.h"
 #include "content/scenes/ArtLibrary.h"
 #include "content/scenes/PlaygroundDirector.h"
@@ -34,12 +35,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteCache.h"
 #include "engine/ui/SpritePainter.h"
+#include "game/diagnostics/MaxLodOption.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/boat/BoatBuoyancy.h"
@@ -544,6 +547,28 @@ void buildPlayground(Runtime& r) {
       "driving order, the red line closes the loop. The pace boat laps it; race it with the boat."};
   director.tabsText = &hudLabel(r, hud, "Views", {0.5f, 1.0f}, {0, -14}, {900, 50}, 26.0f);
   director.controlsText = &hudLabel(r, hud, "Controls", {0.5f, 0.0f}, {0, 14}, {1100, 112}, 22.0f);
+  // The sea's detail (the level-of-detail bias, 0 to 7), top right: "-" and "+" or the keys
+  // 9 and 0 step how far the sea's fine grid reaches, for trying the sea's cost and look.
+  auto& detail = hudLabel(r, hud, "SeaDetail", {1.0f, 1.0f}, {-14, -76}, {300, 50}, 24.0f);
+  detail.text = "SEA DETAIL";
+  detail.alignment = engine::ui::TextAlign::Left;
+  auto& lod = detail.object().addComponent<Utilities::MaxLodOption>();
+  auto& shown = rect(r, hud, "SeaDetailLevel", {1.0f, 1.0f}, {0.5f, 0.5f}, {-80, -101}, {40, 40})
+                    .object()
+                    .addComponent<engine::ui::Text>();
+  shown.outlineColour = palette::kUiNavy;
+  shown.fontSize = 26.0f;
+  shown.pointerTarget = false;
+  lod.displayText = &shown;
+  auto& less = panel::button(r, hud, "SeaDetailLess", "-", {-125, -101}, {40, 40});
+  auto& more = panel::button(r, hud, "SeaDetailMore", "+", {-35, -101}, {40, 40});
+  for (auto* b : {&less, &more}) {
+    auto* at = b->object().getComponent<engine::ui::UiRect>();
+    at->anchorMin = at->anchorMax = {1.0f, 1.0f};
+  }
+  less.addListener([&lod] { lod.DecreaseLevel(); });
+  more.addListener([&lod] { lod.IncreaseLevel(); });
+  director.seaDetail = &lod;
   director.joystickObject = &stick;
   director.joystick = &joystick;
   director.boatControls = boat.controls;

@@ -12,6 +12,7 @@
 #include "game/boat/BoatControls.h"
 #include "game/boat/BoatPadControls.h"
 #include "game/core/GameManager.h"
+#include "game/diagnostics/MaxLodOption.h"
 #include "game/player/PlayerMovement.h"
 #include "game/race/WaypointGizmos.h"
 
@@ -36,6 +37,8 @@ void PlaygroundDirector::onUpdate() {
     gizmos->toggle();
     refreshTexts();
   }
+  if (seaDetail && input.keyDown(Key::Num9)) seaDetail->DecreaseLevel();
+  if (seaDetail && input.keyDown(Key::Num0)) seaDetail->IncreaseLevel();
   if (input.keyDown(Key::R)) Managers::GameManager::Instance()->ReloadLevel();
   // Once the slalom is over, its end screen's button takes the bottom of the window: the
   // controls' panel makes room for it there.

@@ -28,6 +28,10 @@ class Text;
 }  // namespace ui
 }  // namespace engine
 
+namespace Utilities {
+class MaxLodOption;
+}
+
 namespace Skerry {
 class BoatControls;
 class BoatPadControls;
@@ -58,6 +62,7 @@ class PlaygroundDirector : public engine::Component {
   Skerry::BoatControls* boatControls = nullptr;
   Skerry::BoatPadControls* padControls = nullptr;
   Skerry::WaypointGizmos* gizmos = nullptr;
+  Utilities::MaxLodOption* seaDetail = nullptr;  // stepped by the keys 9 and 0 too
   std::vector<engine::audio::AudioSource*> loops;  // started with the scene
   PlayerMovement* slalomMover = nullptr;
   SlalomFinish* slalomFinish = nullptr;

@@ -1,5 +1,6 @@
 // The playground's scene run headless: the pace boat laps the waypoint course in order, the
-// physics boat floats and answers its keys in its own view only, the followers follow.
+// physics boat floats and answers its keys in its own view only, the followers follow, the
+// sea's detail control steps the level-of-detail bias.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,9 @@
 #include "content/scenes/WaypointPacer.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/race/WaypointGroup.h"
 
 namespace {
@@ -80,3 +84,27 @@ TEST_F(PlaygroundScene, TheFollowersKeepToTheLeadersAxes) {
 }
 
 }  // namespace
+
+// The sea's detail control: "+" and "-" (and the keys 0 and 9) step the runtime's
+// level-of-detail bias within 0..7 and show the level; the bias stays for the run.
+TEST_F(PlaygroundScene, TheSeaDetailControlStepsTheLevelOfDetailBias) {
+  r.runFrame(kFrame);
+  auto& quality = engine::render::QualitySettings::of(r);
+  const auto* shown = r.findObject("SeaDetailLevel")->getComponent<engine::ui::Text>();
+  auto* more = r.findObject("SeaDetailMore")->getComponent<engine::ui::Button>();
+  auto* less = r.findObject("SeaDetailLess")->getComponent<engine::ui::Button>();
+  ASSERT_TRUE(shown && more && less);
+  EXPECT_EQ(shown->text, "1");
+  more->click();
+  EXPECT_EQ(quality.lodBias(), 2.0f);
+  EXPECT_EQ(shown->text, "2");
+  for (int i = 0; i < 9; ++i) more->click();
+  EXPECT_EQ(quality.lodBias(), 7.0f) << "no higher than 7";
+  key(engine::input::Key::Num9, true);
+  r.runFrame(kFrame);
+  key(engine::input::Key::Num9, false);
+  EXPECT_EQ(quality.lodBias(), 6.0f) << "9 steps down";
+  for (int i = 0; i < 9; ++i) less->click();
+  EXPECT_EQ(quality.lodBias(), 0.0f) << "no lower than 0";
+  EXPECT_EQ(shown->text, "0");
+}
