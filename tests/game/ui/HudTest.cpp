@@ -649,19 +649,36 @@ TEST(ScaleUp, DisablingBeforeThePulseStartsDropsIt) {
 // ---------------------------------------------------------------------------------------
 // Portrait placement
 
-TEST(PortraitPlacement, MovesTheElementWhileTheWindowIsTallerThanWideAndBackAfter) {
-  Scene s;
-  auto& input = engine::input::Input::of(s.r);
+// A screen-space HUD canvas over the window, and the speed bar as the HUD places it in
+// landscape: bottom centre, 420 x 64.
+namespace {
+
+engine::SceneObject& hudCanvas(Scene& s) {
   engine::ui::UiSystem::of(s.r);
   auto& canvas = s.element("HUD");
   canvas.addComponent<engine::ui::Canvas>();
   canvas.getComponent<engine::ui::UiRect>()->stretchToParent();
+  return canvas;
+}
+
+engine::SceneObject& speedBarAtBottom(Scene& s, engine::SceneObject& canvas) {
   auto& bar = s.element("SpeedBar", &canvas);
   auto& rect = *bar.getComponent<engine::ui::UiRect>();
   rect.setAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
   rect.pivot = {0.5f, 0.0f};
   rect.anchoredPosition = {0.0f, 18.0f};
   rect.sizeDelta = {420.0f, 64.0f};
+  return bar;
+}
+
+}  // namespace
+
+TEST(PortraitPlacement, MovesTheElementWhileTheWindowIsTallerThanWideAndBackAfter) {
+  Scene s;
+  auto& input = engine::input::Input::of(s.r);
+  auto& canvas = hudCanvas(s);
+  auto& bar = speedBarAtBottom(s, canvas);
+  auto& rect = *bar.getComponent<engine::ui::UiRect>();
   auto& placement = bar.addComponent<UI::PortraitPlacement>();
   placement.portraitAnchor = {1.0f, 0.0f};
   placement.portraitPivot = {1.0f, 0.0f};
@@ -699,16 +716,9 @@ TEST(PortraitPlacement, MovesTheElementWhileTheWindowIsTallerThanWideAndBackAfte
 TEST(PortraitPlacement, KeepsClearOfTheJoystickAtAnySizeAndSide) {
   Scene s;
   auto& input = engine::input::Input::of(s.r);
-  engine::ui::UiSystem::of(s.r);
-  auto& canvas = s.element("HUD");
-  canvas.addComponent<engine::ui::Canvas>();
-  canvas.getComponent<engine::ui::UiRect>()->stretchToParent();
-  auto& bar = s.element("SpeedBar", &canvas);
+  auto& canvas = hudCanvas(s);
+  auto& bar = speedBarAtBottom(s, canvas);
   auto& rect = *bar.getComponent<engine::ui::UiRect>();
-  rect.setAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-  rect.pivot = {0.5f, 0.0f};
-  rect.anchoredPosition = {0.0f, 18.0f};
-  rect.sizeDelta = {420.0f, 64.0f};
   auto& ringObject = s.element("Joystick", &canvas);
   auto& ring = *ringObject.getComponent<engine::ui::UiRect>();
   ring.pivot = {0.5f, 0.5f};
