@@ -2,6 +2,7 @@
 
 #include "content/AudioAssets.h"
 #include "content/course/LevelLoader.h"
+#include "content/scenes/TimeTrial.h"
 #include "content/settings/Difficulty.h"
 #include "content/settings/GameSettings.h"
 #include "content/settings/SettingsModel.h"
@@ -55,6 +56,7 @@ void ReplayRecorder::onSceneLoaded(int buildIndex) {
   r.game = setup_.game;
   r.seed = setup_.seed;
   r.pilot = setup_.pilot;
+  if (const auto* trial = runtime_.system<TimeTrial>()) r.timeTrial = trial->on(buildIndex);
   if (const SettingsModel* settings = SettingsModel::of(runtime_))
     r.difficulty = std::string(difficultyName(settings->current().difficulty));
   const engine::Time& clock = runtime_.time();
