@@ -38,6 +38,7 @@
 #include "content/replay/ReplayLibrary.h"
 #include "content/replay/ReplayRecorder.h"
 #include "content/replay/ReplayViewer.h"
+#include "content/replay/TrialReplays.h"
 #include "content/scenes/RaceLevel.h"
 #include "content/settings/AutoQualityDriver.h"
 #include "content/scenes/TitleMenu.h"
@@ -331,22 +332,24 @@ int run(app::Options options, const std::vector<std::string>& args) {
   }
   engine::ui::MenuStack::of(runtime);
   content::SettingsMenu::of(runtime);
+  // The title menu waits for a person; a script or a pilot's demo goes on into the race.
+  const bool titleMenu =
+      !replay && (options.menu || (!options.headless && !scripted && options.autopilot.empty()));
   {
     std::vector<app::PauseMenu::ScriptStep> script;
     for (const auto& p : options.pauses) script.push_back({p.at, p.seconds, p.restart, p.settings});
-    // The title menu waits for a person; a script or a pilot's demo goes on into the race.
-    if (!replay && (options.menu || (!options.headless && !scripted && options.autopilot.empty())))
-      runtime.addSystem<content::TitleMenu>();
+    if (titleMenu) runtime.addSystem<content::TitleMenu>();
     runtime.addSystem<app::PauseMenu>(!options.headless && !replay, std::move(script),
                                       !scripted && !replay);
   }
-  // Races are recorded for --record (the run's first race goes to its file) and, for a person
-  // racing in a window, kept in the player's replays.
+  // Races are recorded for --record (the run's first race goes to its file), for a person
+  // racing in a window, kept in the player's replays, and in a run with the title menu, for the
+  // time trial's end screen to watch.
   const bool keepRaces = !options.headless && options.autopilot.empty() && !scripted && !replay;
   content::ReplayRecorder* recorder = nullptr;
   std::string recordError;
   bool recorded = false;
-  if (!options.recordPath.empty() || keepRaces) {
+  if (!options.recordPath.empty() || keepRaces || titleMenu) {
     const content::ReplayRecorder::Setup setup{WAKERIDER_VERSION, *options.seed,
                                                options.autopilot};
     recorder = &runtime.addSystem<content::ReplayRecorder>(
@@ -362,6 +365,7 @@ int run(app::Options options, const std::vector<std::string>& args) {
             engine::log::warning(warning);
         });
   }
+  if (titleMenu) runtime.addSystem<content::TrialReplays>(runtime, *recorder);
   // Headless, a replay's frames are played one by one as recorded; a window shows them in the
   // replay viewer.
   // So does a video of a replay, which shows the race as it went, without the viewer's controls.
