@@ -212,6 +212,18 @@ int run(app::Options options, const std::vector<std::string>& args) {
     if (!track) return fail(options.ghostPath + " holds no player's craft to follow");
     ghost = std::make_shared<const content::GhostTrack>(std::move(*track));
   }
+  // A run that a script drives plays on when its window loses the focus, and keeps the
+  // quality it always had (the same pictures and dumps).
+  const bool scripted = !options.screenshotPath.empty() || !options.uiDumpPath.empty() ||
+                        options.levelsGiven || !options.pauses.empty() || !options.holds.empty() ||
+                        !options.videoPath.empty();
+  // The title menu waits for a person; a script or a pilot's demo goes on into the race.
+  const bool titleMenu =
+      !replay && (options.menu || (!options.headless && !scripted && options.autopilot.empty()));
+  // The time trials' ghosts of the bests kept, played out now: they cannot be beside the game.
+  content::TrialGhosts trialGhosts;
+  if (titleMenu)
+    trialGhosts = content::simulateKeptGhosts(content::ReplayLibrary(), WAKERIDER_VERSION);
   // Outlives the runtime, whose recorder and progress bar refer to it.
   engine::video::VideoExport video;
   engine::Runtime runtime;
@@ -277,11 +289,6 @@ int run(app::Options options, const std::vector<std::string>& args) {
   // read the files but never write them. The model is their only writer; the sound and the
   // picture's quality follow it from here, the window, the HUD and the panel on their own.
   const bool keep = !options.headless && !replay && options.videoPath.empty();
-  // A run that a script drives plays on when its window loses the focus, and keeps the
-  // quality it always had (the same pictures and dumps).
-  const bool scripted = !options.screenshotPath.empty() || !options.uiDumpPath.empty() ||
-                        options.levelsGiven || !options.pauses.empty() || !options.holds.empty() ||
-                        !options.videoPath.empty();
   {
     std::string warning;
     content::GameSettings kept = content::loadSettings(content::settingsFile(), &warning);
@@ -332,9 +339,6 @@ int run(app::Options options, const std::vector<std::string>& args) {
   }
   engine::ui::MenuStack::of(runtime);
   content::SettingsMenu::of(runtime);
-  // The title menu waits for a person; a script or a pilot's demo goes on into the race.
-  const bool titleMenu =
-      !replay && (options.menu || (!options.headless && !scripted && options.autopilot.empty()));
   {
     std::vector<app::PauseMenu::ScriptStep> script;
     for (const auto& p : options.pauses) script.push_back({p.at, p.seconds, p.restart, p.settings});
@@ -365,7 +369,8 @@ int run(app::Options options, const std::vector<std::string>& args) {
             engine::log::warning(warning);
         });
   }
-  if (titleMenu) runtime.addSystem<content::TrialReplays>(runtime, *recorder);
+  if (titleMenu)
+    runtime.addSystem<content::TrialReplays>(runtime, *recorder, std::move(trialGhosts));
   // Headless, a replay's frames are played one by one as recorded; a window shows them in the
   // replay viewer.
   // So does a video of a replay, which shows the race as it went, without the viewer's controls.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/replay/ReplayFile.h"
+#include "content/replay/ReplayLibrary.h"
 #include "tests/e2e/RunGame.h"
 
 namespace {
@@ -199,6 +200,35 @@ TEST(Replay, AGhostLeavesTheRaceAsItWas) {
   const e2e::Run bad = e2e::runGame(race + plain + " --ghost " + here.trace, kEnv);
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_NE(bad.output.find(here.trace + " is not a replay"), std::string::npos) << bad.output;
+}
+
+// In a time trial the ghost of the best trial kept (played out at start-up) rides along and
+// leaves the trial as it was: the same trace with it and without.
+TEST(Replay, ATimeTrialsGhostLeavesTheTrialAsItWas) {
+  const std::string toTrial =
+      "--menu --seed 51 --hold-key Down:2.5:0.1 --hold-key Enter:3:0.1 --hold-key Enter:4:0.1 ";
+  const Recorded best = record("trial_best", toTrial + "--hold-key D:8:1");
+  content::Replay kept;
+  std::string error;
+  ASSERT_TRUE(content::readReplay(best.replay, kept, error)) << error;
+  ASSERT_TRUE(kept.timeTrial && kept.raceTime);
+  const std::filesystem::path data = e2e::tempFile("trial_data");
+  std::filesystem::remove_all(data);
+  const content::ReplayLibrary library(data / "wakerider" / "replays");
+  ASSERT_TRUE(library.keep(kept, error)) << error;
+  ASSERT_TRUE(library.bestFor(kept.course, true));
+
+  const std::string race = "--headless " + toTrial + "--hold-key A:7:0.5 --trace ";
+  const std::string plain = e2e::tempFile("trial_plain.jsonl");
+  const std::string with = e2e::tempFile("trial_ghost.jsonl");
+  ASSERT_EQ(e2e::runGame(race + plain, kEnv).exitCode, 0);
+  const e2e::Run run = e2e::runGame(
+      race + with, "XDG_CONFIG_HOME=/nonexistent XDG_DATA_HOME=" + data.string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
+  EXPECT_GT(lines(plain).size(), 10u);
+  EXPECT_EQ(lines(with), lines(plain));
+  std::filesystem::remove_all(data);
 }
 
 }  // namespace
