@@ -168,8 +168,8 @@ TEST(TrialReplays, ATrialThatBeatsTheGhostRidesAsTheNextGhost) {
 // The bests kept from earlier runs are played out at start-up: a course's best trial is its
 // ghost, the best race on it is not.
 TEST(TrialReplays, KeptBestTrialsArePlayedOutAsTheCoursesGhosts) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("wr_trial_ghosts_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("wr_trial_ghosts_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   Replay trial;
   {
