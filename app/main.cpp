@@ -38,6 +38,7 @@
 #include "content/replay/ReplayLibrary.h"
 #include "content/replay/ReplayRecorder.h"
 #include "content/replay/ReplayViewer.h"
+#include "content/replay/TrialReplays.h"
 #include "content/scenes/RaceLevel.h"
 #include "content/settings/AutoQualityDriver.h"
 #include "content/scenes/TitleMenu.h"
@@ -211,6 +212,18 @@ int run(app::Options options, const std::vector<std::string>& args) {
     if (!track) return fail(options.ghostPath + " holds no player's craft to follow");
     ghost = std::make_shared<const content::GhostTrack>(std::move(*track));
   }
+  // A run that a script drives plays on when its window loses the focus, and keeps the
+  // quality it always had (the same pictures and dumps).
+  const bool scripted = !options.screenshotPath.empty() || !options.uiDumpPath.empty() ||
+                        options.levelsGiven || !options.pauses.empty() || !options.holds.empty() ||
+                        !options.videoPath.empty();
+  // The title menu waits for a person; a script or a pilot's demo goes on into the race.
+  const bool titleMenu =
+      !replay && (options.menu || (!options.headless && !scripted && options.autopilot.empty()));
+  // The time trials' ghosts of the bests kept, played out now: they cannot be beside the game.
+  content::TrialGhosts trialGhosts;
+  if (titleMenu)
+    trialGhosts = content::simulateKeptGhosts(content::ReplayLibrary(), WAKERIDER_VERSION);
   // Outlives the runtime, whose recorder and progress bar refer to it.
   engine::video::VideoExport video;
   engine::Runtime runtime;
@@ -276,11 +289,6 @@ int run(app::Options options, const std::vector<std::string>& args) {
   // read the files but never write them. The model is their only writer; the sound and the
   // picture's quality follow it from here, the window, the HUD and the panel on their own.
   const bool keep = !options.headless && !replay && options.videoPath.empty();
-  // A run that a script drives plays on when its window loses the focus, and keeps the
-  // quality it always had (the same pictures and dumps).
-  const bool scripted = !options.screenshotPath.empty() || !options.uiDumpPath.empty() ||
-                        options.levelsGiven || !options.pauses.empty() || !options.holds.empty() ||
-                        !options.videoPath.empty();
   {
     std::string warning;
     content::GameSettings kept = content::loadSettings(content::settingsFile(), &warning);
@@ -334,19 +342,18 @@ int run(app::Options options, const std::vector<std::string>& args) {
   {
     std::vector<app::PauseMenu::ScriptStep> script;
     for (const auto& p : options.pauses) script.push_back({p.at, p.seconds, p.restart, p.settings});
-    // The title menu waits for a person; a script or a pilot's demo goes on into the race.
-    if (!replay && (options.menu || (!options.headless && !scripted && options.autopilot.empty())))
-      runtime.addSystem<content::TitleMenu>();
+    if (titleMenu) runtime.addSystem<content::TitleMenu>();
     runtime.addSystem<app::PauseMenu>(!options.headless && !replay, std::move(script),
                                       !scripted && !replay);
   }
-  // Races are recorded for --record (the run's first race goes to its file) and, for a person
-  // racing in a window, kept in the player's replays.
+  // Races are recorded for --record (the run's first race goes to its file), for a person
+  // racing in a window, kept in the player's replays, and in a run with the title menu, for the
+  // time trial's end screen to watch.
   const bool keepRaces = !options.headless && options.autopilot.empty() && !scripted && !replay;
   content::ReplayRecorder* recorder = nullptr;
   std::string recordError;
   bool recorded = false;
-  if (!options.recordPath.empty() || keepRaces) {
+  if (!options.recordPath.empty() || keepRaces || titleMenu) {
     const content::ReplayRecorder::Setup setup{WAKERIDER_VERSION, *options.seed,
                                                options.autopilot};
     recorder = &runtime.addSystem<content::ReplayRecorder>(
@@ -362,6 +369,8 @@ int run(app::Options options, const std::vector<std::string>& args) {
             engine::log::warning(warning);
         });
   }
+  if (titleMenu)
+    runtime.addSystem<content::TrialReplays>(runtime, *recorder, std::move(trialGhosts));
   // Headless, a replay's frames are played one by one as recorded; a window shows them in the
   // replay viewer.
   // So does a video of a replay, which shows the race as it went, without the viewer's controls.

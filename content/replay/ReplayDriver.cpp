@@ -1,6 +1,7 @@
 #include "content/replay/ReplayDriver.h"
 
 #include "content/replay/ReplayRecorder.h"
+#include "content/scenes/TimeTrial.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
@@ -12,6 +13,11 @@ namespace content {
 void startReplay(engine::Runtime& runtime, const Replay& replay) {
   engine::seedGlobalRandom(replay.seed);
   if (!replay.randomState.empty()) engine::globalRandom().setState(replay.randomState);
+  // A trial is raced alone: the level leaves its rivals out only while the run is on trial.
+  if (replay.timeTrial)
+    TimeTrial::of(runtime).begin(replay.level);
+  else if (auto* trial = runtime.system<TimeTrial>())
+    trial->end();
   if (replay.startFrame == 0)
     runtime.restart(replay.level);
   else

@@ -44,7 +44,7 @@ class ReplayDriver : public engine::RuntimeSystem {
 };
 
 // Starts the runtime's first scene as the replay's race started: the seed, the generator's
-// state and the clock at its load. The run's settings must already hold its difficulty and
+// state and the clock at its load, on trial or not as it was raced. The run's settings must already hold its difficulty and
 // the level its pilot (setAutopilot).
 void startReplay(engine::Runtime& runtime, const Replay& replay);
 

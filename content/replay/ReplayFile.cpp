@@ -171,6 +171,11 @@ bool readHeader(std::string_view text, Replay& r, std::string& why) {
     if (!seconds("raceTime", t)) return bad("raceTime", "a number of seconds or null");
     r.raceTime = t;
   }
+  r.timeTrial = false;
+  if (const auto* f = field("timeTrial")) {
+    if (!f->is_boolean()) return bad("timeTrial", "true or false");
+    r.timeTrial = f->get<bool>();
+  }
   return true;
 }
 
@@ -215,6 +220,7 @@ std::string encodeReplay(const Replay& r) {
       {"fixedTime", r.fixedTime},
       {"random", r.randomState},
       {"raceTime", r.raceTime ? nlohmann::ordered_json(*r.raceTime) : nullptr}};
+  if (r.timeTrial) header["timeTrial"] = true;
   const std::string text = header.dump();
   putVarint(out, text.size());
   out += text;

@@ -25,6 +25,8 @@
 //                 "random"      the random generator's state at the level's load, as text;
 //                               "" when it is the seed's own (a run that started in the race)
 //                 "raceTime"    the player's finish [Units: s from GO], or null
+//                 "timeTrial"   true when the race was a time trial (raced alone); only
+//                               there when true, so that a race's replay keeps its bytes
 //   N           the number of frames, 1..kMaxFrames
 //   spans       until N frames are told: a varint v = (count - 1) << 4 | changes, then the
 //               changes in bit order, and `count` frames with the values so changed:
@@ -74,6 +76,7 @@ struct Replay {
   double fixedTime = 0.0;
   std::string randomState;
   std::optional<double> raceTime;
+  bool timeTrial = false;  // raced alone, against the clock
   std::vector<ReplayFrame> frames;
 
   // [Units: s] game time from the first frame to the last (paused frames add nothing)

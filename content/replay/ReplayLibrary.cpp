@@ -35,9 +35,14 @@ std::string ReplayLibrary::bestFileName(const std::string& courseKey) {
   return name + kExtension;
 }
 
-std::optional<fs::path> ReplayLibrary::bestFor(const std::string& courseKey) const {
+std::string ReplayLibrary::bestKey(const std::string& courseKey, bool timeTrial) {
+  return timeTrial ? "Time trial, " + courseKey : courseKey;
+}
+
+std::optional<fs::path> ReplayLibrary::bestFor(const std::string& courseKey,
+                                               bool timeTrial) const {
   if (folder_.empty()) return std::nullopt;
-  const fs::path p = folder_ / bestFileName(courseKey);
+  const fs::path p = folder_ / bestFileName(bestKey(courseKey, timeTrial));
   std::error_code ec;
   return fs::is_regular_file(p, ec) ? std::optional(p) : std::nullopt;
 }
@@ -82,10 +87,11 @@ bool ReplayLibrary::keep(const Replay& replay, std::string& error) const {
   for (size_t i = kKeptLatest; i < all.size(); ++i) fs::remove(all[i], ec);
 
   if (!replay.raceTime || replay.course.empty()) return true;
-  const fs::path best = folder_ / bestFileName(replay.course);
+  const fs::path best = folder_ / bestFileName(bestKey(replay.course, replay.timeTrial));
   Replay kept;
   std::string ignored;
-  if (readReplay(best, kept, ignored) && kept.course == replay.course && kept.raceTime &&
+  if (readReplay(best, kept, ignored) && kept.course == replay.course &&
+      kept.timeTrial == replay.timeTrial && kept.raceTime &&
       *kept.raceTime <= *replay.raceTime)
     return true;
   return writeReplay(best, replay, error);

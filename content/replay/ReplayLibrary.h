@@ -22,8 +22,10 @@ class ReplayLibrary {
   static std::filesystem::path defaultFolder();
   const std::filesystem::path& folder() const { return folder_; }
 
-  // The best replay kept for the course, if any.
-  std::optional<std::filesystem::path> bestFor(const std::string& courseKey) const;
+  // The best replay kept for the course, if any; a time trial's best is kept apart from the
+  // best race on the same course (bestKey).
+  std::optional<std::filesystem::path> bestFor(const std::string& courseKey,
+                                               bool timeTrial = false) const;
   // The latest races kept, newest first (at most kKeptLatest).
   std::vector<std::filesystem::path> latest() const;
 
@@ -32,8 +34,10 @@ class ReplayLibrary {
   // is written whole. False with `error` one line when a file cannot be written.
   bool keep(const Replay& replay, std::string& error) const;
 
-  // The best replay's file name for a course: its letters and digits, the rest as '-'.
-  static std::string bestFileName(const std::string& courseKey);
+  // Whose best a race is: the course as raced, or "Time trial, " and the course for a trial.
+  static std::string bestKey(const std::string& courseKey, bool timeTrial);
+  // The best replay's file name for a best key: its letters and digits, the rest as '-'.
+  static std::string bestFileName(const std::string& bestKey);
 
  private:
   std::filesystem::path folder_;

@@ -2,6 +2,8 @@
 
 #include "content/AudioAssets.h"
 #include "content/course/LevelLoader.h"
+#include "content/replay/ReplayViewer.h"
+#include "content/scenes/TimeTrial.h"
 #include "content/settings/Difficulty.h"
 #include "content/settings/GameSettings.h"
 #include "content/settings/SettingsModel.h"
@@ -37,9 +39,17 @@ ReplayRecorder::ReplayRecorder(engine::Runtime& runtime, Setup setup, Finished f
 }
 
 void ReplayRecorder::finish() {
-  if (recording_ && !replay_.frames.empty() && finished_) finished_(replay_);
+  if (recording_ && !replay_.frames.empty()) {
+    if (finished_) finished_(replay_);
+    last_ = std::move(replay_);
+    handedOver_ = true;
+  }
   recording_ = false;
   replay_ = {};
+}
+
+const Replay* ReplayRecorder::heldRace() const {
+  return recording_ ? &replay_ : handedOver_ ? &last_ : nullptr;
 }
 
 // Before the level is built: the clock and the random generator as the level finds them.
@@ -50,11 +60,14 @@ void ReplayRecorder::onSceneLoaded(int buildIndex) {
   afterFinish_ = -1.0;
   steering_ = 0.0f;
   wayBack_ = false;
+  if (const ReplayViewer* viewer = ReplayViewer::of(runtime_); viewer && viewer->watching())
+    return;
   Replay r;
   if (!describeRaceLevel(buildIndex, r)) return;
   r.game = setup_.game;
   r.seed = setup_.seed;
   r.pilot = setup_.pilot;
+  if (const auto* trial = runtime_.system<TimeTrial>()) r.timeTrial = trial->on(buildIndex);
   if (const SettingsModel* settings = SettingsModel::of(runtime_))
     r.difficulty = std::string(difficultyName(settings->current().difficulty));
   const engine::Time& clock = runtime_.time();

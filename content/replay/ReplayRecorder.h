@@ -3,7 +3,8 @@
 // scene load or the end of the run. It reads the player's steering where the craft reads it:
 // the player's joystick, whoever fills it (drag, pad, keys, a pilot), set to the replay's
 // steering resolution while the race is recorded, so that what the craft steers by is exactly
-// what is kept. Nothing else of the race is touched.
+// what is kept. Nothing else of the race is touched. A race watched in the replay viewer is
+// not played, so it is not recorded.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,6 +34,8 @@ class ReplayRecorder : public engine::RuntimeSystem {
   ReplayRecorder(engine::Runtime& runtime, Setup setup, Finished finished);
   // The end of the run: the race being recorded is handed over as it stands.
   void finish();
+  // The race being recorded, or else the last one handed over; nullptr before the first.
+  const Replay* heldRace() const;
 
   // [Units: s] how long the end screen is kept after the player's finish
   static constexpr double kAfterFinishSeconds = 20.0;
@@ -50,6 +53,8 @@ class ReplayRecorder : public engine::RuntimeSystem {
   bool lookedForJoystick_ = false;
   engine::input::Joystick* joystick_ = nullptr;
   Replay replay_;
+  Replay last_;  // handed over
+  bool handedOver_ = false;
   float steering_ = 0.0f;
   bool wayBack_ = false;
   double afterFinish_ = -1.0;  // [Units: s] of game time since the player's finish; < 0 before

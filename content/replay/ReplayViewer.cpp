@@ -48,11 +48,16 @@ bool ReplayViewer::open(engine::Runtime& runtime, const std::string& path,
                         const std::string& gameVersion, std::string& error) {
   Replay replay;
   if (!loadPlayableReplay(path, gameVersion, replay, error)) return false;
+  watch(runtime, std::move(replay));
+  return true;
+}
+
+ReplayViewer& ReplayViewer::watch(engine::Runtime& runtime, Replay replay) {
   ReplayViewer* viewer = of(runtime);
   if (!viewer) viewer = &runtime.addSystem<ReplayViewer>(runtime);
   viewer->take(std::move(replay));
   viewer->restartDue_ = true;
-  return true;
+  return *viewer;
 }
 
 ReplayViewer& ReplayViewer::attach(engine::Runtime& runtime, Replay replay) {

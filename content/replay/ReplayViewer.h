@@ -52,6 +52,8 @@ class ReplayViewer : public engine::RuntimeSystem {
   // the file when it cannot be played (nothing changes then).
   static bool open(engine::Runtime& runtime, const std::string& path,
                    const std::string& gameVersion, std::string& error);
+  // The viewer on a replay in hand (the race just run), opened as open() opens a file.
+  static ReplayViewer& watch(engine::Runtime& runtime, Replay replay);
   // The viewer on a replay whose race the runtime has just started (startReplay).
   static ReplayViewer& attach(engine::Runtime& runtime, Replay replay);
   static ReplayViewer* of(engine::Runtime& runtime);
@@ -61,6 +63,9 @@ class ReplayViewer : public engine::RuntimeSystem {
   void setOnLeave(std::function<void()> onLeave) { onLeave_ = std::move(onLeave); }
 
   explicit ReplayViewer(engine::Runtime& runtime);
+
+  // A replay is being watched: the race running is the replay's, not one being played.
+  bool watching() const { return !left_ && !quit_; }
 
   void togglePause() { paused_ = !paused_; }
   bool paused() const { return paused_; }

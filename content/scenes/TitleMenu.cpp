@@ -74,6 +74,12 @@ void TitleMenu::backToMenu(engine::Runtime& r) {
   r.scenes().loadScene(kStartupScene);
 }
 
+void TitleMenu::leaveToMenu(engine::Runtime& r) {
+  if (auto* title = of(r)) return title->backToMenu(r);
+  TimeTrial::of(r).end();
+  r.scenes().loadScene(kStartupScene);
+}
+
 bool TitleMenu::takeStraightToMenu() {
   const bool now = straightToMenu_;
   straightToMenu_ = false;

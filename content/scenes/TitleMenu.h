@@ -29,6 +29,8 @@ class TitleMenu : public engine::RuntimeSystem {
   void open(engine::Runtime& runtime);
   // From a race or the playground: back to the start-up screen, which opens the menu at once.
   void backToMenu(engine::Runtime& runtime);
+  // backToMenu, or in a run without the menu the start-up scene, off trial.
+  static void leaveToMenu(engine::Runtime& runtime);
   // True once after backToMenu: the start-up screen skips the logo.
   bool takeStraightToMenu();
   bool isOpen(const engine::Runtime& runtime) const;

@@ -1,6 +1,7 @@
 #include "content/scenes/TrialEnd.h"
 
 #include "content/art/Palette.h"
+#include "content/replay/ReplayViewer.h"
 #include "content/scenes/TimeTrial.h"
 #include "content/scenes/TitleMenu.h"
 #include "content/settings/BestTimeBook.h"
@@ -22,6 +23,9 @@ void TrialEnd::onStart() {
 }
 
 void TrialEnd::OnLevelEnd(bool) {
+  // A trial watched again in the replay viewer was raced already: nothing to keep or offer.
+  if (const ReplayViewer* viewer = ReplayViewer::of(runtime()); viewer && viewer->watching())
+    return;
   std::optional<double> best;
   bool newBest = false;
   std::optional<double> seconds;
@@ -81,12 +85,7 @@ void TrialEnd::backToMenu() {
   engine::Runtime& r = runtime();
   if (r.scenes().pendingLoad()) return;
   engine::ui::MenuStack::of(r).close(r, panel.root);
-  if (auto* title = TitleMenu::of(r)) {
-    title->backToMenu(r);
-  } else {
-    TimeTrial::of(r).end();
-    r.scenes().loadScene(TitleMenu::kStartupScene);
-  }
+  TitleMenu::leaveToMenu(r);
 }
 
 }  // namespace content

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/replay/ReplayFile.h"
+#include "content/replay/ReplayLibrary.h"
 #include "tests/e2e/RunGame.h"
 
 namespace {
@@ -55,6 +56,8 @@ TEST(Replay, RecordedRacesReplayToTheirTraceLineForLine) {
   const struct {
     const char* name;
     const char* args;
+    int lateScene = -1;  // the race came late in its run, on this scene
+    bool timeTrial = false;
   } races[] = {
       {"random", "--level 2 --seed 11 --autopilot=random"},
       {"poor", "--level 4 --seed 12 --autopilot=poor --difficulty Hard"},
@@ -62,7 +65,14 @@ TEST(Replay, RecordedRacesReplayToTheirTraceLineForLine) {
       {"keys",
        "--level 3 --seed 13 --frames 5000 --hold-key D:6:1.5 --hold-key A:9:3 "
        "--hold-key Left:14:0.5 --hold-key R:20:1.5 --pause-at 25:2"},
-      {"late", "--level 0 --seed 14 --autopilot=good"},
+      {"late", "--level 0 --seed 14 --autopilot=good", 2},
+      // From the title menu into a time trial of the second course, steered by held keys: it
+      // replays alone, as it was raced.
+      {"trial",
+       "--menu --seed 15 --hold-key Down:2.5:0.1 --hold-key Enter:3:0.1 "
+       "--hold-key Down:3.5:0.1 --hold-key Enter:4:0.1 --hold-key D:9:1 "
+       "--hold-key A:14:0.6",
+       3, true},
   };
   for (const auto& race : races) {
     SCOPED_TRACE(race.name);
@@ -70,11 +80,15 @@ TEST(Replay, RecordedRacesReplayToTheirTraceLineForLine) {
     EXPECT_LE(std::filesystem::file_size(r.replay), 64u << 10);
     std::vector<std::string> expected = lines(r.trace);
     ASSERT_GT(expected.size(), 10u);
-    if (std::string(race.name) == "late") {
+    content::Replay kept;
+    std::string error;
+    ASSERT_TRUE(content::readReplay(r.replay, kept, error)) << error;
+    EXPECT_EQ(kept.timeTrial, race.timeTrial);
+    if (race.lateScene >= 0) {
       // The replay is of the race: the run's lines from the race level's load on.
-      auto at = std::find_if(expected.begin(), expected.end(), [](const std::string& l) {
-        return l.find("\"SceneLoaded\"") != std::string::npos &&
-               l.find("\"scene\":2") != std::string::npos;
+      const std::string scene = "\"scene\":" + std::to_string(race.lateScene);
+      auto at = std::find_if(expected.begin(), expected.end(), [&](const std::string& l) {
+        return l.find("\"SceneLoaded\"") != std::string::npos && l.find(scene) != std::string::npos;
       });
       ASSERT_NE(at, expected.end());
       ASSERT_NE(at, expected.begin()) << "the race came after the start-up scene";
@@ -186,6 +200,35 @@ TEST(Replay, AGhostLeavesTheRaceAsItWas) {
   const e2e::Run bad = e2e::runGame(race + plain + " --ghost " + here.trace, kEnv);
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_NE(bad.output.find(here.trace + " is not a replay"), std::string::npos) << bad.output;
+}
+
+// In a time trial the ghost of the best trial kept (played out at start-up) rides along and
+// leaves the trial as it was: the same trace with it and without.
+TEST(Replay, ATimeTrialsGhostLeavesTheTrialAsItWas) {
+  const std::string toTrial =
+      "--menu --seed 51 --hold-key Down:2.5:0.1 --hold-key Enter:3:0.1 --hold-key Enter:4:0.1 ";
+  const Recorded best = record("trial_best", toTrial + "--hold-key D:8:1");
+  content::Replay kept;
+  std::string error;
+  ASSERT_TRUE(content::readReplay(best.replay, kept, error)) << error;
+  ASSERT_TRUE(kept.timeTrial && kept.raceTime);
+  const std::filesystem::path data = e2e::tempFile("trial_data");
+  std::filesystem::remove_all(data);
+  const content::ReplayLibrary library(data / "wakerider" / "replays");
+  ASSERT_TRUE(library.keep(kept, error)) << error;
+  ASSERT_TRUE(library.bestFor(kept.course, true));
+
+  const std::string race = "--headless " + toTrial + "--hold-key A:7:0.5 --trace ";
+  const std::string plain = e2e::tempFile("trial_plain.jsonl");
+  const std::string with = e2e::tempFile("trial_ghost.jsonl");
+  ASSERT_EQ(e2e::runGame(race + plain, kEnv).exitCode, 0);
+  const e2e::Run run = e2e::runGame(
+      race + with, "XDG_CONFIG_HOME=/nonexistent XDG_DATA_HOME=" + data.string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
+  EXPECT_GT(lines(plain).size(), 10u);
+  EXPECT_EQ(lines(with), lines(plain));
+  std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -65,6 +65,26 @@ TEST(ReplayFile, EncodedRacesDecodeToTheSameFramesAndStaySmall) {
   EXPECT_LT(encodeReplay(headlessRace(7200)).size(), 2048u) << "unchanged frames cost nothing";
 }
 
+// A time trial says so in its header; a race's header has no such key, so that the replays
+// of races kept before trials were recorded are the bytes a race gives today.
+TEST(ReplayFile, ATimeTrialIsMarkedAndARaceKeepsItsBytes) {
+  Replay trial = windowRace(500);
+  trial.timeTrial = true;
+  const std::string trialBytes = encodeReplay(trial);
+  Replay back;
+  std::string error;
+  ASSERT_TRUE(decodeReplay(trialBytes, "trial.wrreplay", back, error)) << error;
+  EXPECT_TRUE(back.timeTrial);
+  EXPECT_EQ(back, trial);
+  EXPECT_NE(trialBytes.find("\"timeTrial\":true"), std::string::npos);
+
+  const std::string raceBytes = encodeReplay(windowRace(500));
+  EXPECT_EQ(raceBytes.find("timeTrial"), std::string::npos);
+  back.timeTrial = true;
+  ASSERT_TRUE(decodeReplay(raceBytes, "race.wrreplay", back, error)) << error;
+  EXPECT_FALSE(back.timeTrial) << "read again into a trial's replay, it is a race";
+}
+
 TEST(ReplayFile, DurationAndFrameAtCountOnlyRunningGameTime) {
   Replay r = headlessRace(1);
   r.frames = {{0.5f, 0, false, false},
@@ -140,6 +160,8 @@ TEST(ReplayFile, BrokenTruncatedAndForeignBytesAreOneLineNamingTheFile) {
       {"negative start", replaced("\"startTime\":0", "\"startTime\":-1"), "\"startTime\""},
       {"race time a word", replaced("null", "\"fast\""), "\"raceTime\""},
       {"missing field", replaced(",\"random\":\"\"", ""), "\"random\""},
+      {"time trial a word", replaced("null}", "null,\"timeTrial\":\"yes\"}"), "\"timeTrial\""},
+      {"time trial a number", replaced("null}", "null,\"timeTrial\":1}"), "\"timeTrial\""},
   };
   for (const auto& c : cases) {
     Replay r;

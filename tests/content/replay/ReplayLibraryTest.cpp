@@ -21,8 +21,10 @@ class ReplayLibraryTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  static Replay race(const std::string& course, std::optional<double> time, uint32_t seed) {
+  static Replay race(const std::string& course, std::optional<double> time, uint32_t seed,
+                     bool timeTrial = false) {
     Replay r;
+    r.timeTrial = timeTrial;
     r.game = "1";
     r.levelFile = "level1.json";
     r.levelDigest = "0123456789abcdef";
@@ -57,24 +59,36 @@ TEST_F(ReplayLibraryTest, KeepsTheLatestTwentyNewestFirst) {
   EXPECT_EQ(files, ReplayLibrary::kKeptLatest) << "the oldest are gone, and no best unfinished";
 }
 
-TEST_F(ReplayLibraryTest, TheBestIsTheFastestFinishPerCourseAsRaced) {
+// A time trial's best is kept apart from the race's best on the same course: a trial alone
+// is no race against rivals, and neither may push the other out.
+TEST_F(ReplayLibraryTest, TheBestIsTheFastestFinishPerCourseAsRacedAndTrialsApart) {
   const ReplayLibrary library(dir_);
   std::string error;
   EXPECT_FALSE(library.bestFor("Lagoon, 2 laps"));
+  const bool trial = true;
   const struct {
     const char* course;
     std::optional<double> time;
     uint32_t seed;
+    bool timeTrial = false;
   } races[] = {
       {"Lagoon, 2 laps", 90.0, 1},         {"Lagoon, 2 laps", 95.0, 2},
       {"Lagoon, 2 laps", std::nullopt, 3}, {"Lagoon, 2 laps", 85.0, 4},
       {"Lagoon, 3 laps", 130.0, 5},        {"Lagoon, 2 laps", 85.0, 6},
+      {"Lagoon, 2 laps", 80.0, 7, trial},  {"Lagoon, 2 laps", 88.0, 8, trial},
   };
-  for (const auto& r : races) ASSERT_TRUE(library.keep(race(r.course, r.time, r.seed), error));
+  for (const auto& r : races)
+    ASSERT_TRUE(library.keep(race(r.course, r.time, r.seed, r.timeTrial), error));
   ASSERT_TRUE(library.bestFor("Lagoon, 2 laps"));
-  EXPECT_EQ(seedOf(*library.bestFor("Lagoon, 2 laps")), 4u) << "a tie keeps the first";
+  EXPECT_EQ(seedOf(*library.bestFor("Lagoon, 2 laps")), 4u)
+      << "a tie keeps the first; the faster trial is not the race's best";
   ASSERT_TRUE(library.bestFor("Lagoon, 3 laps"));
   EXPECT_EQ(seedOf(*library.bestFor("Lagoon, 3 laps")), 5u);
+  ASSERT_TRUE(library.bestFor("Lagoon, 2 laps", trial));
+  EXPECT_EQ(seedOf(*library.bestFor("Lagoon, 2 laps", trial)), 7u);
+  EXPECT_FALSE(library.bestFor("Lagoon, 3 laps", trial));
+  EXPECT_EQ(library.bestFor("Lagoon, 2 laps", trial)->filename(),
+            ReplayLibrary::bestFileName("Time trial, Lagoon, 2 laps"));
 }
 
 TEST_F(ReplayLibraryTest, NoFolderKeepsNothingAndFindsNothing) {
