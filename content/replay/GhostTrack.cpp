@@ -26,6 +26,12 @@ GhostPose GhostTrack::at(double t) const {
           glm::slerp(a.lean, b.lean, k)};
 }
 
+GhostPose poseOf(const engine::SceneObject& craft, double t) {
+  const engine::SceneObject* model = craft.child(1);
+  return {t, craft.transform().position(), craft.transform().rotation(),
+          model ? model->transform().localRotation() : glm::quat(1, 0, 0, 0)};
+}
+
 std::optional<GhostTrack> simulateGhost(const Replay& replay) {
   std::optional<PilotSkill> pilot;
   if (replay.pilot == "good") pilot = PilotSkill::Good;
@@ -54,10 +60,7 @@ std::optional<GhostTrack> simulateGhost(const Replay& replay) {
       r.runFrame(seconds);
       const engine::SceneObject* c = craft.get();
       if (!c || r.quitRequested()) break;
-      const engine::SceneObject* model = c->child(1);
-      track.poses.push_back({r.time().time - loadTime, c->transform().position(),
-                             c->transform().rotation(),
-                             model ? model->transform().localRotation() : glm::quat(1, 0, 0, 0)});
+      track.poses.push_back(poseOf(*c, r.time().time - loadTime));
     }
     r.shutdown();
   }

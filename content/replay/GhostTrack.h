@@ -8,6 +8,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+namespace engine {
+class SceneObject;
+}
+
 namespace content {
 
 struct Replay;
@@ -27,6 +31,11 @@ struct GhostTrack {
   // last after the end. The track must not be empty.
   GhostPose at(double t) const;
 };
+
+// The player's craft as the ghost takes it, at `t` seconds since the race level's load: the
+// craft's world pose and its jet ski's lean (the craft's second child). Both the replay played
+// out and a race captured live take it so, which is what makes their tracks the same.
+GhostPose poseOf(const engine::SceneObject& craft, double t);
 
 // Plays the replay headless to its end and keeps the player's craft's pose after each frame;
 // nullopt when its level has no player craft. Run it while no other runtime is running (it

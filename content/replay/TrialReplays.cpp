@@ -1,6 +1,7 @@
 #include "content/replay/TrialReplays.h"
 
 #include "content/replay/GhostRider.h"
+#include "content/replay/GhostTrack.h"
 #include "content/replay/ReplayDriver.h"
 #include "content/replay/ReplayLibrary.h"
 #include "content/replay/ReplayRecorder.h"
@@ -111,11 +112,7 @@ void TrialReplays::onPhase(engine::FramePhase phase, engine::Runtime& runtime) {
     return;
   auto* player = runtime.findComponent<Player::PlayerMovementAlt>();
   if (!player) return;
-  const engine::SceneObject& craft = player->object();
-  const engine::SceneObject* model = craft.child(1);
-  captured_.poses.push_back({runtime.time().time - loadTime_, craft.transform().position(),
-                             craft.transform().rotation(),
-                             model ? model->transform().localRotation() : glm::quat(1, 0, 0, 0)});
+  captured_.poses.push_back(poseOf(player->object(), runtime.time().time - loadTime_));
   const auto& record = runtime.assets<Positioning::PositionTrackerSO>().get("Player");
   if (record.finished()) {
     finishTime_ = record.finishTime;

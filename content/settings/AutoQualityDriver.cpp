@@ -18,7 +18,6 @@ void AutoQualityDriver::begin(engine::Runtime& runtime, glm::ivec2 size) {
   begun_ = true;
   size_ = size;
   const auto& quality = engine::render::QualitySettings::of(runtime);
-  levelNames_ = quality.levelNames();
   const int levels = static_cast<int>(quality.levelNames().size());
   const AutoQualityChoice& kept = model_.autoChoice();
   const int keptLevel = quality.levelIndex(kept.quality);
@@ -27,11 +26,11 @@ void AutoQualityDriver::begin(engine::Runtime& runtime, glm::ivec2 size) {
     return;
   }
   pick_ = AutoQuality(levels);
-  choose(pick_.decided());
+  choose(runtime, pick_.decided());
 }
 
-void AutoQualityDriver::choose(bool keep) {
-  const auto& names = levelNames_;
+void AutoQualityDriver::choose(engine::Runtime& runtime, bool keep) {
+  const auto& names = engine::render::QualitySettings::of(runtime).levelNames();
   if (pick_.level() < 0 || pick_.level() >= static_cast<int>(names.size())) return;
   model_.chooseAuto({names[static_cast<size_t>(pick_.level())], size_.x, size_.y}, keep);
 }
@@ -52,14 +51,14 @@ void AutoQualityDriver::onPhase(engine::FramePhase phase, engine::Runtime& runti
   }
   const double seconds = runtime.time().realDeltaTime;
   if (!pick_.decided()) {
-    if (pick_.probeFrame(seconds)) choose(pick_.decided());
+    if (pick_.probeFrame(seconds)) choose(runtime, pick_.decided());
   } else if (scene >= kFirstRace) {
     pick_.raceFrame(seconds);
   }
 }
 
-void AutoQualityDriver::onSceneUnloaded(engine::Runtime&) {
-  if (pick_.betweenRaces()) choose(true);
+void AutoQualityDriver::onSceneUnloaded(engine::Runtime& runtime) {
+  if (pick_.betweenRaces()) choose(runtime, true);
 }
 
 }  // namespace content

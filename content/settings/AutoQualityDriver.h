@@ -5,9 +5,6 @@
 // them and keeps the final one for this machine. A choice kept from an earlier run at the same
 // window size is used as it is; at another size the level is measured again. Nothing happens
 // while the player's own level is in force.
-#include <string>
-#include <vector>
-
 #include <glm/vec2.hpp>
 
 #include "content/settings/AutoQuality.h"
@@ -27,12 +24,11 @@ class AutoQualityDriver : public engine::RuntimeSystem {
 
  private:
   void begin(engine::Runtime& runtime, glm::ivec2 size);
-  void choose(bool keep);
+  void choose(engine::Runtime& runtime, bool keep);
 
   SettingsModel& model_;
   bool begun_ = false;
   glm::ivec2 size_{0, 0};
-  std::vector<std::string> levelNames_;  // the runtime's quality levels, read at begin()
   AutoQuality pick_{1};
 };
 
