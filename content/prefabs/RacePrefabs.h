@@ -11,6 +11,7 @@ class SceneObject;
 }  // namespace engine
 namespace engine::ui {
 class Text;
+class UiRect;
 }
 
 namespace Positioning {
@@ -59,6 +60,7 @@ struct Hud {
   engine::ui::Text* message = nullptr;      // the cheers and warnings, centre-top
   UI::Minimap* minimap = nullptr;           // wants the course and the racers
   UI::LapSplit* lapSplit = nullptr;         // a time trial's, with its lap times
+  std::vector<engine::ui::UiRect*> panels;  // the figures' panels a name plate gives way to
 };
 // The race HUD: lap display, count-down, the end screens, the standings panel (five rows) and
 // the joystick, one piece each (content/prefabs/hud, listed in Hud.cpp). A time trial's HUD

@@ -277,10 +277,14 @@ void buildRaceLevel(Runtime& r, const std::string& levelFile) {
     contacts.hulls.push_back(racer->object().getComponent<Utilities::Hull>());
   contacts.playerHull = contacts.hulls.front();
   if (hud.minimap) hud::drawMinimapCourse(*hud.minimap, layout.centreLine, std::move(racers));
-  // Name plates fade while the count-down's or a cheer's big type is over them.
+  // Name plates fade while the count-down's or a cheer's big type is over them, or while they
+  // would cover one of the HUD's figures.
   std::vector<UI::ClearOfText*> plates;
   r.findComponents(plates);
-  for (UI::ClearOfText* plate : plates) plate->texts = {hud.countDown, hud.message};
+  for (UI::ClearOfText* plate : plates) {
+    plate->texts = {hud.countDown, hud.message};
+    plate->panels = hud.panels;
+  }
   // Ties rank by this order, later entries ahead. It runs from the back row (the player's) to
   // the front, so that the field crossing the line at the start ranks as it lined up instead
   // of flashing false gains and losses.

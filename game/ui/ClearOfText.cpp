@@ -23,6 +23,21 @@ bool ClearOfText::letters(const engine::ui::Text& t, engine::ui::ScreenRect& out
   return true;
 }
 
+bool ClearOfText::shown(const engine::ui::UiRect& panel, engine::ui::ScreenRect& out) {
+  if (!panel.object().activeInHierarchy() || !panel.laidOut() || panel.frame().degenerate())
+    return false;
+  float alpha = 1.0f;
+  for (const engine::SceneObject* o = &panel.object(); o; o = o->parent()) {
+    const auto* group = o->getComponent<engine::ui::CanvasGroup>();
+    if (!group) continue;
+    alpha *= group->alpha;
+    if (group->ignoreParentGroups) break;
+  }
+  if (alpha < kSeenAlpha) return false;
+  out = panel.screenRect();
+  return true;
+}
+
 void ClearOfText::onStart() {
   _group = getComponent<engine::ui::CanvasGroup>();
 }
@@ -35,6 +50,12 @@ void ClearOfText::onLateUpdate() {
     for (const engine::ui::Text* text : texts) {
       engine::ui::ScreenRect ink;
       if (text && letters(*text, ink) && screen_rects::overlap(rect->screenRect(), ink, kPadding))
+        _behind = true;
+    }
+  if (rect && rect->laidOut())
+    for (const engine::ui::UiRect* panel : panels) {
+      engine::ui::ScreenRect area;
+      if (panel && shown(*panel, area) && screen_rects::overlap(rect->screenRect(), area, 0.0f))
         _behind = true;
     }
   const float step = time().deltaTime / kFadeSeconds;

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpritePainter.h"
+#include "engine/ui/UiRect.h"
 #include "game/ui/Minimap.h"
 
 namespace content::hud {
@@ -46,6 +47,7 @@ void buildMinimap(HudBuild& b) {
   auto& map = element(r, b.canvas, "Minimap", {1, 1}, {1, 1}, {-18, -132}, {kMapSide, kMapSide})
                   .object();
   hudPanel(r, map, "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kMapSide, kMapSide});
+  b.hud.panels.push_back(map.getComponent<engine::ui::UiRect>());
   auto& course = element(r, map, "Course", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                          {kDrawSide, kDrawSide})
                      .object()

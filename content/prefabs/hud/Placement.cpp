@@ -4,6 +4,7 @@
 #include "content/course/LevelData.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/race/PositionTrackerSO.h"
 #include "game/ui/PlacementCounter.h"
@@ -21,7 +22,8 @@ void buildPlacement(HudBuild& b) {
       element(r, b.canvas, "Placement", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).object();
   placement.getComponent<engine::ui::UiRect>()->stretchToParent();
   placement.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;
-  hudPanel(r, placement, "Back", {1, 1}, {1, 1}, {-18, -16}, {180, 104});
+  auto& box = hudPanel(r, placement, "Back", {1, 1}, {1, 1}, {-18, -16}, {180, 104});
+  b.hud.panels.push_back(box.getComponent<engine::ui::UiRect>());
   auto& place = label(r, placement, "Number", "", 92.0f, {1, 1}, {1, 1}, {-104, -18}, {70, 100},
                       TextAlign::Right);
   place.outlineWidth = 4.0f;

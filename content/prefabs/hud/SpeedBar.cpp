@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
 #include "game/race/PositionTrackerSO.h"
 #include "game/ui/PortraitPlacement.h"
 #include "game/ui/SpeedBarController.h"
@@ -17,6 +18,7 @@ void buildSpeedBar(HudBuild& b) {
   auto& speed = element(r, b.canvas, "SpeedBar", {0.5f, 0}, {0.5f, 0}, {0, 18}, {420, 64}).object();
   speed.addComponent<engine::ui::CanvasGroup>().alpha = 0.0f;
   auto& speedBack = hudPanel(r, speed, "Back", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 64});
+  b.hud.panels.push_back(speed.getComponent<engine::ui::UiRect>());
   element(r, speedBack.object(), "Track", {0, 0.5f}, {0, 0.5f}, {18, 0}, {260, 22})
       .object()
       .addComponent<engine::ui::Image>()

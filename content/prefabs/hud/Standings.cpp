@@ -62,6 +62,9 @@ void buildStandings(HudBuild& b) {
     label(r, row, "Gap", "", 22.0f, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {88, 50}, TextAlign::Right);
   }
   standings.addComponent<Positioning::PositioningMaster>().racePositionTrackers = b.records;
+  // Raced alone, the trial's own panel gives the time: five rows of one racer would only show
+  // through it.
+  if (b.timeTrial) panel.setActive(false);
   quiet(standings);  // drawn over the end screens: their buttons take the pointer
   b.endScreens.besideStandings(panel.getComponent<engine::ui::UiRect>(), &dim);
 }

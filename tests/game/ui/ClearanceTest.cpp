@@ -248,6 +248,8 @@ struct PlateRig : UiScene {
   engine::ui::Text* message = nullptr;  // a cheer, centre-top
   engine::SceneObject* plate = nullptr;
   engine::ui::CanvasGroup* group = nullptr;
+  engine::ui::UiRect* minimap = nullptr;  // a HUD panel, top right
+  engine::ui::CanvasGroup* minimapGroup = nullptr;
   explicit PlateRig(glm::vec2 windowSize = {1280, 720}) : UiScene(windowSize) {
     auto& box = rect("CountDown", *canvas, {0.5f, 0.72f}, {0.5f, 0.5f}, {0, 0}, {400, 160});
     countDown = &rect("Label", box.object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 160})
@@ -265,7 +267,11 @@ struct PlateRig : UiScene {
     c.referenceDistance = 12.0f;
     plate->addComponent<engine::ui::UiRect>().sizeDelta = {150, 34};
     group = &plate->addComponent<engine::ui::CanvasGroup>();
-    plate->addComponent<UI::ClearOfText>().texts = {countDown, message};
+    minimap = &rect("Minimap", *canvas, {1, 1}, {1, 1}, {-18, -132}, {180, 180});
+    minimapGroup = &minimap->object().addComponent<engine::ui::CanvasGroup>();
+    auto& clear = plate->addComponent<UI::ClearOfText>();
+    clear.texts = {countDown, message};
+    clear.panels = {minimap};
     frames(1);
   }
   // Puts the plate where the camera sees it at `pixel` (window pixels), `depth` m away.
@@ -316,5 +322,33 @@ TEST(NamePlates, FadeWhileTheCountDownsLettersCoverThemAndComeBackAfter) {
     rig.plateAt({window.x * 0.15f, window.y * 0.6f}, 14.0f);  // well clear of it
     rig.frames(3);
     EXPECT_EQ(rig.group->alpha, 1.0f) << window.x << ": a plate clear of the letters shows";
+  }
+}
+
+TEST(NamePlates, GiveWayToTheHudsPanelsWhileThoseShow) {
+  for (glm::vec2 window : {glm::vec2(1280, 720), glm::vec2(400, 300)}) {
+    PlateRig rig(window);
+    rig.frames(1);
+    rig.layout();
+    const ScreenRect map = rig.minimap->screenRect();
+    const int fade = int(UI::ClearOfText::kFadeSeconds / kFrame) + 2;
+    // A rival far ahead by the right edge: its plate over the minimap's left border.
+    rig.plateAt({map.x + 6.0f, map.centre().y}, 30.0f);
+    rig.frames(fade);
+    EXPECT_EQ(rig.group->alpha, 0.0f) << window.x << ": faded over the minimap";
+
+    rig.minimapGroup->alpha = 0.0f;  // the panel faded out (before the start, at the end)
+    rig.frames(fade);
+    EXPECT_EQ(rig.group->alpha, 1.0f) << window.x << ": a hidden panel hides nothing";
+
+    rig.minimapGroup->alpha = 1.0f;
+    rig.minimap->object().setActive(false);
+    rig.frames(fade);
+    EXPECT_EQ(rig.group->alpha, 1.0f) << window.x << ": nor does an inactive one";
+
+    rig.minimap->object().setActive(true);
+    rig.plateAt({map.x - 100.0f, map.centre().y}, 30.0f);  // beside it, clear
+    rig.frames(fade);
+    EXPECT_EQ(rig.group->alpha, 1.0f) << window.x << ": a plate beside the panel shows";
   }
 }
