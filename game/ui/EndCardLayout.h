@@ -2,6 +2,8 @@
 // Lays an end screen's card beside the standings so that both read: the standings on the
 // left, the card on the right, the pair centred on the canvas and shrunk to fit its width and
 // the height the screen leaves free above and below (its bands, its title and its button).
+// In a canvas shorter than the one the screen was made for, the card's elements anchored at the
+// middle go down with those anchored at the top, so that the face stays under the best time.
 // It only moves anchors and sizes: the screen's own entry and the standings' slide-in still
 // run on their anchored positions and scales. The standings glide over once the screen
 // shows, and the dimming behind them fades out, since the screen brings its own.
@@ -45,6 +47,7 @@ class EndCardLayout : public engine::Component {
   float cardWidth = 540.0f;  // [Units: canvas units] [Limit: > 0] the card's widest element
   float keepTop = kMargin;     // [Units: canvas units] [Limit: >= 0] over the standings
   float keepBottom = kMargin;  // [Units: canvas units] [Limit: >= 0] under the standings
+  float designHeight = 720.0f;  // [Units: canvas units] [Limit: > 0] the canvas the card was made for
 
   // 0 while the screen is hidden, 1 once the standings have moved beside its card.
   float progress() const { return _progress; }
@@ -55,9 +58,12 @@ class EndCardLayout : public engine::Component {
 
  private:
   bool shown() const;
+  static void keepMiddleUnderTop(engine::ui::UiRect& rect, const engine::ui::UiRect& canvas,
+                                 float drop, float scale);
 
   float _progress = 0.0f;
   float _dimAlpha = 0.0f;  // the dimming's own alpha, as the scene set it
+  std::vector<float> _anchorY;  // each card element's own anchor height, as the scene set it
 };
 
 }  // namespace UI

@@ -357,3 +357,34 @@ TEST_F(EndScreens, CardsLandBesideTheStandingsSoThatBothRead) {
     }
   }
 }
+
+// In short, wide windows too, the fail card's face stays under its best time and clear of the
+// button, and on the screen.
+TEST_F(EndScreens, TheFailCardsFaceKeepsClearOfItsTextsAndTheButtonAtAnySize) {
+  wholeHud = true;
+  using engine::ui::ScreenRect;
+  auto meets = [](const ScreenRect& a, const ScreenRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+  };
+  for (glm::vec2 window : {glm::vec2(1280, 720), glm::vec2(1600, 600), glm::vec2(2560, 1080),
+                           glm::vec2(3440, 1440), glm::vec2(1024, 768), glm::vec2(800, 600)}) {
+    const std::string where = std::to_string(int(window.x)) + "x" + std::to_string(int(window.y));
+    start();
+    engine::input::Input::of(r).queue(engine::input::InputEvent::resized(glm::ivec2(window)));
+    EventManager::Instance()->OnONLevelEnd(false);
+    until(r.time().time, 6.0);
+    auto& ui = engine::ui::UiSystem::of(r);
+    ui.layout(window);
+    const ScreenRect face = fail->rects()[4]->screenRect();
+    EXPECT_TRUE(face.x >= 0 && face.y >= 0 && face.x + face.width <= window.x + 0.5f &&
+                face.y + face.height <= window.y + 0.5f)
+        << where << ": the face on the screen";
+    for (const char* text : {"BestTime", "NewBest"}) {
+      engine::SceneObject* line = fail->rects()[1]->object().findChild(text);
+      ASSERT_NE(line, nullptr) << text;
+      EXPECT_FALSE(meets(face, line->getComponent<UiRect>()->screenRect())) << where << ": " << text;
+    }
+    EXPECT_FALSE(meets(face, fail->tryAgainButton()->screenRect())) << where << ": the button";
+  }
+}
