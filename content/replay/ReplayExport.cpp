@@ -55,8 +55,8 @@ std::string ReplayExport::fileName(std::string_view replayName, std::string_view
                        c == '-' || c == '_' || c == '.';
     name += plain ? c : '-';
   }
-  // Not hidden, and never the folder's own name.
-  while (!name.empty() && name.front() == '.') name.erase(0, 1);
+  // Not hidden, never the folder's own name, and not read as an option where it is typed.
+  while (!name.empty() && (name.front() == '.' || name.front() == '-')) name.erase(0, 1);
   if (name.empty()) name = "replay";
   name += "_" + std::string(date);
   if (copy > 1) name += "-" + std::to_string(copy);
