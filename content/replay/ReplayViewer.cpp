@@ -182,16 +182,16 @@ void ReplayViewer::buildControls() {
   // At the top between the lap box and the place box, clear of the HUD's speed bar and joystick.
   panel.anchorMin = panel.anchorMax = panel.pivot = {0.5f, 1.0f};
   panel.anchoredPosition = {0.0f, -14.0f};
-  panel.sizeDelta = {860.0f, 64.0f};
+  panel.sizeDelta = {852.0f, 64.0f};
   panel::sliced(panel, strip).colour = {1.0f, 1.0f, 1.0f, 0.85f};
   auto small = [&](const char* name, const char* text, float x, float width) {
     auto& b = panel::button(runtime_, panel.object(), name, text, {x, 0.0f}, {width, 48.0f});
     if (auto* label = labelOf(&b)) label->fontSize = 24.0f;
     return &b;
   };
-  pauseButton_ = small("Pause", "Pause", -370.0f, 110.0f);
-  speedButton_ = small("Speed", "1x", -265.0f, 90.0f);
-  cameraButton_ = small("Camera", "Race", -160.0f, 110.0f);
+  pauseButton_ = small("Pause", "Pause", -366.0f, 110.0f);
+  speedButton_ = small("Speed", "1x", -262.0f, 86.0f);
+  cameraButton_ = small("Camera", "Race", -158.0f, 106.0f);
   exportButton_ = small("Export", "Export video", 189.0f, 162.0f);
   exportButton_->addListener([this] { startExport(); });
   pauseButton_->addListener([this] { togglePause(); });
@@ -217,8 +217,8 @@ void ReplayViewer::buildControls() {
   barFill_->setFilledHorizontal(engine::ui::FillOrigin::Left);
   barFill_->fillAmount = 0.0f;
   barFill_->pointerTarget = false;
-  clock_ = &panel::label(runtime_, panel.object(), "0:00 / 0:00", 22.0f, {350.0f, 0.0f},
-                         {150.0f, 36.0f});
+  clock_ = &panel::label(runtime_, panel.object(), "0:00 / 0:00", 22.0f, {348.0f, 0.0f},
+                         {140.0f, 36.0f});
   panel::label(runtime_, panel.object(),
                "Space pause   Left / Right seek   Up / Down choose   Esc leave", 16.0f,
                {0.0f, -46.0f}, {800.0f, 24.0f});
