@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -191,6 +192,34 @@ TEST(VideoExport, AReplaysProgressCountsToTheFramesItsVideoHolds) {
   }
   EXPECT_NEAR(pictureSeconds, double(frames) / 60.0, 1e-3);
   EXPECT_NEAR(soundSeconds, pictureSeconds, 1.0 / 60.0 + 0.03);
+}
+
+// A replay's video is the run it recorded: the same frames, the same sound sample for sample
+// (so the sound keeps its place against the picture), and the same pictures through the
+// camera sweep and the count-down. Past the start the wakes' foam is drawn a little
+// differently in a replay; the race is the same, as its sound says.
+TEST(VideoExport, AReplaysVideoIsTheRunItRecorded) {
+  if (!haveDisplay()) GTEST_SKIP() << "a video export renders: it needs a display";
+  Folder folder("recorded");
+  const std::string replayFile = folder / "race.wrreplay";
+  const std::string direct = folder / "direct.mp4", replayed = folder / "replayed.mp4";
+  const auto run = e2e::runGame(kRun + " --record " + replayFile + " --video " + direct,
+                                kEnvironment + (folder / "config"), 600);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto again = e2e::runGame("--replay " + replayFile + " --video " + replayed +
+                                      " --width 640 --height 360",
+                                  kEnvironment + (folder / "config"), 600);
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  auto soundOf = [](const std::string& video) {
+    return outputOf("ffmpeg -v error -i '" + video + "' -map 0:a -f md5 -");
+  };
+  EXPECT_EQ(soundOf(direct).substr(0, 4), "MD5=");
+  EXPECT_EQ(soundOf(direct), soundOf(replayed));
+  const std::vector<std::string> first = frameHashes(direct), second = frameHashes(replayed);
+  ASSERT_EQ(first.size(), 420u);
+  ASSERT_EQ(second.size(), first.size());
+  const size_t countDown = 4 * 60;  // GO comes at about 4.55 s
+  EXPECT_TRUE(std::equal(first.begin(), first.begin() + countDown, second.begin()));
 }
 
 // Every way an export fails: one line naming the file, exit code 1, and nothing left behind.
