@@ -78,6 +78,12 @@ struct Exporting : testing::Test {
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (data / "config").c_str(), 1);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // The game's window start-up leaves the display libraries' buffers behind under the
+    // sanitizers (not ours): its exit code must say how the export went, as in every test that
+    // runs the game.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options = asan && *asan ? std::string(asan) + ":" : std::string();
+    setenv("ASAN_OPTIONS", (options + "detect_leaks=0").c_str(), 1);
   }
   void TearDown() override {
     if (!data.empty()) fs::remove_all(data);
