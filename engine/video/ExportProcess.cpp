@@ -86,6 +86,9 @@ bool ExportProcess::start(const std::vector<std::string>& argv, std::string* err
   posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&files, errors[1], STDERR_FILENO);
   posix_spawn_file_actions_adddup2(&files, progress[1], kProgressFd);
+  // Nothing else of the game's stays open in the child: a pipe the game's own caller reads to
+  // its end must not wait for the export as well.
+  posix_spawn_file_actions_addclosefrom_np(&files, kProgressFd + 1);
   // The child starts with the default answer to the signals the game catches, and none held.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);

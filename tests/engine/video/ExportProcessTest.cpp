@@ -2,6 +2,9 @@
 // small shell script stands in for the game.
 #include "engine/video/ExportProcess.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -72,6 +75,24 @@ TEST(ExportProcess, ProgressArrivesWhileTheChildRunsAndCancelEndsIt) {
   job.cancel();
   EXPECT_EQ(untilOver(job), State::Cancelled);
   EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
+}
+
+// A pipe the caller has open (its own output, read by whoever started the game) is not held
+// open by the export: its reader sees the end when the game closes it, not when the export
+// ends.
+TEST(ExportProcess, TheChildKeepsNoneOfTheCallersFilesOpen) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);  // inherited, as a plain open() or pipe() of the game's would be
+  ExportProcess job;
+  std::string error;
+  ASSERT_TRUE(job.start({"/bin/sh", "-c", "exec sleep 30"}, &error)) << error;
+  ::close(ends[1]);
+  fcntl(ends[0], F_SETFL, O_NONBLOCK);
+  char byte;
+  EXPECT_EQ(::read(ends[0], &byte, 1), 0) << "the reader sees the end at once";
+  ::close(ends[0]);
+  job.cancel();
+  EXPECT_EQ(untilOver(job), State::Cancelled);
 }
 
 TEST(ExportProcess, AProgramThatIsNotThereDoesNotStart) {
