@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <fcntl.h>
+
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
@@ -86,7 +88,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
   CLI::App cli{"Wake Rider: a jet-ski race on a sunny sea", "wakerider"};
   cli.set_version_flag("--version", std::string("wakerider ") + WAKERIDER_VERSION,
                        "print the game's version and exit");
-  std::string levelText, framesText, seedText, widthText, heightText, levelsText;
+  std::string levelText, framesText, seedText, widthText, heightText, levelsText, progressText;
   std::vector<std::string> atTexts, pauseTexts, restartTexts, settingsTexts, holdTexts;
   std::string musicText, effectsText, sensitivityText, hudText, joystickText, difficultyText;
   cli.add_flag("--headless", options.headless,
@@ -123,6 +125,12 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
                                "second of game time, with its sound")
                     ->type_name("FILE");
   cli.add_flag("--no-hud", options.noHud, "leave the HUD and menus out of the picture");
+  auto* progressFd =
+      cli.add_option("--progress-fd", progressText,
+                     "with --video, report the progress on the open descriptor FD for the "
+                     "program that started the export, one line \"frames DONE TOTAL FPS "
+                     "SECONDS_LEFT\" ten times a second; the export stops when it closes")
+          ->type_name("FD");
   auto* uiDump = cli.add_option("--ui-dump", options.uiDumpPath,
                                 "write the UI (every active element's path, alpha, text, fill, "
                                 "position and scale) to FILE as JSON at each --at time")
@@ -252,6 +260,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
       {width, widthText, 1, Options::kMaxWindowSide},
       {height, heightText, 1, Options::kMaxWindowSide},
       {levels, levelsText, 1, Options::kMaxLevels},
+      {progressFd, progressText, 3, 1023},
   };
   int64_t values[std::size(wholes)] = {};
   for (size_t i = 0; i < std::size(wholes); ++i) {
@@ -270,6 +279,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
   if (height->count()) options.height = static_cast<int>(values[4]);
   if (levels->count()) options.levels = static_cast<int>(values[5]);
   options.levelsGiven = levels->count() > 0;
+  if (progressFd->count()) options.progressFd = static_cast<int>(values[6]);
   for (const std::string& text : atTexts) {
     const auto at = parseSeconds(text);
     if (!at)
@@ -429,6 +439,12 @@ bool parseOptions(int argc, const char* const* argv, Options& options, int& exit
     if (options.fullscreen) return fail("--video renders off-screen: drop --fullscreen");
     if (options.width % 2 != 0 || options.height % 2 != 0)
       return fail("--video needs an even --width and --height");
+  }
+  if (options.progressFd) {
+    if (options.videoPath.empty()) return fail("--progress-fd needs --video");
+    if (fcntl(*options.progressFd, F_GETFD) < 0)
+      return fail("--progress-fd " + std::to_string(*options.progressFd) +
+                  ": not an open descriptor");
   }
   if (!options.audioOutPath.empty() && options.mute)
     return fail("--audio-out and --mute cannot be used together");

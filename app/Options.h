@@ -33,6 +33,9 @@ struct Options {
   // 60 frames per second of game time, with the run's sound.
   std::string videoPath;
   bool noHud = false;  // --no-hud: the picture without the HUD and menus
+  // --progress-fd: the video's progress, as lines for the program that started the export,
+  // on this open descriptor [Limit: 3..1023]
+  std::optional<int> progressFd;
   std::vector<double> atTimes;  // [Units: s] [Limit: finite, >= 0]
   int width = 1280;             // [Limit: 1..kMaxWindowSide]
   int height = 720;             // [Limit: 1..kMaxWindowSide]

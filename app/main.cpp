@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "app/TraceWriter.h"
 #include "app/UiDump.h"
 #include "app/VideoProgressBar.h"
+#include "app/VideoProgressPipe.h"
 #include "app/WindowedGame.h"
 #include "content/BuildList.h"
 #include "content/scenes/Playground.h"
@@ -319,6 +321,7 @@ int run(app::Options options, const std::vector<std::string>& args) {
     book.saveBestTimes = options.autopilot.empty() && !replay;
   }
   app::VideoProgressBar* progress = nullptr;
+  app::VideoProgressPipe* progressPipe = nullptr;
   if (!options.videoPath.empty()) {
     // Opened before the first frame: a name that cannot be written is known at once. The
     // encoders' quality follows the picture's.
@@ -327,15 +330,24 @@ int run(app::Options options, const std::vector<std::string>& args) {
     engine::video::VideoSettings settings{options.width, options.height, videoQuality(quality)};
     std::string error;
     if (!video.start(options.videoPath, settings, &error)) return failUnlessStopped(error);
-    // The bar counts down to the run's end: --frames says it, else the same run played
-    // headless first.
-    if (options.frames) {
+    // The bar counts down to the run's end: --frames says it, a replay knows its own length,
+    // else the same run is played headless first.
+    if (replay) {
+      const int64_t frames = content::videoFramesOf(*replay);
+      video.setExpectedFrames(options.frames ? std::min(frames, *options.frames) : frames);
+    } else if (options.frames) {
       video.setExpectedFrames(*options.frames);
     } else if (const auto frames = app::framesOfRun(
                    args, seed, std::filesystem::temp_directory_path().string())) {
       video.setExpectedFrames(*frames);
     }
     progress = &runtime.addSystem<app::VideoProgressBar>(video, stderr);
+    if (options.progressFd) {
+      // A reader that has gone is an error to see on the next write, not a signal that kills
+      // the run before it removes its temporary file.
+      std::signal(SIGPIPE, SIG_IGN);
+      progressPipe = &runtime.addSystem<app::VideoProgressPipe>(video, *options.progressFd);
+    }
   }
   engine::ui::MenuStack::of(runtime);
   content::SettingsMenu::of(runtime);
@@ -418,7 +430,7 @@ int run(app::Options options, const std::vector<std::string>& args) {
         return driver->nextFrame(runtime, seconds);
       });
     } else if (!options.headless) {
-      auto& viewer = content::ReplayViewer::attach(runtime, *replay);
+      auto& viewer = content::ReplayViewer::attach(runtime, *replay, options.replayPath);
       if (options.seek) viewer.seek(*options.seek);
     }
   } else {
@@ -495,11 +507,14 @@ int run(app::Options options, const std::vector<std::string>& args) {
   if (video.active()) {
     // A stopped or failed run leaves no video behind; a whole one gets its name now.
     std::string videoError;
-    if (app::stopSignal() != 0 || code != 0 || !failed.empty())
+    const bool orphaned = progressPipe && progressPipe->lost();
+    if (app::stopSignal() != 0 || code != 0 || !failed.empty() || orphaned)
       video.cancel();
     else
       check(video.finish(&videoError), videoError);
+    check(!orphaned, "the program that asked for " + options.videoPath + " has gone: not kept");
     if (progress) progress->close();
+    if (progressPipe) progressPipe->close();
   }
   std::cout.flush();
   check(static_cast<bool>(std::cout), "cannot write the standard output");

@@ -1,11 +1,14 @@
 #include "content/replay/ReplayDriver.h"
 
+#include <algorithm>
+
 #include "content/replay/ReplayRecorder.h"
 #include "content/scenes/TimeTrial.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
+#include "engine/video/FrameClock.h"
 #include "game/player/PlayerMovementAlt.h"
 
 namespace content {
@@ -33,6 +36,22 @@ void ReplayDriver::rewind(engine::Runtime& runtime) {
     engine::input::Input::of(runtime).queue(
         engine::input::InputEvent::keyUp(engine::input::Key::R));
   keyHeld_ = false;
+}
+
+int64_t videoFramesOf(const Replay& replay) {
+  // The game times the runtime steps through: a race started at the level's load takes its
+  // first frame at the clock's start, a late one after its first step; each step is capped as
+  // the runtime caps it.
+  const float cap = engine::Time{}.maximumDeltaTime;
+  double time = replay.startFrame == 0 ? 0.0 : replay.startTime;
+  engine::video::FrameClock clock;
+  for (size_t i = 0; i < replay.frames.size(); ++i) {
+    const ReplayFrame& f = replay.frames[i];
+    const float step = f.paused ? 0.0f : std::clamp(f.frameSeconds, 0.0f, cap);
+    if (i > 0 || replay.startFrame != 0) time += step;
+    clock.slotsFor(time);
+  }
+  return clock.slots();
 }
 
 bool loadPlayableReplay(const std::string& path, const std::string& gameVersion, Replay& replay,

@@ -4,6 +4,7 @@
 // joystick (a driver's value, which wins over every device) and the way-back key. The race
 // then goes exactly as it went.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "content/replay/ReplayFile.h"
@@ -47,6 +48,10 @@ class ReplayDriver : public engine::RuntimeSystem {
 // state and the clock at its load, on trial or not as it was raced. The run's settings must already hold its difficulty and
 // the level its pilot (setAutopilot).
 void startReplay(engine::Runtime& runtime, const Replay& replay);
+
+// The frames a video of the replay holds: 60 a second of its game time, from its first frame to
+// its last, the paused ones left out (as engine::video::FrameClock counts the frames of a run).
+int64_t videoFramesOf(const Replay& replay);
 
 // Reads the replay at `path` and checks that this game can play it: recorded by this version
 // (`gameVersion`) on a course this game has, in the same version. False with `error` one line

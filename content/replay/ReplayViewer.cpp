@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "content/prefabs/PanelParts.h"
+#include "content/replay/ReplayExportPanel.h"
+#include "content/settings/SettingsModel.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
@@ -48,28 +51,36 @@ bool ReplayViewer::open(engine::Runtime& runtime, const std::string& path,
                         const std::string& gameVersion, std::string& error) {
   Replay replay;
   if (!loadPlayableReplay(path, gameVersion, replay, error)) return false;
-  watch(runtime, std::move(replay));
+  watch(runtime, std::move(replay), path);
   return true;
 }
 
-ReplayViewer& ReplayViewer::watch(engine::Runtime& runtime, Replay replay) {
+ReplayViewer& ReplayViewer::watch(engine::Runtime& runtime, Replay replay,
+                                  const std::string& path) {
   ReplayViewer* viewer = of(runtime);
   if (!viewer) viewer = &runtime.addSystem<ReplayViewer>(runtime);
-  viewer->take(std::move(replay));
+  viewer->take(std::move(replay), path);
   viewer->restartDue_ = true;
   return *viewer;
 }
 
-ReplayViewer& ReplayViewer::attach(engine::Runtime& runtime, Replay replay) {
+ReplayViewer& ReplayViewer::attach(engine::Runtime& runtime, Replay replay,
+                                   const std::string& path) {
   ReplayViewer* viewer = of(runtime);
   if (!viewer) viewer = &runtime.addSystem<ReplayViewer>(runtime);
-  viewer->take(std::move(replay));
+  viewer->take(std::move(replay), path);
   viewer->orbitDue_ = true;
   return *viewer;
 }
 
-void ReplayViewer::take(Replay replay) {
+ReplayViewer::~ReplayViewer() = default;
+
+void ReplayViewer::take(Replay replay, const std::string& path) {
   replay_ = std::move(replay);
+  // A kept race's file name, else the course it was raced on.
+  replayName_ = !path.empty()                  ? std::filesystem::path(path).stem().string()
+                : !replay_.course.empty()      ? replay_.course
+                                               : replay_.levelFile;
   driver_.rewind(runtime_);
   times_.assign(replay_.frames.size(), 0.0);
   for (size_t i = 1; i < replay_.frames.size(); ++i)
@@ -171,16 +182,18 @@ void ReplayViewer::buildControls() {
   // At the top between the lap box and the place box, clear of the HUD's speed bar and joystick.
   panel.anchorMin = panel.anchorMax = panel.pivot = {0.5f, 1.0f};
   panel.anchoredPosition = {0.0f, -14.0f};
-  panel.sizeDelta = {820.0f, 64.0f};
+  panel.sizeDelta = {852.0f, 64.0f};
   panel::sliced(panel, strip).colour = {1.0f, 1.0f, 1.0f, 0.85f};
   auto small = [&](const char* name, const char* text, float x, float width) {
     auto& b = panel::button(runtime_, panel.object(), name, text, {x, 0.0f}, {width, 48.0f});
     if (auto* label = labelOf(&b)) label->fontSize = 24.0f;
     return &b;
   };
-  pauseButton_ = small("Pause", "Pause", -345.0f, 110.0f);
-  speedButton_ = small("Speed", "1x", -237.0f, 90.0f);
-  cameraButton_ = small("Camera", "Race", -129.0f, 110.0f);
+  pauseButton_ = small("Pause", "Pause", -366.0f, 110.0f);
+  speedButton_ = small("Speed", "1x", -262.0f, 86.0f);
+  cameraButton_ = small("Camera", "Race", -158.0f, 106.0f);
+  exportButton_ = small("Export", "Export video", 189.0f, 162.0f);
+  exportButton_->addListener([this] { startExport(); });
   pauseButton_->addListener([this] { togglePause(); });
   speedButton_->addListener([this] { stepSpeed(speed() >= kSpeeds.back() ? -99 : 1); });
   cameraButton_->addListener([this] { toggleOrbit(); });
@@ -189,7 +202,7 @@ void ReplayViewer::buildControls() {
     return engine::ui::SpritePainter::roundedPanel(64, 32, 12.0f, engine::ui::SpritePainter::kWhite,
                                                    engine::ui::SpritePainter::kWhite, 0.0f);
   });
-  auto& bar = panel::element(runtime_, panel.object(), "SeekBar", {105.0f, 0.0f}, {330.0f, 26.0f});
+  auto& bar = panel::element(runtime_, panel.object(), "SeekBar", {2.0f, 0.0f}, {204.0f, 26.0f});
   panel::sliced(bar, track).colour = {1.0f, 1.0f, 1.0f, 0.35f};
   bar_ = &panel::pressable(bar);
   // The bar's press from a key or pad pauses and plays; a pointer on it seeks instead.
@@ -204,8 +217,8 @@ void ReplayViewer::buildControls() {
   barFill_->setFilledHorizontal(engine::ui::FillOrigin::Left);
   barFill_->fillAmount = 0.0f;
   barFill_->pointerTarget = false;
-  clock_ = &panel::label(runtime_, panel.object(), "0:00 / 0:00", 22.0f, {335.0f, 0.0f},
-                         {130.0f, 36.0f});
+  clock_ = &panel::label(runtime_, panel.object(), "0:00 / 0:00", 22.0f, {348.0f, 0.0f},
+                         {140.0f, 36.0f});
   panel::label(runtime_, panel.object(),
                "Space pause   Left / Right seek   Up / Down choose   Esc leave", 16.0f,
                {0.0f, -46.0f}, {800.0f, 24.0f});
@@ -216,7 +229,7 @@ void ReplayViewer::showControls() {
   if (stack.isOpen(root_)) return;
   engine::ui::MenuStack::Menu menu;
   menu.root = root_;
-  menu.items = {pauseButton_, speedButton_, cameraButton_, bar_};
+  menu.items = {pauseButton_, speedButton_, cameraButton_, bar_, exportButton_};
   menu.back = [this] {
     if (!onLeave_) {
       quit_ = true;
@@ -237,6 +250,40 @@ void ReplayViewer::showControls() {
       seek(std::clamp(position() + step * kSeekStepSeconds, 0.0, duration()));
   };
   stack.push(runtime_, std::move(menu), bar_);
+}
+
+ReplayExportPanel& ReplayViewer::exportPanel() {
+  if (!exportPanel_) exportPanel_ = std::make_unique<ReplayExportPanel>(runtime_);
+  return *exportPanel_;
+}
+
+bool ReplayViewer::exporting() const {
+  return exportPanel_ && exportPanel_->isOpen();
+}
+
+void ReplayViewer::startExport() {
+  if (exporting()) return;
+  ReplayExportPanel& panel = exportPanel();
+  if (!exportProgram_.empty()) panel.job().setProgram(exportProgram_);
+  // The race stands while the export runs beside it, and the window draws it less often: the
+  // export wants the machine.
+  pausedBeforeExport_ = paused_;
+  paused_ = true;
+  frameRateBeforeExport_ = runtime_.time().targetFrameRate;
+  runtime_.time().targetFrameRate = kExportFrameRate;
+  ReplayExport::Look look;
+  if (const auto* settings = SettingsModel::of(runtime_)) {
+    const GameSettings& now = settings->current();
+    look.quality = settings->qualityLevel();
+    look.musicVolume = now.musicVolume;
+    look.effectsVolume = now.effectsVolume;
+    look.hudScale = now.hudScale;
+    look.joystickOnRight = now.joystickOnRight;
+  }
+  panel.open(replay_, replayName_, look, [this] {
+    paused_ = pausedBeforeExport_;
+    runtime_.time().targetFrameRate = frameRateBeforeExport_;
+  });
 }
 
 void ReplayViewer::onSceneUnloaded(engine::Runtime&) {
@@ -301,6 +348,10 @@ void ReplayViewer::onPhase(engine::FramePhase phase, engine::Runtime& runtime) {
   if (phase != engine::FramePhase::Input) return;
   if (!runtime.presenting()) {
     if (orbitDue_) placeOrbit();
+    return;
+  }
+  if (exporting()) {
+    exportPanel_->update();
     return;
   }
   readPointer();

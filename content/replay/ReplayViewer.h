@@ -2,8 +2,10 @@
 // The replay viewer: a replay's race played in a window with its HUD and the race cameras, or
 // a free orbit camera round the player's craft, under a strip of controls on the menu stack:
 // pause (the focused bar's press: Space, Enter, a pad's A), seeking with the bar (a click or a
-// drag; Left / Right or the d-pad go 5 s), the speed from 0.25x to 4x and the camera (Up /
-// Down pick them, Left / Right change them), Escape or B to leave.
+// drag; Left / Right or the d-pad go 5 s), the speed from 0.25x to 4x, the camera and Export
+// video (Up / Down pick them, Left / Right change them), Escape or B to leave. Export video
+// makes the whole race into a video file beside the player's replays while the viewer waits,
+// paused (ReplayExport, ReplayExportPanel).
 //
 // The race is the replay's, whatever is done: a frame of the race is always one of the
 // replay's, whole and in order. Pausing shows the same frame again (a paused frame of the
@@ -13,6 +15,7 @@
 // small part of a second), seeking on plays on to it so.
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,12 +43,15 @@ class Text;
 
 namespace content {
 
+class ReplayExportPanel;
+
 class ReplayViewer : public engine::RuntimeSystem {
  public:
   static constexpr std::array<float, 5> kSpeeds{0.25f, 0.5f, 1.0f, 2.0f, 4.0f};
   static constexpr double kSeekStepSeconds = 5.0;   // [Units: s] a key's seek
   static constexpr size_t kMaxFramesPerDrawn = 64;  // at 4x on a slow machine the race lags
   static constexpr int kOrbitPriority = 1000;       // over every race camera
+  static constexpr int kExportFrameRate = 20;  // [Units: 1/s] the window's while it exports
 
   // The entry point: opens the viewer on the replay at `path` in this run, the race started
   // again from the replay's start before the next frame. False with `error` one line naming
@@ -53,9 +59,12 @@ class ReplayViewer : public engine::RuntimeSystem {
   static bool open(engine::Runtime& runtime, const std::string& path,
                    const std::string& gameVersion, std::string& error);
   // The viewer on a replay in hand (the race just run), opened as open() opens a file.
-  static ReplayViewer& watch(engine::Runtime& runtime, Replay replay);
+  // `path` names the replay's file, if it has one (an export is named after it).
+  static ReplayViewer& watch(engine::Runtime& runtime, Replay replay,
+                             const std::string& path = {});
   // The viewer on a replay whose race the runtime has just started (startReplay).
-  static ReplayViewer& attach(engine::Runtime& runtime, Replay replay);
+  static ReplayViewer& attach(engine::Runtime& runtime, Replay replay,
+                              const std::string& path = {});
   static ReplayViewer* of(engine::Runtime& runtime);
   // Called when the player leaves the viewer (Escape, B, Back); the run then goes on with its
   // own frame times, for the caller to load what comes next. Unset (a run of --replay), leaving
@@ -63,6 +72,7 @@ class ReplayViewer : public engine::RuntimeSystem {
   void setOnLeave(std::function<void()> onLeave) { onLeave_ = std::move(onLeave); }
 
   explicit ReplayViewer(engine::Runtime& runtime);
+  ~ReplayViewer() override;
 
   // A replay is being watched: the race running is the replay's, not one being played.
   bool watching() const { return !left_ && !quit_; }
@@ -79,11 +89,19 @@ class ReplayViewer : public engine::RuntimeSystem {
   double duration() const { return times_.empty() ? 0.0 : times_.back(); }
   size_t framesPlayed() const { return driver_.framesPlayed(); }
 
+  // Export video: the panel opens over the controls and the whole race is exported while the
+  // viewer stands paused; as it was once the panel closes.
+  void startExport();
+  bool exporting() const;
+  ReplayExportPanel& exportPanel();
+  // The game's program that exports (by default this process's own).
+  void setExportProgram(std::string program) { exportProgram_ = std::move(program); }
+
   void onPhase(engine::FramePhase phase, engine::Runtime& runtime) override;
   void onSceneUnloaded(engine::Runtime& runtime) override;
 
  private:
-  void take(Replay replay);
+  void take(Replay replay, const std::string& path);
   bool nextFrame(float measured, float& seconds);
   void playHidden(size_t frames);
   void seekNow(double seconds);
@@ -111,10 +129,17 @@ class ReplayViewer : public engine::RuntimeSystem {
   engine::ui::Button* speedButton_ = nullptr;
   engine::ui::Button* cameraButton_ = nullptr;
   engine::ui::Button* bar_ = nullptr;
+  engine::ui::Button* exportButton_ = nullptr;
   engine::ui::Image* barFill_ = nullptr;
   engine::ui::Text* clock_ = nullptr;
   bool barDragging_ = false;
   glm::vec2 lastPointer_{0.0f};  // [Units: px] where the pointer was in the last drawn frame
+
+  std::string replayName_;  // what an export is named after
+  std::string exportProgram_;
+  std::unique_ptr<ReplayExportPanel> exportPanel_;
+  bool pausedBeforeExport_ = false;
+  int frameRateBeforeExport_ = 60;
 
   bool orbitDue_ = false;
   engine::Handle<engine::Component> orbitCamera_;

@@ -40,6 +40,9 @@ TEST(CommandLine, BadFlagsAndValuesPrintOneLineAndExitWithTwo) {
       "--headless --video v.mp4", "--video v.mp4 --screenshot s.png --at 1",
       "--video v.mp4 --fullscreen", "--video v.mp4 --width 641", "--video ''",
       "--video " + file + " --trace " + file,
+      // The progress for a program goes to a descriptor it opened, of a video.
+      "--video v.mp4 --progress-fd 2", "--video v.mp4 --progress-fd 900",
+      "--headless --progress-fd 1000", "--video v.mp4 --progress-fd x",
       // A control character in a value stays on the one line.
       "--headless --level \"$(printf '2\\n3')\"", "\"$(printf '\\055\\055bo\\ngus')\""};
   for (const std::string& args : cases) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -18,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "content/replay/ReplayDriver.h"
+#include "content/replay/ReplayFile.h"
 #include "tests/e2e/RunGame.h"
 
 namespace {
@@ -142,6 +145,81 @@ TEST(VideoExport, ARunGivesOneH264AndOneAacStreamOfItsLengthAndTheSameFramesTwic
   const size_t at = volume.find("max_volume: ");
   ASSERT_NE(at, std::string::npos) << volume;
   EXPECT_GT(std::stod(volume.substr(at + 12)), -30.0) << volume.substr(at, 40);
+}
+
+// A replay knows its length: the progress counts down to the frames the video then holds,
+// for a replay whose frames are not all 1/60 s (a stretch at 30 fps, a pause, a stall), and
+// the sound runs as long as the picture.
+TEST(VideoExport, AReplaysProgressCountsToTheFramesItsVideoHolds) {
+  if (!haveDisplay()) GTEST_SKIP() << "a video export renders: it needs a display";
+  Folder folder("replay");
+  const std::string replayFile = folder / "race.wrreplay";
+  const auto recorded = e2e::runGame("--headless --level 2 --autopilot --seed 3 --frames 240 "
+                                     "--record " + replayFile,
+                                     kEnvironment + (folder / "config"), 60);
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+  content::Replay replay;
+  std::string error;
+  ASSERT_TRUE(content::readReplay(replayFile, replay, error)) << error;
+  ASSERT_EQ(replay.frames.size(), 240u);
+  for (size_t i = 60; i < 90; ++i) replay.frames[i].frameSeconds = 1.0f / 30.0f;  // held twice
+  for (size_t i = 120; i < 150; ++i) replay.frames[i].paused = true;             // left out
+  replay.frames[200].frameSeconds = 0.9f;  // capped at a third of a second: 20 frames
+  ASSERT_TRUE(content::writeReplay(replayFile, replay, error)) << error;
+  const int64_t frames = 240 + 30 - 30 + 19;
+  EXPECT_EQ(content::videoFramesOf(replay), frames);
+
+  const std::string video = folder / "race.mp4";
+  const auto run = e2e::runGame("--replay " + replayFile + " --video " + video +
+                                    " --width 640 --height 360",
+                                kEnvironment + (folder / "config"), 300);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string last = "video " + std::to_string(frames) + "/" + std::to_string(frames) +
+                           " frames, 0 to go";
+  EXPECT_NE(run.output.find(last), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("to go until the run ends"), std::string::npos) << run.output;
+
+  const json probe = json::parse(
+      outputOf("ffprobe -v error -count_frames -show_streams -of json '" + video + "'"));
+  double pictureSeconds = 0.0, soundSeconds = 0.0;
+  for (const json& s : probe["streams"]) {
+    if (s["codec_type"] == "video") {
+      EXPECT_EQ(s["nb_read_frames"], std::to_string(frames));
+      pictureSeconds = std::stod(s["duration"].get<std::string>());
+    } else if (s["codec_type"] == "audio") {
+      soundSeconds = std::stod(s["duration"].get<std::string>());
+    }
+  }
+  EXPECT_NEAR(pictureSeconds, double(frames) / 60.0, 1e-3);
+  EXPECT_NEAR(soundSeconds, pictureSeconds, 1.0 / 60.0 + 0.03);
+}
+
+// A replay's video is the run it recorded: the same frames, the same sound sample for sample
+// (so the sound keeps its place against the picture), and the same pictures through the
+// camera sweep and the count-down. Past the start the wakes' foam is drawn a little
+// differently in a replay; the race is the same, as its sound says.
+TEST(VideoExport, AReplaysVideoIsTheRunItRecorded) {
+  if (!haveDisplay()) GTEST_SKIP() << "a video export renders: it needs a display";
+  Folder folder("recorded");
+  const std::string replayFile = folder / "race.wrreplay";
+  const std::string direct = folder / "direct.mp4", replayed = folder / "replayed.mp4";
+  const auto run = e2e::runGame(kRun + " --record " + replayFile + " --video " + direct,
+                                kEnvironment + (folder / "config"), 600);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto again = e2e::runGame("--replay " + replayFile + " --video " + replayed +
+                                      " --width 640 --height 360",
+                                  kEnvironment + (folder / "config"), 600);
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  auto soundOf = [](const std::string& video) {
+    return outputOf("ffmpeg -v error -i '" + video + "' -map 0:a -f md5 -");
+  };
+  EXPECT_EQ(soundOf(direct).substr(0, 4), "MD5=");
+  EXPECT_EQ(soundOf(direct), soundOf(replayed));
+  const std::vector<std::string> first = frameHashes(direct), second = frameHashes(replayed);
+  ASSERT_EQ(first.size(), 420u);
+  ASSERT_EQ(second.size(), first.size());
+  const size_t countDown = 4 * 60;  // GO comes at about 4.55 s
+  EXPECT_TRUE(std::equal(first.begin(), first.begin() + countDown, second.begin()));
 }
 
 // Every way an export fails: one line naming the file, exit code 1, and nothing left behind.
