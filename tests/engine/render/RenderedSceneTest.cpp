@@ -302,6 +302,41 @@ TEST_F(RenderedScene, RadialBlurLeavesTheClearMiddleSharpAndStreaksTheRim) {
   }
 }
 
+// The glow is the same with the boost's blur as without it where the blur leaves the picture
+// sharp (the blur's pass carries it to the composite), and it shows: a white block in the
+// clear middle glows onto the sea around it, once.
+TEST_F(RenderedScene, BloomGlowsTheSameInTheClearMiddleWithTheBlurOn) {
+  addSea();
+  addBox({0.0f, 1.0f, 10.0f}, glm::vec4(1.0f), 1.0f);
+  auto profile = std::make_shared<PostProcessProfile>();
+  profile->bloom = {true, 1.0f, 0.6f};
+  profile->radialBlur = {false, 1.0f, {0.5f, 0.5f}, 12, 0.3f, 0.7f};
+  auto& volume = runtime_.createObject("volume").addComponent<PostProcessVolume>();
+  volume.profile = profile;
+  volume.weight = 1.0f;
+  const auto picture = [&](bool bloom, bool blur) {
+    profile->bloom.active = bloom;
+    profile->radialBlur.active = blur;
+    renderer_->render(runtime_);  // the same moment each time: the waves stand still
+    return frame();
+  };
+  const auto plain = picture(false, false), glow = picture(true, false),
+             glowBlurred = picture(true, true);
+  const auto centre = camera_->worldToScreen({0.0f, 1.0f, 10.0f});
+  ASSERT_TRUE(centre);
+  float added = 0.0f, apart = 0.0f;
+  for (int dy = -60; dy <= 60; dy += 3)
+    for (int dx = -60; dx <= 60; dx += 3) {
+      const int x = int(centre->x) + dx, y = int(centre->y) + dy;
+      const glm::vec4 d = glow->pixel(x, y) - plain->pixel(x, y);
+      added = std::max(added, d.x + d.y + d.z);
+      const glm::vec4 e = glm::abs(glowBlurred->pixel(x, y) - glow->pixel(x, y));
+      apart = std::max(apart, e.x + e.y + e.z);
+    }
+  EXPECT_GT(added, 0.15f) << "the block glows";
+  EXPECT_LE(apart, 9.0f / 255.0f) << "the glow changes with the blur on";
+}
+
 // With nothing to post-process the camera draws straight into the window: the picture
 // (depth-tested sea and box, a blended pane, the overlay on top) is the one the camera's
 // own target and its copy to the screen give, to the last bit.
