@@ -177,6 +177,7 @@ void GlBackend::beginCamera(const CameraContext& context, bool offscreen, bool d
   camera_.projection = context.projection;
   camera_.viewProjection = context.projection * context.view;
   camera_.inverseViewProjection = glm::inverse(camera_.viewProjection);
+  frustum_ = Frustum::fromViewProjection(camera_.viewProjection);
   camera_.position = context.camera.transform().position();
   camera_.screen = glm::vec2(float(context.width), float(context.height));
   cullingMask_ = context.camera.cullingMask;
@@ -474,9 +475,21 @@ void GlBackend::drawDynamic(const Material& m, int pass) {
   triangles_ += int64_t(indices_.size() / 3);
 }
 
+bool GlBackend::inView(const MeshRenderer& r) const {
+  // [Units: m] A vertex shader may move vertices off the mesh (the waves lift what rides them).
+  constexpr float kShaderMargin = 2.0f;
+  const Bounds b = r.mesh()->bounds();
+  const glm::mat4& m = r.transform().localToWorld();
+  const float scale = std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
+                                          glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                                          glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+  return frustum_.mayContain(glm::vec3(m * glm::vec4(b.center(), 1.0f)),
+                             0.5f * glm::length(b.size()) * scale + kShaderMargin);
+}
+
 void GlBackend::visibleInstances(const InstancedMeshRenderer& r) {
   r.worldMatrices(matrices_);
-  keepVisible(matrices_, r.mesh->bounds(), Frustum::fromViewProjection(camera_.viewProjection));
+  keepVisible(matrices_, r.mesh->bounds(), frustum_);
 }
 
 void GlBackend::drawOpaques(const CameraContext&) {
@@ -488,7 +501,7 @@ void GlBackend::drawOpaques(const CameraContext&) {
   };
   std::vector<Item> items;
   for (MeshRenderer* r : frame_.scene->meshes) {
-    if (!r->enabled() || !r->visible || !r->mesh() || !culledIn(*r)) continue;
+    if (!r->enabled() || !r->visible || !r->mesh() || !culledIn(*r) || !inView(*r)) continue;
     const Material* m = r->activeMaterial() ? r->activeMaterial().get() : defaultMaterial_.get();
     if (m->renderQueue() < RenderQueue::Transparent)
       items.push_back({m, m->renderQueue(), r, nullptr});
@@ -574,7 +587,8 @@ void GlBackend::drawRenderers(const std::string& lightMode, const RendererFilter
     items.push_back({backToFront ? glm::distance(eye, at()) : 0.0f, queue, pass, kind, c, m});
   };
   for (MeshRenderer* r : frame_.scene->meshes) {
-    if (!r->enabled() || !r->visible || !r->mesh() || !r->activeMaterial() || !culledIn(*r))
+    if (!r->enabled() || !r->visible || !r->mesh() || !r->activeMaterial() || !culledIn(*r) ||
+        !inView(*r))
       continue;
     add(Kind::Mesh, r, r->activeMaterial().get(),
         [&] { return r->transform().transformPoint(r->mesh()->bounds().center()); });

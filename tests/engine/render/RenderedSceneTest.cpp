@@ -408,4 +408,40 @@ TEST_F(RenderedScene, RenderersSharingMeshAndMaterialDrawInOneCallWithTheSamePic
   EXPECT_GT(c.x, c.z) << glm::to_string(c);  // the buoy's pink, lit
 }
 
+// Renderers wholly out of the camera's view are not drawn at all (no call, no vertices
+// shaded) and the picture is the one without them; one whose centre lies outside but whose
+// scaled mesh reaches into the view is drawn.
+TEST_F(RenderedScene, RenderersOutOfViewAreLeftOutWithTheSamePicture) {
+  addSea();
+  addBox({0.0f, 1.0f, 8.0f}, hexColor(0x2a9d8f));
+  auto glass = std::make_shared<Material>("UnlitTransparent");
+  glass->setColor(props::Color, glm::vec4(1.0f, 1.0f, 1.0f, 0.4f));
+  auto& pane = runtime_.createObject("pane");
+  pane.transform().setPosition({-2.0f, 1.5f, 5.0f});
+  pane.addComponent<MeshRenderer>(primitives::box(), glass);
+  auto picture = [&]() {
+    renderer_->render(runtime_);
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer_->readFrame(pixels, w, h));
+    return pixels;
+  };
+  const std::vector<uint8_t> alone = picture();
+  const int calls = renderer_->lastFrameStats().drawCalls;
+  // Behind the camera, far to the right, above the view, and a pane behind: each a call of its
+  // own (different colours) were they drawn.
+  addBox({0.0f, 2.0f, -30.0f}, hexColor(0xe63946));
+  addBox({200.0f, 1.0f, 20.0f}, hexColor(0xf4c430));
+  addBox({0.0f, 90.0f, 10.0f}, hexColor(0x8338ec));
+  auto& behind = runtime_.createObject("pane behind");
+  behind.transform().setPosition({0.0f, 2.0f, -25.0f});
+  behind.addComponent<MeshRenderer>(primitives::box(), glass);
+  EXPECT_TRUE(picture() == alone);
+  EXPECT_EQ(renderer_->lastFrameStats().drawCalls, calls);
+  // Its centre far to the left, its 60 m reaching the view's left edge.
+  addBox({-42.0f, 1.0f, 10.0f}, hexColor(0xe63946), 60.0f);
+  EXPECT_FALSE(picture() == alone);
+  EXPECT_EQ(renderer_->lastFrameStats().drawCalls, calls + 1);
+}
+
 }  // namespace
