@@ -315,9 +315,6 @@ vec2 smearToCentre(vec2 uv) {
   float t = clamp((length(e) - _BlurZone.x) / max(_BlurZone.y - _BlurZone.x, 1e-4), 0.0, 1.0);
   return (_RadialBlur.yz - uv) * (_RadialBlur.x * t * t * (3.0 - 2.0 * t));
 }
-float smearPixels(vec2 uv, vec2 size) {
-  return length(smearToCentre(uv) * size);
-}
 )";
 
 // The radial blur, drawn at a fraction of the resolution: a smear several pixels long loses
@@ -325,50 +322,58 @@ float smearPixels(vec2 uv, vec2 size) {
 // at its own fraction of a step (interleaved gradient noise), so neighbours fill each
 // other's gaps and a few taps make one continuous streak instead of as many copies of an
 // edge. With fringe taps (the aberration's share of the outer field), red runs one tap nearer
-// the centre and blue one farther, out of the same fetches. Pixels the composite takes sharp
-// are left out.
+// the centre and blue one farther, out of the same fetches.
+// It is the composite's layer: its colour is what the composite adds to the sharp image (the
+// blur's share, and the glow), its alpha how much of the sharp image stays, so that the
+// full-resolution composite fetches one texel of the camera's image and one of this. Pixels
+// the composite keeps sharp take no taps: software GL runs both sides of a branch for a
+// block of pixels, but leaves a loop once none of them goes on.
 const std::string kRadialBlurSource = std::string(kPostFetch) + R"(
 in vec2 v_uv;
+uniform sampler2D _BloomTex;
+uniform vec4 _Bloom;    // intensity (0: none), unused, unused, unused
 uniform vec4 _BlurMix;  // camera width, height, smear where the blur starts, where it is whole
 void main() {
   vec2 toCentre = smearToCentre(v_uv);
-  if (length(toCentre * _BlurMix.xy) < 0.5 * _BlurMix.z) {
-    fragColor = vec4(0.0, 0.0, 0.0, 1.0);
-    return;
-  }
+  float smear = length(toCentre * _BlurMix.xy);
+  // Sharp where the smear is under a pixel or two, the blurred field beyond.
+  float share = smoothstep(_BlurMix.z, _BlurMix.w, smear);
   int samples = int(_RadialBlur.w);
   int fringe = int(_BlurZone.w);
+  int taps = smear < 0.5 * _BlurMix.z ? 0 : samples + 2 * fringe;
   float jitter = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
   vec2 stepUv = toCentre / float(samples);
   vec3 c = vec3(0.0);
-  for (int i = -fringe; i < samples + fringe; ++i) {
+  for (int k = 0; k < taps; ++k) {
+    int i = k - fringe;
     vec3 s = texture(_MainTex, v_uv + stepUv * (float(i) + jitter)).rgb;
     c.r += (i >= fringe && i < samples + fringe) ? s.r : 0.0;
     c.g += (i >= 0 && i < samples) ? s.g : 0.0;
     c.b += (i >= -fringe && i < samples - fringe) ? s.b : 0.0;
   }
-  fragColor = vec4(c / float(samples), 1.0);
+  vec3 glow = texture(_BloomTex, v_uv).rgb * _Bloom.x;
+  fragColor = vec4(c / float(samples) * share + glow, 1.0 - share);
 }
 )";
 
 const std::string kUberPostSource = std::string(kPostFetch) + R"(
 in vec2 v_uv;
-uniform sampler2D _BloomTex;
-uniform sampler2D _BlurTex;  // the radial blur at a fraction of the resolution
-uniform vec4 _BlurMix;      // camera width, height, smear where the blur starts, where it is whole
+uniform sampler2D _LayerTex;  // added to the sharp image (rgb, times _Layer.x); its alpha: how
+                              // much of the sharp image stays
+uniform vec4 _Layer;          // the layer's colour scale, unused, unused, unused
 uniform vec4 _ColorAdjust;  // exposure (EV), contrast, saturation, unused
 uniform vec4 _ColorFilter;
 uniform vec4 _Vignette;     // intensity, smoothness, unused, unused
 uniform vec4 _VignetteColor;
-uniform vec4 _Bloom;        // intensity, threshold, unused, unused
 void main() {
-  // Sharp where the smear is under a pixel or two, the blurred field beyond.
+#ifdef WR_FRINGES
   vec3 c = fetch(v_uv);
-  if (_RadialBlur.x > 0.0) {
-    float smear = smearPixels(v_uv, _BlurMix.xy);
-    c = mix(c, texture(_BlurTex, v_uv).rgb, smoothstep(_BlurMix.z, _BlurMix.w, smear));
-  }
-  c += texture(_BloomTex, v_uv).rgb * _Bloom.x;
+#else
+  // The camera's image is the screen's size: its texel, with no filtering to pay for.
+  vec3 c = texelFetch(_MainTex, ivec2(v_uv * vec2(textureSize(_MainTex, 0))), 0).rgb;
+#endif
+  vec4 layer = texture(_LayerTex, v_uv);
+  c = c * layer.a + layer.rgb * _Layer.x;
   c *= exp2(_ColorAdjust.x) * _ColorFilter.rgb;
   c = (c - 0.5) * (1.0 + _ColorAdjust.y) + 0.5;
   float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));

@@ -12,6 +12,12 @@ Mesh::Mesh() : id_(gNextMeshId++) {}
 
 void Mesh::setPositions(std::vector<glm::vec3> positions) {
   positions_ = std::move(positions);
+  bounds_ = {};
+  if (!positions_.empty()) bounds_ = {positions_[0], positions_[0]};
+  for (const glm::vec3& p : positions_) {
+    bounds_.min = glm::min(bounds_.min, p);
+    bounds_.max = glm::max(bounds_.max, p);
+  }
   changed();
 }
 void Mesh::setNormals(std::vector<glm::vec3> normals) {
@@ -29,16 +35,6 @@ void Mesh::setColors(std::vector<glm::vec4> colors) {
 void Mesh::setIndices(std::vector<uint32_t> indices) {
   indices_ = std::move(indices);
   changed();
-}
-
-Bounds Mesh::bounds() const {
-  if (positions_.empty()) return {};
-  Bounds b{positions_[0], positions_[0]};
-  for (const glm::vec3& p : positions_) {
-    b.min = glm::min(b.min, p);
-    b.max = glm::max(b.max, p);
-  }
-  return b;
 }
 
 bool Mesh::valid() const {

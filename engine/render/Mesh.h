@@ -36,7 +36,7 @@ class Mesh {
 
   size_t vertexCount() const { return positions_.size(); }
   size_t triangleCount() const { return indices_.size() / 3; }
-  Bounds bounds() const;
+  Bounds bounds() const { return bounds_; }  // of the positions, kept as they are set
   // Attribute counts agree and every index names a vertex.
   bool valid() const;
 
@@ -58,6 +58,7 @@ class Mesh {
   std::vector<glm::vec2> uvs_;
   std::vector<glm::vec4> colors_;
   std::vector<uint32_t> indices_;
+  Bounds bounds_;
   uint64_t id_;
   uint64_t version_ = 1;
 };

@@ -74,6 +74,16 @@ void Renderer::setGlobalTexture(PropertyId id, std::shared_ptr<Texture> texture)
   globals_->values.textures[id] = std::move(texture);
 }
 
+std::shared_ptr<Texture> Renderer::globalTexture(PropertyId id) const {
+  const auto it = globals_->values.textures.find(id);
+  return it == globals_->values.textures.end() ? nullptr : it->second;
+}
+
+glm::vec4 Renderer::globalVector(PropertyId id, const glm::vec4& fallback) const {
+  const auto it = globals_->values.vectors.find(id);
+  return it == globals_->values.vectors.end() ? fallback : it->second;
+}
+
 void Renderer::captureAt(std::string path, double atSeconds) {
   capturePath_ = std::move(path);
   captureAt_ = atSeconds;

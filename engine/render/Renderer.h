@@ -70,6 +70,10 @@ class Renderer : public RuntimeSystem {
   void setGlobalFloat(PropertyId id, float value);
   void setGlobalVector(PropertyId id, const glm::vec4& value);
   void setGlobalTexture(PropertyId id, std::shared_ptr<Texture> texture);
+  // What was set, for a pass that works on the CPU from the same data; null or `fallback`
+  // when nothing was.
+  std::shared_ptr<Texture> globalTexture(PropertyId id) const;
+  glm::vec4 globalVector(PropertyId id, const glm::vec4& fallback = glm::vec4(0.0f)) const;
 
   // Saves the first frame rendered at game time >= `atSeconds` (after the overlays) as a
   // PNG. captureDone() turns true once it was attempted; captureSucceeded() tells how it went.

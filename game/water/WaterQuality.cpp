@@ -10,7 +10,7 @@ namespace WaterSystem {
 WaterQuality WaterQuality::forLevel(int trueLevel) {
   WaterQuality q;
   // Grid steps of 6.25 m / n, so that the grid's whole-step moves land vertices on vertices.
-  // Under software GL the sea's vertices are shaded on one thread: about 10k, 13k and 29k
+  // Under software GL the sea's vertices are shaded on one thread: about 10k, 13k and 25k
   // triangles. Low and Medium are what a two-core machine draws at 30 frames a second and
   // more: their pixels read no texture and run no glint facets (the sun's sheen stays).
   switch (std::clamp(trueLevel, 0, 2)) {
@@ -35,7 +35,7 @@ WaterQuality WaterQuality::forLevel(int trueLevel) {
       q.sparkleOctaves = 3;
       q.effectsMap = true;
       q.caustics = true;
-      q.grid = {6.25f / 12.0f, 24, 1200.0f};
+      q.grid = {6.25f / 10.0f, 22, 1200.0f};
       break;
   }
   return q;

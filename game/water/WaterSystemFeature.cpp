@@ -50,6 +50,7 @@ void WaterSystemFeature::create() {
   m_WaterFxPass = std::make_unique<WaterFxPass>();
   m_WaterFxPass->setEvent(RenderPassEvent::BeforeRenderingOpaques);
   m_CausticsPass = std::make_unique<WaterCausticsPass>();
+  m_CausticsPass->onlyOverShallows = settings.debug == DebugMode::Disabled;
 
   if (!causticShader) causticShader = Shader::find(kCausticShaderName);
   if (!causticShader) return;  // the caustics pass keeps no material and draws nothing

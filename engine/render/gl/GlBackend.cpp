@@ -45,7 +45,8 @@ constexpr PropertyId BloomTex = propertyId("_BloomTex");
 constexpr PropertyId BloomA = propertyId("wr_BloomA");
 constexpr PropertyId BloomB = propertyId("wr_BloomB");
 constexpr PropertyId BlurHalf = propertyId("wr_BlurHalf");
-constexpr PropertyId BlurTex = propertyId("_BlurTex");
+constexpr PropertyId LayerTex = propertyId("_LayerTex");
+constexpr PropertyId Layer = propertyId("_Layer");
 constexpr PropertyId BlurMix = propertyId("_BlurMix");
 constexpr PropertyId BlurZone = propertyId("_BlurZone");
 constexpr PropertyId Chromatic = propertyId("_Chromatic");
@@ -176,6 +177,7 @@ void GlBackend::beginCamera(const CameraContext& context, bool offscreen, bool d
   camera_.projection = context.projection;
   camera_.viewProjection = context.projection * context.view;
   camera_.inverseViewProjection = glm::inverse(camera_.viewProjection);
+  frustum_ = Frustum::fromViewProjection(camera_.viewProjection);
   camera_.position = context.camera.transform().position();
   camera_.screen = glm::vec2(float(context.width), float(context.height));
   cullingMask_ = context.camera.cullingMask;
@@ -473,9 +475,21 @@ void GlBackend::drawDynamic(const Material& m, int pass) {
   triangles_ += int64_t(indices_.size() / 3);
 }
 
+bool GlBackend::inView(const MeshRenderer& r) const {
+  // [Units: m] A vertex shader may move vertices off the mesh (the waves lift what rides them).
+  constexpr float kShaderMargin = 2.0f;
+  const Bounds b = r.mesh()->bounds();
+  const glm::mat4& m = r.transform().localToWorld();
+  const float scale = std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
+                                          glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                                          glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+  return frustum_.mayContain(glm::vec3(m * glm::vec4(b.center(), 1.0f)),
+                             0.5f * glm::length(b.size()) * scale + kShaderMargin);
+}
+
 void GlBackend::visibleInstances(const InstancedMeshRenderer& r) {
   r.worldMatrices(matrices_);
-  keepVisible(matrices_, r.mesh->bounds(), Frustum::fromViewProjection(camera_.viewProjection));
+  keepVisible(matrices_, r.mesh->bounds(), frustum_);
 }
 
 void GlBackend::drawOpaques(const CameraContext&) {
@@ -487,7 +501,7 @@ void GlBackend::drawOpaques(const CameraContext&) {
   };
   std::vector<Item> items;
   for (MeshRenderer* r : frame_.scene->meshes) {
-    if (!r->enabled() || !r->visible || !r->mesh() || !culledIn(*r)) continue;
+    if (!r->enabled() || !r->visible || !r->mesh() || !culledIn(*r) || !inView(*r)) continue;
     const Material* m = r->activeMaterial() ? r->activeMaterial().get() : defaultMaterial_.get();
     if (m->renderQueue() < RenderQueue::Transparent)
       items.push_back({m, m->renderQueue(), r, nullptr});
@@ -573,7 +587,8 @@ void GlBackend::drawRenderers(const std::string& lightMode, const RendererFilter
     items.push_back({backToFront ? glm::distance(eye, at()) : 0.0f, queue, pass, kind, c, m});
   };
   for (MeshRenderer* r : frame_.scene->meshes) {
-    if (!r->enabled() || !r->visible || !r->mesh() || !r->activeMaterial() || !culledIn(*r))
+    if (!r->enabled() || !r->visible || !r->mesh() || !r->activeMaterial() || !culledIn(*r) ||
+        !inView(*r))
       continue;
     add(Kind::Mesh, r, r->activeMaterial().get(),
         [&] { return r->transform().transformPoint(r->mesh()->bounds().center()); });
@@ -723,7 +738,13 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
   // all there is: below it the composite keeps the sharp full-resolution image.
   constexpr float kBlurStartPx = 1.0f, kBlurWholePx = 3.0f;
   const glm::vec4 blurMix(float(cw), float(ch), kBlurStartPx, kBlurWholePx);
-  GLuint blurred = resources_.whiteTexture();
+  // The composite's layer: the blur with the glow in it, or the glow alone, or nothing.
+  GLuint layer = resources_.whiteTexture();
+  float layerScale = 0.0f;
+  if (useBloom) {
+    layer = bloom;
+    layerScale = p.bloom.intensity;
+  }
   const bool useBlur = radial.x > 0.0f;
   // Where the blur runs, the aberration's fringes come out of its taps (they would be lost
   // in the smear anyway) and the composite fetches each pixel once.
@@ -743,9 +764,16 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
       uniform4(*blur, ids::RadialBlur, radial);
       uniform4(*blur, ids::BlurMix, blurMix);
       uniform4(*blur, ids::BlurZone, zone);
+      uniform4(*blur, propertyId("_Bloom"), glm::vec4(layerScale, 0, 0, 0));
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, bloom);
+      if (GLint l = blur->location(ids::BloomTex); l >= 0) glUniform1i(l, 1);
+      glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, current_->color);
+      if (GLint l = blur->location(props::MainTex); l >= 0) glUniform1i(l, 0);
       fullscreen(*blur);
-      blurred = tb.color;
+      layer = tb.color;
+      layerScale = 1.0f;
     } else {
       radial.x = 0.0f;
     }
@@ -767,18 +795,11 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
              glm::vec4(p.vignette.active ? p.vignette.intensity : 0.0f,
                        std::clamp(p.vignette.smoothness, 0.01f, 1.0f), 0, 0));
     uniform4(*uber, propertyId("_VignetteColor"), p.vignette.color);
-    uniform4(*uber, propertyId("_Bloom"),
-             glm::vec4(useBloom ? p.bloom.intensity : 0.0f, p.bloom.threshold, 0, 0));
     uniform4(*uber, ids::Chromatic, chromatic);
-    uniform4(*uber, ids::RadialBlur, radial);
-    uniform4(*uber, ids::BlurMix, blurMix);
-    uniform4(*uber, ids::BlurZone, zone);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, blurred);
-    if (GLint l = uber->location(ids::BlurTex); l >= 0) glUniform1i(l, 2);
+    uniform4(*uber, ids::Layer, glm::vec4(layerScale, 0, 0, 0));
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, bloom);
-    if (GLint l = uber->location(ids::BloomTex); l >= 0) glUniform1i(l, 1);
+    glBindTexture(GL_TEXTURE_2D, layer);
+    if (GLint l = uber->location(ids::LayerTex); l >= 0) glUniform1i(l, 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, current_->color);
     if (GLint l = uber->location(props::MainTex); l >= 0) glUniform1i(l, 0);

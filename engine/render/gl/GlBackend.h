@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/gl/GlOverlay.h"
 #include "engine/render/gl/GlPrograms.h"
@@ -55,6 +56,9 @@ class GlBackend : public RenderBackend {
   bool culledIn(const Component& renderer) const {
     return (cullingMask_ >> (uint32_t(renderer.object().layer()) & 31u)) & 1u;
   }
+  // Whether the renderer's mesh may show in the camera's view. One wholly outside draws no
+  // pixel, but its vertices would still be shaded (under software GL on the calling thread).
+  bool inView(const MeshRenderer& renderer) const;
   void bindTarget(RenderTargetId id);
   // Whether the window's framebuffer draws what the camera target would: 8-bit colour,
   // 24-bit depth, one sample.
@@ -97,6 +101,7 @@ class GlBackend : public RenderBackend {
   GlResources resources_;
   FrameInputs frame_{};
   CameraUniforms camera_{};
+  Frustum frustum_{};  // the camera's, for renderers wholly outside it
   uint32_t cullingMask_ = ~0u;
   GlTarget cameraTarget_;
   GlTarget* current_ = &cameraTarget_;  // this camera's target: cameraTarget_ or an output

@@ -52,6 +52,20 @@ TEST(MeshPrimitives, BoxFacesPointOutwardWithClockwiseWinding) {
   EXPECT_EQ(box->bounds().size(), glm::vec3(1.0f));
 }
 
+// The bounds are kept as the positions are set: the renderer reads them every frame.
+TEST(Mesh, BoundsFollowEachNewSetOfPositions) {
+  Mesh m;
+  EXPECT_EQ(m.bounds().size(), glm::vec3(0.0f));
+  m.setPositions({{1, 2, 3}, {-1, 5, 0}});
+  EXPECT_EQ(m.bounds().min, glm::vec3(-1, 2, 0));
+  EXPECT_EQ(m.bounds().max, glm::vec3(1, 5, 3));
+  m.setPositions({{4, 4, 4}});
+  EXPECT_EQ(m.bounds().min, glm::vec3(4.0f));
+  EXPECT_EQ(m.bounds().max, glm::vec3(4.0f));
+  m.setPositions({});
+  EXPECT_EQ(m.bounds().size(), glm::vec3(0.0f));
+}
+
 TEST(Mesh, FlatShadingGivesEachCornerItsFaceNormal) {
   Mesh m;
   // Two triangles sharing an edge, folded: smooth normals would blend them.

@@ -302,6 +302,41 @@ TEST_F(RenderedScene, RadialBlurLeavesTheClearMiddleSharpAndStreaksTheRim) {
   }
 }
 
+// The glow is the same with the boost's blur as without it where the blur leaves the picture
+// sharp (the blur's pass carries it to the composite), and it shows: a white block in the
+// clear middle glows onto the sea around it, once.
+TEST_F(RenderedScene, BloomGlowsTheSameInTheClearMiddleWithTheBlurOn) {
+  addSea();
+  addBox({0.0f, 1.0f, 10.0f}, glm::vec4(1.0f), 1.0f);
+  auto profile = std::make_shared<PostProcessProfile>();
+  profile->bloom = {true, 1.0f, 0.6f};
+  profile->radialBlur = {false, 1.0f, {0.5f, 0.5f}, 12, 0.3f, 0.7f};
+  auto& volume = runtime_.createObject("volume").addComponent<PostProcessVolume>();
+  volume.profile = profile;
+  volume.weight = 1.0f;
+  const auto picture = [&](bool bloom, bool blur) {
+    profile->bloom.active = bloom;
+    profile->radialBlur.active = blur;
+    renderer_->render(runtime_);  // the same moment each time: the waves stand still
+    return frame();
+  };
+  const auto plain = picture(false, false), glow = picture(true, false),
+             glowBlurred = picture(true, true);
+  const auto centre = camera_->worldToScreen({0.0f, 1.0f, 10.0f});
+  ASSERT_TRUE(centre);
+  float added = 0.0f, apart = 0.0f;
+  for (int dy = -60; dy <= 60; dy += 3)
+    for (int dx = -60; dx <= 60; dx += 3) {
+      const int x = int(centre->x) + dx, y = int(centre->y) + dy;
+      const glm::vec4 d = glow->pixel(x, y) - plain->pixel(x, y);
+      added = std::max(added, d.x + d.y + d.z);
+      const glm::vec4 e = glm::abs(glowBlurred->pixel(x, y) - glow->pixel(x, y));
+      apart = std::max(apart, e.x + e.y + e.z);
+    }
+  EXPECT_GT(added, 0.15f) << "the block glows";
+  EXPECT_LE(apart, 9.0f / 255.0f) << "the glow changes with the blur on";
+}
+
 // With nothing to post-process the camera draws straight into the window: the picture
 // (depth-tested sea and box, a blended pane, the overlay on top) is the one the camera's
 // own target and its copy to the screen give, to the last bit.
@@ -371,6 +406,42 @@ TEST_F(RenderedScene, RenderersSharingMeshAndMaterialDrawInOneCallWithTheSamePic
   ASSERT_TRUE(p);
   const glm::vec4 c = frame()->pixel(int(p->x), int(p->y));
   EXPECT_GT(c.x, c.z) << glm::to_string(c);  // the buoy's pink, lit
+}
+
+// Renderers wholly out of the camera's view are not drawn at all (no call, no vertices
+// shaded) and the picture is the one without them; one whose centre lies outside but whose
+// scaled mesh reaches into the view is drawn.
+TEST_F(RenderedScene, RenderersOutOfViewAreLeftOutWithTheSamePicture) {
+  addSea();
+  addBox({0.0f, 1.0f, 8.0f}, hexColor(0x2a9d8f));
+  auto glass = std::make_shared<Material>("UnlitTransparent");
+  glass->setColor(props::Color, glm::vec4(1.0f, 1.0f, 1.0f, 0.4f));
+  auto& pane = runtime_.createObject("pane");
+  pane.transform().setPosition({-2.0f, 1.5f, 5.0f});
+  pane.addComponent<MeshRenderer>(primitives::box(), glass);
+  auto picture = [&]() {
+    renderer_->render(runtime_);
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer_->readFrame(pixels, w, h));
+    return pixels;
+  };
+  const std::vector<uint8_t> alone = picture();
+  const int calls = renderer_->lastFrameStats().drawCalls;
+  // Behind the camera, far to the right, above the view, and a pane behind: each a call of its
+  // own (different colours) were they drawn.
+  addBox({0.0f, 2.0f, -30.0f}, hexColor(0xe63946));
+  addBox({200.0f, 1.0f, 20.0f}, hexColor(0xf4c430));
+  addBox({0.0f, 90.0f, 10.0f}, hexColor(0x8338ec));
+  auto& behind = runtime_.createObject("pane behind");
+  behind.transform().setPosition({0.0f, 2.0f, -25.0f});
+  behind.addComponent<MeshRenderer>(primitives::box(), glass);
+  EXPECT_TRUE(picture() == alone);
+  EXPECT_EQ(renderer_->lastFrameStats().drawCalls, calls);
+  // Its centre far to the left, its 60 m reaching the view's left edge.
+  addBox({-42.0f, 1.0f, 10.0f}, hexColor(0xe63946), 60.0f);
+  EXPECT_FALSE(picture() == alone);
+  EXPECT_EQ(renderer_->lastFrameStats().drawCalls, calls + 1);
 }
 
 }  // namespace

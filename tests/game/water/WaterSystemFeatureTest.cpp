@@ -259,6 +259,49 @@ TEST(WaterCausticsPass, TheQuadIsASquareAtHeightZero) {
   EXPECT_EQ(mesh->indices(), (std::vector<uint32_t>{0, 2, 1, 2, 3, 1}));
 }
 
+// The shallows' squares cover the centre of every texel shallow enough, once, and leave out
+// whole blocks with none; row 0 lies at the rectangle's min z.
+TEST(WaterCausticsPass, TheShallowsMeshCoversEachShallowTexelOnce) {
+  struct Case {
+    const char* name;
+    int w, h, block;
+    std::vector<glm::ivec2> shallow;  // texels at 1 m; all others 40 m
+  };
+  const std::vector<Case> cases{
+      {"one corner texel", 8, 4, 4, {{0, 0}}},
+      {"far corner, blocks past the edge", 10, 6, 4, {{9, 5}}},
+      {"rows apart", 12, 12, 2, {{1, 0}, {5, 7}, {11, 11}}},
+      {"one texel per block", 3, 2, 1, {{0, 1}, {2, 0}}},
+  };
+  const glm::vec4 rect(-30.0f, 10.0f, 60.0f, 40.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> px(size_t(c.w * c.h) * 4, 255);
+    for (const glm::ivec2& t : c.shallow) px[(size_t(t.y) * size_t(c.w) + size_t(t.x)) * 4] = 6;
+    const Texture map(c.w, c.h, px);
+    const auto mesh = WaterCausticsPass::shallowsMesh(map, rect, 18.0f, c.block);
+    ASSERT_TRUE(mesh);
+    const auto& p = mesh->positions();
+    // How many of the mesh's squares (axis-aligned, 4 corners each) hold world (x, z).
+    const auto cover = [&](float x, float z) {
+      int n = 0;
+      for (size_t i = 0; i + 3 < p.size(); i += 4)
+        n += x > p[i].x && x < p[i + 3].x && z > p[i].z && z < p[i + 3].z;
+      return n;
+    };
+    const glm::vec2 texel(rect.z / float(c.w), rect.w / float(c.h));
+    for (const glm::ivec2& t : c.shallow)
+      EXPECT_EQ(
+          cover(rect.x + (float(t.x) + 0.5f) * texel.x, rect.y + (float(t.y) + 0.5f) * texel.y), 1)
+          << t.x << "," << t.y;
+    EXPECT_EQ(p.size(), c.shallow.size() * 4) << "a square for each block with a shallow texel";
+    for (const glm::vec3& v : p) EXPECT_EQ(v.y, 0.0f);
+  }
+  const Texture deep(4, 4, std::vector<uint8_t>(64, 255));
+  EXPECT_FALSE(WaterCausticsPass::shallowsMesh(deep, rect, 18.0f)) << "no shallows, nothing";
+  EXPECT_TRUE(WaterCausticsPass::shallowsMesh(deep, rect, 40.0f)) << "a limit as deep as the map";
+}
+
 // The last drawMesh of one execution, or nullptr.
 const cmd::DrawMesh* drawOf(const CommandBuffer& commands) {
   const cmd::DrawMesh* out = nullptr;

@@ -194,4 +194,45 @@ TEST_F(WaterSystemRendered, CausticsDarkenTheShallowsBetweenTheirLinesAndNothing
   EXPECT_GT(debug->pixel(deep.x, deep.y).y, 0.97f);
 }
 
+// Drawn only over the shallows, the multiply changes the same pixels as over the whole quad:
+// a floor sloping from the shore (left, near) to deep water across a map that is not square,
+// so that a map read the wrong way round, a gap or a seam multiplied twice shows.
+TEST_F(WaterSystemRendered, CausticsOverTheShallowsAloneMatchTheWholeQuad) {
+  addBox({0.0f, -1.5f, 30.0f}, {160.0f, 1.0f, 120.0f}, unlit(glm::vec4(0.9f, 0.9f, 0.9f, 1)));
+  const int w = 24, h = 10;
+  std::vector<uint8_t> texels;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float depth = 0.5f + 0.5f * float(x) + 1.5f * float(y);  // [m]
+      texels.insert(texels.end(), {uint8_t(std::min(depth / 40.0f, 1.0f) * 255.0f), 0, 0, 255});
+    }
+  auto depthMap = std::make_shared<Texture>(w, h, std::move(texels));
+  renderer_->setGlobalTexture(propertyId("_WaterDepthMap"), depthMap);
+  renderer_->setGlobalVector(propertyId("_WaterDepthRect"), {-50.0f, -20.0f, 90.0f, 110.0f});
+  auto feature = std::make_shared<WaterSystemFeature>();
+  feature->causticTexture = content::loadCausticTexture("/nonexistent");
+  renderer_->pipeline().addFeature(feature);
+  ASSERT_TRUE(feature->causticsPass()->onlyOverShallows) << "the default in normal use";
+
+  feature->caustics = false;
+  renderer_->render(runtime_);
+  const auto plain = frame();
+  feature->caustics = true;
+  renderer_->render(runtime_);
+  const auto shallows = frame();
+  feature->causticsPass()->onlyOverShallows = false;
+  renderer_->render(runtime_);
+  const auto whole = frame();
+
+  int changed = 0, differ = 0;
+  for (int y = 0; y < whole->height(); ++y)
+    for (int x = 0; x < whole->width(); ++x) {
+      changed += whole->pixel(x, y) != plain->pixel(x, y);
+      differ += whole->pixel(x, y) != shallows->pixel(x, y);
+    }
+  EXPECT_GT(changed, whole->width() * whole->height() / 100)
+      << "the caustics show here: " << changed;
+  EXPECT_EQ(differ, 0);
+}
+
 }  // namespace
