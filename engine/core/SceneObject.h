@@ -54,11 +54,20 @@ class SceneObject : public Tracked {
     return ref;
   }
 
+  // The first component that is a T. Components look each other up every frame (a text's
+  // rect, a collider's craft), so each answer, none included, is kept until the object's list
+  // of components changes: a type cast over the list once, a short scan after. Main thread
+  // only, as every component step.
   template <class T>
   T* getComponent() const {
+    const void* key = &kLookupKey<T>;
+    for (const Lookup& l : lookups_)
+      if (l.key == key) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    if (!destroying_) lookups_.push_back({key, found});
+    return found;
   }
   template <class T>
   void getComponents(std::vector<T*>& out) const {
@@ -99,6 +108,7 @@ class SceneObject : public Tracked {
   friend class Component;
 
   void attach(std::unique_ptr<Component> component, uint8_t frameHooks);
+  void forgetLookups() { lookups_.clear(); }  // the list of components changed
   // Runs creation and enable steps, or disable steps, for the subtree whose effective
   // activity changed.
   void propagateActivity(bool nowActive);
@@ -115,6 +125,16 @@ class SceneObject : public Tracked {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<SceneObject>> children_;
+
+  // One address per looked-up type, so a kept answer is found without type information.
+  template <class T>
+  static constexpr char kLookupKey = 0;
+  struct Lookup {
+    const void* key;
+    void* found;  // the component as a T*, or null
+  };
+  mutable std::vector<Lookup> lookups_;
+  bool destroying_ = false;  // its components are being freed: nothing is kept
 };
 
 using ObjectHandle = Handle<SceneObject>;
