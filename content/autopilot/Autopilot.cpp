@@ -75,11 +75,7 @@ glm::vec3 Autopilot::chooseTarget(const glm::vec3& position, float speed) {
     }
     // Otherwise ride the guide line where there is one.
     if (!chosen)
-      for (const CourseProjection& at : guideStations_)
-        if (std::abs(course.aheadOf(ahead, at.distance)) < 2.0f) {
-          lateral = at.lateral;
-          break;
-        }
+      if (const CourseProjection* at = guideStations_.ahead(course, ahead)) lateral = at->lateral;
   } else {
     // A poor line: weaving from wall to wall, taking what it meets by chance.
     const float wide = std::max(0.0f, 0.5f * s.width - 1.5f);
@@ -229,9 +225,7 @@ void Autopilot::ONLevelEnd(bool) {
 
 void Autopilot::onStart() {
   Managers::EventManager::Instance()->ONLevelEnd.subscribe(this, &Autopilot::ONLevelEnd);
-  guideStations_.clear();
-  if (!course.empty())
-    for (const glm::vec3& g : guideLine) guideStations_.push_back(course.project(g));
+  guideStations_.build(course, guideLine);
   // One draw, and only for this pilot: the course-following pilots leave the game's
   // sequence as it was.
   if (skill == PilotSkill::Random) {

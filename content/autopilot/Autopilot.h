@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/autopilot/GuideStations.h"
 #include "content/course/CentreLine.h"
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
@@ -85,7 +86,7 @@ class Autopilot : public engine::Component {
   bool levelEnded_ = false;     // the result is in: the end screen's button may be pressed
   float lastDistance_ = -1.0f;  // [Units: m] along the lap at the last frame; < 0 before the first
   glm::vec3 lastPosition_{0.0f};
-  std::vector<CourseProjection> guideStations_;  // the guide line on the course, worked out once
+  GuideStations guideStations_;  // the guide line on the course, worked out once
   // The canisters' spots with their distances to the course's segments, worked out when a
   // canister first stands there (they stand still between pick-ups).
   // Its projection is kept with the window it was searched in: the craft crosses a segment
