@@ -7,6 +7,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeKey.h"
 
 namespace engine {
 
@@ -60,7 +61,7 @@ class SceneObject : public Tracked {
   // only, as every component step.
   template <class T>
   T* getComponent() const {
-    const void* key = &kLookupKey<T>;
+    const void* key = typeKey<T>();
     for (const Lookup& l : lookups_)
       if (l.key == key) return static_cast<T*>(l.found);
     T* found = nullptr;
@@ -126,11 +127,8 @@ class SceneObject : public Tracked {
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<SceneObject>> children_;
 
-  // One address per looked-up type, so a kept answer is found without type information.
-  template <class T>
-  static constexpr char kLookupKey = 0;
   struct Lookup {
-    const void* key;
+    const void* key;  // typeKey of the type looked up
     void* found;  // the component as a T*, or null
   };
   mutable std::vector<Lookup> lookups_;
