@@ -67,7 +67,7 @@ class SceneObject : public Tracked {
     T* found = nullptr;
     for (auto& c : components_)
       if ((found = dynamic_cast<T*>(c.get()))) break;
-    if (!destroying_) lookups_.push_back({key, found});
+    if (!destroying_) lookups_.push_back({key, const_cast<void*>(static_cast<const void*>(found))});
     return found;
   }
   template <class T>
@@ -129,7 +129,7 @@ class SceneObject : public Tracked {
 
   struct Lookup {
     const void* key;  // typeKey of the type looked up
-    void* found;  // the component as a T*, or null
+    void* found;      // the component as a T*, or null
   };
   mutable std::vector<Lookup> lookups_;
   bool destroying_ = false;  // its components are being freed: nothing is kept

@@ -141,4 +141,5 @@ TEST(Scenes, GetComponentSeesComponentsAddedAndRemovedSinceTheLastLookup) {
   EXPECT_EQ(o.getComponent<Marker>(), &plain) << "the freed one is no longer the answer";
   EXPECT_EQ(o.getComponent<SpecialMarker>(), nullptr);
   EXPECT_EQ(o.getComponent<Recorder>(), &recorder);
+  EXPECT_EQ(o.getComponent<const Marker>(), &plain) << "a const lookup is the same lookup";
 }
