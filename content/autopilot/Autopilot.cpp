@@ -28,15 +28,15 @@ float Autopilot::steerToward(const glm::vec3& position, const glm::vec3& forward
   return std::clamp(error / fullLockDegrees, -1.0f, 1.0f);
 }
 
-const std::vector<float>& Autopilot::segmentsAt(const glm::vec3& position) {
+Autopilot::CanisterSpot& Autopilot::spotAt(const glm::vec3& position) {
   constexpr size_t kSpotsKept = 16;  // far above a course's canister spots
-  for (const CanisterSpot& spot : canisterSpots_)
-    if (spot.position == position) return spot.segments;
+  for (CanisterSpot& spot : canisterSpots_)
+    if (spot.position == position) return spot;
   if (canisterSpots_.size() >= kSpotsKept) canisterSpots_.erase(canisterSpots_.begin());
   CanisterSpot& spot = canisterSpots_.emplace_back();
   spot.position = position;
   course.segmentDistances(position, spot.segments);
-  return spot.segments;
+  return spot;
 }
 
 glm::vec3 Autopilot::chooseTarget(const glm::vec3& position, float speed) {
@@ -56,11 +56,16 @@ glm::vec3 Autopilot::chooseTarget(const glm::vec3& position, float speed) {
   if (good) {
     bool chosen = false;
     // A canister in sight ahead, on the way: go for it.
-    std::vector<Utilities::NitrousOxide*> canisters;
-    runtime().findComponents(canisters);
-    for (auto* can : canisters) {
-      const glm::vec3 spot = can->transform().position();
-      const CourseProjection at = course.project(spot, here.distance, 80.0f, segmentsAt(spot));
+    canisters_.clear();
+    runtime().findComponents(canisters_);
+    const CentreLine::Window window = course.searchWindow(here.distance, 80.0f);
+    for (auto* can : canisters_) {
+      CanisterSpot& spot = spotAt(can->transform().position());
+      if (!(spot.window == window)) {
+        spot.projection = course.project(spot.position, window, spot.segments);
+        spot.window = window;
+      }
+      const CourseProjection& at = spot.projection;
       const float gap = course.aheadOf(here.distance, at.distance);
       if (gap > 3.0f && gap < 40.0f) {
         lateral = at.lateral;
@@ -70,11 +75,7 @@ glm::vec3 Autopilot::chooseTarget(const glm::vec3& position, float speed) {
     }
     // Otherwise ride the guide line where there is one.
     if (!chosen)
-      for (const CourseProjection& at : guideStations_)
-        if (std::abs(course.aheadOf(ahead, at.distance)) < 2.0f) {
-          lateral = at.lateral;
-          break;
-        }
+      if (const CourseProjection* at = guideStations_.ahead(course, ahead)) lateral = at->lateral;
   } else {
     // A poor line: weaving from wall to wall, taking what it meets by chance.
     const float wide = std::max(0.0f, 0.5f * s.width - 1.5f);
@@ -224,9 +225,7 @@ void Autopilot::ONLevelEnd(bool) {
 
 void Autopilot::onStart() {
   Managers::EventManager::Instance()->ONLevelEnd.subscribe(this, &Autopilot::ONLevelEnd);
-  guideStations_.clear();
-  if (!course.empty())
-    for (const glm::vec3& g : guideLine) guideStations_.push_back(course.project(g));
+  guideStations_.build(course, guideLine);
   // One draw, and only for this pilot: the course-following pilots leave the game's
   // sequence as it was.
   if (skill == PilotSkill::Random) {

@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/autopilot/GuideStations.h"
 #include "content/course/CentreLine.h"
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
@@ -23,6 +24,9 @@ namespace engine::ui {
 class Button;
 class UiSystem;
 }  // namespace engine::ui
+namespace Utilities {
+class NitrousOxide;
+}
 
 namespace content {
 
@@ -82,15 +86,20 @@ class Autopilot : public engine::Component {
   bool levelEnded_ = false;     // the result is in: the end screen's button may be pressed
   float lastDistance_ = -1.0f;  // [Units: m] along the lap at the last frame; < 0 before the first
   glm::vec3 lastPosition_{0.0f};
-  std::vector<CourseProjection> guideStations_;  // the guide line on the course, worked out once
+  GuideStations guideStations_;  // the guide line on the course, worked out once
   // The canisters' spots with their distances to the course's segments, worked out when a
   // canister first stands there (they stand still between pick-ups).
+  // Its projection is kept with the window it was searched in: the craft crosses a segment
+  // every few frames, and until then the search would find the same.
   struct CanisterSpot {
     glm::vec3 position;
     std::vector<float> segments;
+    CentreLine::Window window{0, -1};  // none searched yet
+    CourseProjection projection;
   };
   std::vector<CanisterSpot> canisterSpots_;
-  const std::vector<float>& segmentsAt(const glm::vec3& position);
+  CanisterSpot& spotAt(const glm::vec3& position);
+  std::vector<Utilities::NitrousOxide*> canisters_;  // this frame's, kept for its capacity
 
   // The random pilot: its own generator, seeded from the game's, so the same seed gives the
   // same steering whatever the rest of the game draws during the race.

@@ -239,13 +239,25 @@ CourseProjection CentreLine::project(const glm::vec3& p, float nearDistance, flo
                                              : project(p, nearDistance, window);
 }
 
-CourseProjection CentreLine::project(const glm::vec3& p, float nearDistance, float window,
-                                     const std::vector<float>* squared) const {
-  if (stations_.empty()) return {};
+CentreLine::Window CentreLine::searchWindow(float nearDistance, float window) const {
   const long m = static_cast<long>(stations_.size());
   const long half = std::min(m / 2, static_cast<long>(std::ceil(std::max(window, 0.0f) / step_)));
   const long centre = static_cast<long>(wrap(nearDistance) / step_);
-  return projectRange(p, centre - half, std::min(m, 2 * half + 1), squared);
+  return {centre - half, std::min(m, 2 * half + 1)};
+}
+
+CourseProjection CentreLine::project(const glm::vec3& p, Window window,
+                                     const std::vector<float>& squared) const {
+  if (stations_.empty()) return {};
+  return projectRange(p, window.first, window.count,
+                      squared.size() == stations_.size() ? &squared : nullptr);
+}
+
+CourseProjection CentreLine::project(const glm::vec3& p, float nearDistance, float window,
+                                     const std::vector<float>* squared) const {
+  if (stations_.empty()) return {};
+  const Window w = searchWindow(nearDistance, window);
+  return projectRange(p, w.first, w.count, squared);
 }
 
 }  // namespace content

@@ -55,6 +55,17 @@ class CentreLine {
   void segmentDistances(const glm::vec3& p, std::vector<float>& squared) const;
   CourseProjection project(const glm::vec3& p, float nearDistance, float window,
                            const std::vector<float>& squared) const;
+  // The segments a windowed projection searches: `count` of them from `first` (either end may
+  // lie past the lap's: it wraps). A still point whose window is the same as last time has
+  // the same projection.
+  struct Window {
+    long first = 0;
+    long count = 0;
+    bool operator==(const Window&) const = default;
+  };
+  Window searchWindow(float nearDistance, float window) const;
+  CourseProjection project(const glm::vec3& p, Window window,
+                           const std::vector<float>& squared) const;
   // How far a projected point lies past the nearer wall [Units: m]; negative inside.
   float pastWalls(const CourseProjection& at) const;
 

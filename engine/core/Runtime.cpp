@@ -317,6 +317,7 @@ void Runtime::eraseComponent(Component& c) {
   if (it == list.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   list.erase(it);
+  c.object_->forgetLookups();
 }
 
 void Runtime::processDestroys() {

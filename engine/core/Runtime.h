@@ -17,6 +17,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeKey.h"
 
 namespace engine {
 
@@ -107,13 +108,13 @@ class Runtime {
   T& addSystem(Args&&... args) {
     auto system = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *system;
-    systemsByType_[typeid(T)] = &ref;
+    systemsByType_[typeKey<T>()] = &ref;
     systems_.push_back(std::move(system));
     return ref;
   }
   template <class T>
   T* system() const {
-    auto it = systemsByType_.find(typeid(T));
+    auto it = systemsByType_.find(typeKey<T>());
     return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
@@ -148,7 +149,7 @@ class Runtime {
   };
   template <class T>
   const std::vector<Match>& matches() const {
-    MatchCache& cache = findCache_[typeid(T)];
+    MatchCache& cache = findCache_[typeKey<T>()];
     if (cache.generation != componentsGeneration_) {
       cache.matches.clear();
       for (Component* c : components_)
@@ -194,13 +195,13 @@ class Runtime {
   std::array<std::vector<Component*>, kFrameHookCount> hookLists_;
   size_t holes_ = 0;
   uint64_t componentsGeneration_ = 1;  // bumped whenever a component is added or removed
-  mutable std::unordered_map<std::type_index, MatchCache> findCache_;
+  mutable std::unordered_map<const void*, MatchCache> findCache_;  // by typeKey
   std::vector<Handle<Component>> pendingStarts_;
   std::vector<Handle<Component>> deferred_;
   std::vector<ObjectHandle> destroyObjects_;
   std::vector<Handle<Component>> destroyComponents_;
   std::vector<std::unique_ptr<RuntimeSystem>> systems_;
-  std::unordered_map<std::type_index, RuntimeSystem*> systemsByType_;
+  std::unordered_map<const void*, RuntimeSystem*> systemsByType_;  // by typeKey
   std::unordered_map<std::type_index, std::shared_ptr<void>> assets_;
   std::vector<SceneLoadedObserver> sceneObservers_;
   std::vector<QuitHook> quitHooks_;

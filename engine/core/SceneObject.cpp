@@ -16,6 +16,8 @@ SceneObject::SceneObject(Runtime& runtime, std::string name)
 
 SceneObject::~SceneObject() {
   // Children first, then our components, so nothing outlives what it sits on.
+  destroying_ = true;
+  lookups_.clear();
   children_.clear();
   components_.clear();
 }
@@ -117,6 +119,7 @@ void SceneObject::attach(std::unique_ptr<Component> component, uint8_t frameHook
   c.object_ = this;
   c.frameHooks_ = frameHooks;
   components_.push_back(std::move(component));
+  forgetLookups();
   runtime_.registerComponent(c);
   if (activeInHierarchy()) runtime_.activate(c);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeKey.h"
 
 namespace engine {
 
@@ -54,11 +55,20 @@ class SceneObject : public Tracked {
     return ref;
   }
 
+  // The first component that is a T. Components look each other up every frame (a text's
+  // rect, a collider's craft), so each answer, none included, is kept until the object's list
+  // of components changes: a type cast over the list once, a short scan after. Main thread
+  // only, as every component step.
   template <class T>
   T* getComponent() const {
+    const void* key = typeKey<T>();
+    for (const Lookup& l : lookups_)
+      if (l.key == key) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    if (!destroying_) lookups_.push_back({key, const_cast<void*>(static_cast<const void*>(found))});
+    return found;
   }
   template <class T>
   void getComponents(std::vector<T*>& out) const {
@@ -99,6 +109,7 @@ class SceneObject : public Tracked {
   friend class Component;
 
   void attach(std::unique_ptr<Component> component, uint8_t frameHooks);
+  void forgetLookups() { lookups_.clear(); }  // the list of components changed
   // Runs creation and enable steps, or disable steps, for the subtree whose effective
   // activity changed.
   void propagateActivity(bool nowActive);
@@ -115,6 +126,13 @@ class SceneObject : public Tracked {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<SceneObject>> children_;
+
+  struct Lookup {
+    const void* key;  // typeKey of the type looked up
+    void* found;      // the component as a T*, or null
+  };
+  mutable std::vector<Lookup> lookups_;
+  bool destroying_ = false;  // its components are being freed: nothing is kept
 };
 
 using ObjectHandle = Handle<SceneObject>;

@@ -261,6 +261,95 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  // What the library's convex pair test measures is the distance between the shapes' cores
+  // (a box less its margin, a triangle) less both margins. Where the separating axes of the
+  // two cores settle it by a clear gap, far above float error at course scale, its answer is
+  // known and it is skipped: a trigger test only ever asks "touching or not".
+  static constexpr float kClearGap = 0.01f;  // [Units: m]
+  // Axes from two edges closer to parallel than this (the sine of their angle) are left out;
+  // what they would show differs from the other axes by at most about this share of the
+  // shapes' size, so an overlap is only claimed beyond that too.
+  static constexpr float kParallel = 1e-3f;
+
+  struct Core {
+    btVector3 centre;
+    btVector3 axes[3];  // a box's unit axes
+    btVector3 half;     // a box's half extents, margin excluded
+    float radius(const btVector3& n) const {
+      return half[0] * std::abs(n.dot(axes[0])) + half[1] * std::abs(n.dot(axes[1])) +
+             half[2] * std::abs(n.dot(axes[2]));
+    }
+    float size() const { return half[0] + half[1] + half[2]; }
+  };
+  static Core boxCore(const btBoxShape& box, const btTransform& t) {
+    const btMatrix3x3& r = t.getBasis();
+    return {t.getOrigin(), {r.getColumn(0), r.getColumn(1), r.getColumn(2)},
+            box.getHalfExtentsWithoutMargin()};
+  }
+
+  enum class Verdict { Apart, Touching, Unsure };
+  // Runs the axes one by one: the first that parts the cores by more than `apartBy` settles
+  // it; cores that overlap on every axis by more than the gap (and the parallel allowance)
+  // meet, and the library would find them in contact.
+  struct AxisTest {
+    float apartBy;
+    float allowance;
+    float gap = -BT_LARGE_FLOAT;  // the largest separation seen so far [Units: m]
+    bool skipped = false;
+    // `gapAlong(n)`: how far apart the two cores' projections onto the unit axis n lie.
+    template <class Gap>
+    bool apart(const btVector3& axis, Gap gapAlong) {
+      const float length = axis.length();
+      if (length < kParallel) {
+        skipped = true;
+        return false;
+      }
+      gap = std::max(gap, gapAlong(axis / length));
+      return gap > apartBy;
+    }
+    Verdict verdict() const {
+      if (gap > apartBy) return Verdict::Apart;
+      return gap < -(kClearGap + (skipped ? allowance : 0.0f)) ? Verdict::Touching
+                                                              : Verdict::Unsure;
+    }
+  };
+
+  static Verdict boxesTouch(const Core& a, const Core& b, float margins) {
+    const btVector3 d = b.centre - a.centre;
+    AxisTest test{margins + kClearGap, kParallel * 4.0f * (a.size() + b.size())};
+    auto gapAlong = [&](const btVector3& n) {
+      return std::abs(n.dot(d)) - a.radius(n) - b.radius(n);
+    };
+    for (int i = 0; i < 3; ++i)
+      if (test.apart(a.axes[i], gapAlong) || test.apart(b.axes[i], gapAlong))
+        return Verdict::Apart;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        if (test.apart(a.axes[i].cross(b.axes[j]), gapAlong)) return Verdict::Apart;
+    return test.verdict();
+  }
+
+  // A box core and a triangle (corners in the box's space too): the box's faces, the
+  // triangle's normal and the crossings of their edges.
+  static Verdict boxTriangleTouch(const Core& box, const btVector3* corners, float margins) {
+    const btVector3 edges[3] = {corners[1] - corners[0], corners[2] - corners[1],
+                                corners[0] - corners[2]};
+    const float span = edges[0].length() + edges[1].length() + edges[2].length();
+    AxisTest test{margins + kClearGap, kParallel * 4.0f * (box.size() + span)};
+    auto gapAlong = [&](const btVector3& n) {
+      const float c = n.dot(box.centre);
+      const float p0 = n.dot(corners[0]), p1 = n.dot(corners[1]), p2 = n.dot(corners[2]);
+      return std::max(std::min({p0, p1, p2}) - c, c - std::max({p0, p1, p2})) - box.radius(n);
+    };
+    for (int i = 0; i < 3; ++i)
+      if (test.apart(box.axes[i], gapAlong)) return Verdict::Apart;
+    if (test.apart(edges[0].cross(edges[1]), gapAlong)) return Verdict::Apart;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        if (test.apart(box.axes[i].cross(edges[j]), gapAlong)) return Verdict::Apart;
+    return test.verdict();
+  }
+
   // A convex collider against a triangle mesh, triangle by triangle as the library's
   // convex-concave test goes (the same triangles, tested the same way), but done at the
   // first triangle it touches: one is all a trigger pair needs.
@@ -272,6 +361,14 @@ struct PhysicsWorld::Impl {
           result(result), margin(margin) {}
     void processTriangle(btVector3* corners, int part, int index) override {
       if (result.touched || !TestTriangleAgainstAabb2(corners, lo, hi)) return;
+      if (box) {
+        const Verdict v = boxTriangleTouch(*box, corners, margins);
+        if (v == Verdict::Apart) return;
+        if (v == Verdict::Touching) {
+          result.addContactPoint(btVector3(1, 0, 0), corners[0], 0.0f);
+          return;
+        }
+      }
       btTriangleShape triangle(corners[0], corners[1], corners[2]);
       triangle.setMargin(margin);
       btCollisionObjectWrapper wrap(&mesh, &triangle, mesh.getCollisionObject(),
@@ -291,43 +388,27 @@ struct PhysicsWorld::Impl {
     TouchResult& result;
     float margin;
     btVector3 lo, hi;  // the convex collider's bounds in the mesh's space, with the margin
+    const Core* box = nullptr;  // a box collider's core, in the mesh's space
+    float margins = 0.0f;       // the box's and the triangles' [Units: m]
   };
-
-  // Two boxes a clear gap apart along some separating axis cannot touch: the library's test
-  // would find them apart too (its distance never undercuts the true one), so it is skipped.
-  static bool boxesClearlyApart(const btCollisionObject& a, const btCollisionObject& b) {
-    constexpr float kClearGap = 0.01f;  // [Units: m] far above float error at course scale
-    const auto& sa = static_cast<const btBoxShape&>(*a.getCollisionShape());
-    const auto& sb = static_cast<const btBoxShape&>(*b.getCollisionShape());
-    const btVector3 ha = sa.getHalfExtentsWithMargin(), hb = sb.getHalfExtentsWithMargin();
-    const btMatrix3x3& ra = a.getWorldTransform().getBasis();
-    const btMatrix3x3& rb = b.getWorldTransform().getBasis();
-    const btVector3 d = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
-    const btVector3 axesA[3] = {ra.getColumn(0), ra.getColumn(1), ra.getColumn(2)};
-    const btVector3 axesB[3] = {rb.getColumn(0), rb.getColumn(1), rb.getColumn(2)};
-    auto apart = [&](const btVector3& axis) {
-      const float length = axis.length();
-      if (length < 1e-4f) return false;  // two nearly parallel edges: no axis
-      const btVector3 n = axis / length;
-      float extent = 0.0f;
-      for (int i = 0; i < 3; ++i)
-        extent += ha[i] * std::abs(n.dot(axesA[i])) + hb[i] * std::abs(n.dot(axesB[i]));
-      return std::abs(n.dot(d)) > extent + kClearGap;
-    };
-    for (int i = 0; i < 3; ++i)
-      if (apart(axesA[i]) || apart(axesB[i])) return true;
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j)
-        if (apart(axesA[i].cross(axesB[j]))) return true;
-    return false;
-  }
 
   // The library's pair test, run on the trigger tests' dispatcher.
   void pairTouchTest(btCollisionObject& a, btCollisionObject& b,
                      btCollisionWorld::ContactResultCallback& callback) {
     if (a.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
-        b.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE && boxesClearlyApart(a, b))
-      return;
+        b.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+        callback.m_closestDistanceThreshold == 0.0f) {
+      const float margins = a.getCollisionShape()->getMargin() + b.getCollisionShape()->getMargin();
+      switch (boxesTouch(boxCore(static_cast<const btBoxShape&>(*a.getCollisionShape()),
+                                 a.getWorldTransform()),
+                         boxCore(static_cast<const btBoxShape&>(*b.getCollisionShape()),
+                                 b.getWorldTransform()),
+                         margins)) {
+        case Verdict::Apart: return;
+        case Verdict::Touching: reportTouch(a, b, callback); return;
+        case Verdict::Unsure: break;
+      }
+    }
     if (a.getCollisionShape()->isConvex() && b.getCollisionShape()->isConcave() &&
         callback.m_closestDistanceThreshold == 0.0f) {
       meshTouchTest(a, b, callback);
@@ -345,6 +426,15 @@ struct PhysicsWorld::Impl {
     touchDispatcher.freeCollisionAlgorithm(algorithm);
   }
 
+  // A contact as the library's test reports one for shapes it finds touching.
+  static void reportTouch(btCollisionObject& a, btCollisionObject& b,
+                          btCollisionWorld::ContactResultCallback& callback) {
+    btCollisionObjectWrapper wa(nullptr, a.getCollisionShape(), &a, a.getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper wb(nullptr, b.getCollisionShape(), &b, b.getWorldTransform(), -1, -1);
+    TouchResult result(&wa, &wb, callback);
+    result.addContactPoint(btVector3(1, 0, 0), a.getWorldTransform().getOrigin(), 0.0f);
+  }
+
   void meshTouchTest(btCollisionObject& a, btCollisionObject& b,
                      btCollisionWorld::ContactResultCallback& callback) {
     const auto* mesh = static_cast<const btConcaveShape*>(b.getCollisionShape());
@@ -355,10 +445,14 @@ struct PhysicsWorld::Impl {
     const float margin = mesh->getMargin();
     TriangleTouch triangles(touchDispatcher, world.getDispatchInfo(), wa, wb, manifold, result,
                             margin);
-    a.getCollisionShape()->getAabb(b.getWorldTransform().inverse() * a.getWorldTransform(),
-                                   triangles.lo, triangles.hi);
-    triangles.lo -= btVector3(margin, margin, margin);
-    triangles.hi += btVector3(margin, margin, margin);
+    const btTransform inMesh = b.getWorldTransform().inverse() * a.getWorldTransform();
+    a.getCollisionShape()->getAabb(inMesh, triangles.lo, triangles.hi);
+    Core core;
+    if (a.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      core = boxCore(static_cast<const btBoxShape&>(*a.getCollisionShape()), inMesh);
+      triangles.box = &core;
+      triangles.margins = a.getCollisionShape()->getMargin() + margin;
+    }
     mesh->processAllTriangles(&triangles, triangles.lo, triangles.hi);
     touchDispatcher.releaseManifold(manifold);
   }

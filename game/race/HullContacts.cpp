@@ -84,27 +84,34 @@ void HullContacts::onLateUpdate() {
   const float dt = time().deltaTime;
   for (Hull* h : hulls) moveOnWater(*h, h->takeDrift(dt));
 
+  // Each hull's footprint is read once and again only after a separation moved it.
+  _footprints.resize(n);
+  for (size_t k = 0; k < n; ++k) _footprints[k] = hulls[k]->footprint();
+  auto moved = [&](const Hull* a, const Hull* b) {
+    for (size_t k = 0; k < n; ++k)
+      if (hulls[k] == a || hulls[k] == b) _footprints[k] = hulls[k]->footprint();
+  };
   for (int pass = 0; pass < kPasses; ++pass) {
-    bool moved = false;
+    bool any = false;
     for (size_t i = 0; i < n; ++i)
       for (size_t j = i + 1; j < n; ++j) {
-        const HullOverlap o = hullOverlap(hulls[i]->footprint(), hulls[j]->footprint());
+        const HullOverlap o = hullOverlap(_footprints[i], _footprints[j]);
         if (o.depth <= (pass == 0 ? 0.0f : kSlop)) continue;
         if (pass == 0 && !_touching[i * n + j]) {
           bump(*hulls[i], *hulls[j], o);
           _touching[i * n + j] = 1;
         }
         separate(*hulls[i], *hulls[j], o);
-        moved = true;
+        moved(hulls[i], hulls[j]);
+        any = true;
       }
-    if (!moved) break;
+    if (!any) break;
   }
 
   for (size_t i = 0; i < n; ++i)
     for (size_t j = i + 1; j < n; ++j)
       if (_touching[i * n + j])
-        _touching[i * n + j] =
-            hullOverlap(hulls[i]->footprint(), hulls[j]->footprint()).depth > -kRearm;
+        _touching[i * n + j] = hullOverlap(_footprints[i], _footprints[j]).depth > -kRearm;
 }
 
 }  // namespace Utilities

@@ -34,6 +34,7 @@ class HullContacts : public engine::Component {
   void bump(Hull& a, Hull& b, const HullOverlap& overlap);
 
   std::vector<char> _touching;  // per pair, i * n + j with i < j
+  std::vector<HullFootprint> _footprints;  // per hull, as they stand now in this frame
   int _bumps = 0;
 };
 

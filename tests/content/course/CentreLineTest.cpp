@@ -105,6 +105,11 @@ TEST(CentreLine, ProjectionFromKeptSegmentDistancesIsTheSameToTheBit) {
             ASSERT_EQ(a.distance, b.distance) << d << " " << lateral << " " << window << " " << near;
             ASSERT_EQ(a.lateral, b.lateral);
             ASSERT_EQ(a.gap, b.gap);
+            // Searched in the window named first, as a still point's kept projection is.
+            const CourseProjection c = line.project(p, line.searchWindow(near, window), kept);
+            ASSERT_EQ(a.distance, c.distance);
+            ASSERT_EQ(a.lateral, c.lateral);
+            ASSERT_EQ(a.gap, c.gap);
           }
         }
       }
@@ -113,6 +118,8 @@ TEST(CentreLine, ProjectionFromKeptSegmentDistancesIsTheSameToTheBit) {
     kept.assign(3, 0.0f);
     const glm::vec3 p = line.pointAt(length * 0.3f, 2.0f);
     EXPECT_EQ(line.project(p, 0.0f, 40.0f, kept).distance, line.project(p, 0.0f, 40.0f).distance);
+    EXPECT_EQ(line.project(p, line.searchWindow(0.0f, 40.0f), kept).distance,
+              line.project(p, 0.0f, 40.0f).distance);
   }
 }
 

@@ -118,3 +118,28 @@ TEST(Scenes, ComponentOnChildLooksAtThatChildOnly) {
     EXPECT_EQ(parent.componentOnChild<Recorder>(c.index), c.expected);
   }
 }
+
+namespace {
+struct Marker : engine::Component {};
+struct SpecialMarker : Marker {};
+}  // namespace
+
+TEST(Scenes, GetComponentSeesComponentsAddedAndRemovedSinceTheLastLookup) {
+  Log log;
+  Runtime r;
+  auto& o = r.createObject("o");
+  auto& recorder = o.addComponent<Recorder>(log, "o");
+  EXPECT_EQ(o.getComponent<Marker>(), nullptr);
+  EXPECT_EQ(o.getComponent<SpecialMarker>(), nullptr);
+  auto& special = o.addComponent<SpecialMarker>();
+  EXPECT_EQ(o.getComponent<Marker>(), &special) << "added after a lookup that found none";
+  EXPECT_EQ(o.getComponent<SpecialMarker>(), &special);
+  auto& plain = o.addComponent<Marker>();
+  EXPECT_EQ(o.getComponent<Marker>(), &special) << "the first one in order stays the answer";
+  r.destroy(special);
+  r.runFrame(1.0f / 60.0f);
+  EXPECT_EQ(o.getComponent<Marker>(), &plain) << "the freed one is no longer the answer";
+  EXPECT_EQ(o.getComponent<SpecialMarker>(), nullptr);
+  EXPECT_EQ(o.getComponent<Recorder>(), &recorder);
+  EXPECT_EQ(o.getComponent<const Marker>(), &plain) << "a const lookup is the same lookup";
+}

@@ -255,6 +255,9 @@ const TouchCase kTouchCases[] = {
     {"CubeThroughTheBand", true, {3, 0, 0}, true},
     {"CubeSunkATenthIntoTheBand", true, {-4, 0.45f, 0.2f}, true},
     {"CubeJustAboveTheBand", true, {0, 0.6f, 0}, false},
+    // Within its 4 cm margin of the band, which counts as touching, and 2 cm clear of it.
+    {"CubeSunkTwoCentimetresIntoTheBand", true, {2, 0.48f, 0}, true},
+    {"CubeTwoCentimetresAboveTheBand", true, {2, 0.52f, 0}, false},
     {"CubeOverTheBandsEdge", true, {0, 0, 1.4f}, true},
     {"CubeBesideTheBand", true, {0, 0, 1.6f}, false},
     {"CubeBeyondTheBandsEnd", true, {10.7f, 0, 0}, false},
@@ -299,6 +302,9 @@ TEST(Triggers, TurnedBoxesTouchOnlyWhereTheyOverlap) {
       {"IntoTheCorner", {corner + 0.5f - 0.05f, 0, 0}, true},
       {"ClearOfTheSlantedFace", slant * (reach + 0.03f), false},
       {"IntoTheSlantedFace", slant * (reach - 0.03f), true},
+      // The boxes' corners are rounded by their 4 cm margin: 1 cm in, the cube's corner is
+      // still clear of the face.
+      {"RoundedCornerShortOfTheSlantedFace", slant * (reach - 0.01f), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
