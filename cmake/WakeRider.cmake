@@ -115,6 +115,10 @@ endif()
 # How the installed game finds its data: from its executable's folder, relatively.
 file(RELATIVE_PATH WR_DATA_FROM_BIN ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${WR_INSTALL_GAMEDATADIR})
+# The video encoders' module (engine/video) installs as a private library, found the same way.
+set(WR_INSTALL_CODECDIR ${CMAKE_INSTALL_LIBDIR}/wakerider)
+file(RELATIVE_PATH WR_CODEC_FROM_BIN ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${WR_INSTALL_CODECDIR})
 
 # The name the desktop knows the game by: its desktop entry, metainfo and icon.
 set(WR_APP_ID org.wakerider.wakerider)

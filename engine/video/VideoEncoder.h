@@ -1,6 +1,6 @@
 #pragma once
 // One video file being written: FFmpeg's encoders and muxer behind a private implementation
-// (no FFmpeg type in this header). Pictures go in as RGBA rows top to bottom, each one the
+// (no FFmpeg type in this header), in a module of their own that the first open() loads. Pictures go in as RGBA rows top to bottom, each one the
 // next 1/60 s of the video; sound goes in as interleaved stereo float at 48 kHz from the
 // video's start. The file is written through a descriptor the caller opened, so that every
 // write is checked (a full disk is an error, not a short file). Not thread-safe: one thread
@@ -20,6 +20,9 @@ class VideoEncoder {
   // open, writable, seekable file; the encoder writes it but does not close it.
   static std::unique_ptr<VideoEncoder> open(int fd, Container container,
                                             const VideoSettings& settings, std::string* error);
+  // A program that does not sit beside the encoders' module (a test) names it before the
+  // first open().
+  static void useCodecModule(std::string path);
   ~VideoEncoder();
   VideoEncoder(const VideoEncoder&) = delete;
   VideoEncoder& operator=(const VideoEncoder&) = delete;

@@ -1,6 +1,7 @@
 // Whole exports written through VideoExport and read back with FFmpeg's decoders, as a player
 // would watch them: the streams, their length, the picture and the sound in step, and what an
 // export that cannot finish leaves behind (nothing).
+#include "engine/video/VideoEncoder.h"
 #include "engine/video/VideoExport.h"
 
 extern "C" {
@@ -21,6 +22,10 @@ extern "C" {
 
 namespace engine::video {
 namespace {
+
+// The encoders' module sits beside the game, not beside this test.
+const bool kCodecModule = (engine::video::VideoEncoder::useCodecModule(WR_VIDEO_CODEC), true);
+
 
 namespace fs = std::filesystem;
 
