@@ -3,6 +3,7 @@
 // which scripts/setup installs) and a manual page naming every flag.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -115,6 +116,37 @@ TEST_F(InstalledTree, MovedTreePlaysARaceReadingNothingOfTheBuildOrSourceTree) {
   for (const std::string& tree : {std::string(WR_SOURCE_DIR), std::string(WR_BINARY_DIR)})
     for (lines.clear(), lines.seekg(0); std::getline(lines, line);)
       EXPECT_EQ(line.find(tree), std::string::npos) << line;
+}
+
+// A video needs FFmpeg's encoders, which the game opens from its own tree only when asked:
+// the moved tree finds them, and a headless race never loads them.
+TEST_F(InstalledTree, MovedTreeMakesAVideoWithItsOwnEncodersAndARaceLoadsNone) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "a video export renders: it needs a display";
+  const fs::path files = root_ / "video-files.txt";
+  const fs::path video = root_ / "check.mp4";
+  const auto run = runCommand(
+      "cd / && ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME=\"" +
+      (root_ / "config").string() + "\" strace -f -qq -e trace=openat -o \"" + files.string() +
+      "\" \"" + game().string() +
+      "\" --level 2 --autopilot --frames 30 --width 320 --height 180 --video \"" +
+      video.string() + "\"");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_GT(fs::file_size(video), 0u);
+  const std::string opened = readFile(files);
+  EXPECT_NE(opened.find(tree().string()), std::string::npos);
+  EXPECT_NE(opened.find("libwakerider-video-codec.so"), std::string::npos) << opened.substr(0, 2000);
+  EXPECT_EQ(opened.find(WR_BINARY_DIR), std::string::npos) << "the build tree's module";
+
+  const fs::path raceFiles = root_ / "race-files.txt";
+  const auto race = runCommand("cd / && ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME=\"" +
+                               (root_ / "config").string() + "\" strace -f -qq -e trace=openat -o \"" +
+                               raceFiles.string() + "\" \"" + game().string() +
+                               "\" --headless --level 2 --autopilot --frames 60");
+  ASSERT_EQ(race.exitCode, 0) << race.output;
+  const std::string raceOpened = readFile(raceFiles);
+  for (const char* library : {"libwakerider-video-codec", "libavcodec", "libavformat"})
+    EXPECT_EQ(raceOpened.find(library), std::string::npos) << library;
 }
 
 TEST_F(InstalledTree, DesktopEntryAndMetainfoPassTheirValidators) {

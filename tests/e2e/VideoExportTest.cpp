@@ -232,7 +232,10 @@ TEST(VideoExport, AnExportThatFailsSaysWhichFileExitsOneAndLeavesNothing) {
     std::string path;
     std::string shell;  // what runs before the game in its shell
     const char* reason;
+    bool withoutEncoders = false;  // the game alone, its encoders' module not beside it
   };
+  const std::string alone = folder / "bin";
+  const std::string assets = (fs::path(WAKERIDER_BIN).parent_path().parent_path() / "assets");
   const Case cases[] = {
       {"an unknown extension", folder / "race.avi", "", "unknown extension"},
       {"a folder that does not exist", folder / "missing/race.mp4", "", "No such file"},
@@ -240,12 +243,18 @@ TEST(VideoExport, AnExportThatFailsSaysWhichFileExitsOneAndLeavesNothing) {
       // The file size limit stands in for a full disk: writes past it fail.
       {"a disk that fills up", folder / "race.webm", "trap '' XFSZ; ulimit -f 64;",
        "File too large"},
+      {"a game without its video encoders", folder / "race.mp4",
+       "mkdir -p " + alone + " && cp " + WAKERIDER_BIN + " " + alone + " &&",
+       "the video encoders are not installed", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string command = "sh -c \"" + c.shell + " exec env " + kEnvironment +
-                                (folder / "config") + " " + WAKERIDER_BIN + " " + kRun +
-                                " --video '" + c.path + "'\" 2>&1";
+                                (folder / "config") + " " +
+                                (c.withoutEncoders ? "WAKERIDER_ASSETS=" + assets + " " + alone +
+                                                         "/wakerider"
+                                                   : std::string(WAKERIDER_BIN)) +
+                                " " + kRun + " --video '" + c.path + "'\" 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -259,7 +268,9 @@ TEST(VideoExport, AnExportThatFailsSaysWhichFileExitsOneAndLeavesNothing) {
     EXPECT_EQ(lines[0].find("wakerider: cannot write the video file " + c.path + " ("), 0u)
         << lines[0];
     EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
-    EXPECT_EQ(folder.entries(), (std::set<std::string>{"notes.txt", "config"}));
+    std::set<std::string> left{"notes.txt", "config"};
+    if (c.withoutEncoders) left.insert("bin");
+    EXPECT_EQ(folder.entries(), left);
   }
 }
 
