@@ -91,6 +91,12 @@ class Runtime {
     for (const Match& m : matches<T>())
       if (live(*m.component)) out.push_back(static_cast<T*>(m.typed));
   }
+  // The same components, visited in place: a per-frame query that needs no list of its own.
+  template <class T, class Visit>
+  void forEachComponent(Visit&& visit) const {
+    for (const Match& m : matches<T>())
+      if (live(*m.component)) visit(static_cast<T*>(m.typed));
+  }
 
   // While a build scope is open, creation steps wait until it closes, so that a scene or a
   // prefab is complete before any of its components runs (as after a scene load).

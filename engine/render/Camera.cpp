@@ -37,11 +37,10 @@ void Camera::screenToRay(const glm::vec2& pixel, glm::vec3& origin, glm::vec3& d
 }
 
 Camera* Camera::main(Runtime& runtime) {
-  std::vector<Camera*> cameras;
-  runtime.findComponents(cameras);
   Camera* best = nullptr;
-  for (Camera* c : cameras)
+  runtime.forEachComponent<Camera>([&best](Camera* c) {
     if (c->enabled() && (!best || c->depth >= best->depth)) best = c;
+  });
   return best;
 }
 

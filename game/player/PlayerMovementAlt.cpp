@@ -130,10 +130,13 @@ void PlayerMovementAlt::GetInput() {
   if (std::abs(_inputX) > kSprayDeadZone) {
     if (!_showerPlaying) {
       _showerPlaying = true;
+      _showersStopped = false;
       play(_inputX > 0.0f ? _leftShower : _rightShower);  // spray on the outer side
     }
-  } else {
+  } else if (!_showersStopped) {
+    // A stop walks each spray's children into a fresh list: once per straight, not per frame.
     _showerPlaying = false;
+    _showersStopped = true;
     stop(_rightShower);
     stop(_leftShower);
   }

@@ -144,6 +144,7 @@ class PlayerMovementAlt : public engine::Component {
   engine::render::ParticleSystem* _splash = nullptr;
   engine::render::ParticleSystem* _confetti = nullptr;
   bool _showerPlaying = false;
+  bool _showersStopped = false;  // both sprays stopped since the last play: stopping again is a no-op
   bool _guideSpeedChange = false;
   engine::RoutineHandle _offGuideRoutine;
   bool _hasKicked = false;

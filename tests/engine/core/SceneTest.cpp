@@ -76,11 +76,19 @@ TEST(Scenes, FindComponentSeesOnlyActiveObjects) {
   auto& ra = a.addComponent<Recorder>(log, "a");
   auto& b = r.createObject("b");
   auto& rb = b.addComponent<Recorder>(log, "b");
+  auto visited = [&r] {
+    std::vector<Recorder*> seen;
+    r.forEachComponent<Recorder>([&seen](Recorder* c) { seen.push_back(c); });
+    return seen;
+  };
   EXPECT_EQ(r.findComponent<Recorder>(), &ra);
+  EXPECT_EQ(visited(), (std::vector<Recorder*>{&ra, &rb}));
   a.setActive(false);
   EXPECT_EQ(r.findComponent<Recorder>(), &rb);
+  EXPECT_EQ(visited(), (std::vector<Recorder*>{&rb})) << "the visit skips an inactive object";
   r.destroy(b);
   EXPECT_EQ(r.findComponent<Recorder>(), nullptr) << "an object on its way out is not found";
+  EXPECT_TRUE(visited().empty()) << "nor is it visited";
 }
 
 TEST(Scenes, FindComponentSeesComponentsAddedAndRemovedSinceTheLastLookup) {
