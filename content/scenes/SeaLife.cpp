@@ -280,7 +280,7 @@ Skerry::ObjectTemplate wakeLineTemplate() {
 void buildWaterSystem(Runtime& r) {
   registerCausticsShader();
   auto feature = std::make_shared<WaterSystem::WaterSystemFeature>();
-  feature->causticTexture = loadCausticTexture(assetDirectory());
+  feature->causticTextureMaker = [dir = assetDirectory()] { return loadCausticTexture(dir); };
   feature->seaLayers = 1u << layers::kWater;
   r.createObject("WaterSystem")
       .addComponent<engine::render::RenderFeatureHost>()

@@ -1,5 +1,7 @@
 #include "game/water/WaterSystemFeature.h"
 
+#include <utility>
+
 #include "game/water/WaterQuality.h"
 
 #include "game/diagnostics/Utility.h"
@@ -52,6 +54,8 @@ void WaterSystemFeature::create() {
   m_CausticsPass = std::make_unique<WaterCausticsPass>();
   m_CausticsPass->onlyOverShallows = settings.debug == DebugMode::Disabled;
 
+  if (!causticTexture && causticTextureMaker)
+    causticTexture = std::exchange(causticTextureMaker, {})();
   if (!causticShader) causticShader = Shader::find(kCausticShaderName);
   if (!causticShader) return;  // the caustics pass keeps no material and draws nothing
 

@@ -7,11 +7,12 @@
 // (looked up by name "Hidden/Skerry/Caustics" when empty) and `causticTexture`.
 //
 //   auto feature = std::make_shared<WaterSystem::WaterSystemFeature>();
-//   feature->causticTexture = texture;
+//   feature->causticTexture = texture;           // or causticTextureMaker, to make it late
 //   renderer.pipeline().addFeature(feature);  // runs create()
 //   feature->settings.debug = WaterSystemFeature::DebugMode::Caustics;
 //   feature->create();                        // the caustics alone, over the final picture
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/render/PropertyId.h"
@@ -52,6 +53,9 @@ class WaterSystemFeature : public engine::render::RenderFeature {
   WaterSystemSettings settings;
   std::shared_ptr<engine::render::Shader> causticShader;
   std::shared_ptr<engine::render::Texture> causticTexture;
+  // Makes causticTexture at the first creation step that finds it empty, i.e. when a renderer
+  // takes the feature: a run that draws nothing never decodes the pattern.
+  std::function<std::shared_ptr<engine::render::Texture>()> causticTextureMaker;
   // Off: the caustics pass is not added; the water effects map is. The pass is also left
   // out at the quality levels that draw no caustics (a change of level shows at once).
   bool caustics = true;

@@ -124,6 +124,33 @@ TEST_F(WaterFeature, SettingsAndTextureGoToTheMaterial) {
   EXPECT_EQ(m.getTexture(WaterSystemFeature::CausticTexture), f->causticTexture);
 }
 
+TEST_F(WaterFeature, AMadeTextureIsMadeOnceByTheFirstCreationStep) {
+  auto f = std::make_shared<WaterSystemFeature>();
+  int made = 0;
+  const auto texture = Texture::solid(glm::vec4(0.25f));
+  f->causticTextureMaker = [&] {
+    ++made;
+    return texture;
+  };
+  EXPECT_EQ(made, 0) << "nothing is made before a renderer takes the feature";
+  LogCapture log;
+  f->create();
+  f->create();
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(log.lines.empty()) << "a texture still to make is not a missing one";
+  EXPECT_EQ(f->causticMaterial()->getTexture(WaterSystemFeature::CausticTexture), texture);
+
+  auto given = std::make_shared<WaterSystemFeature>();
+  given->causticTexture = texture;
+  given->causticTextureMaker = [&] {
+    ++made;
+    return Texture::solid(glm::vec4(1.0f));
+  };
+  given->create();
+  EXPECT_EQ(made, 1) << "a texture set outright wins over the maker";
+  EXPECT_EQ(given->causticMaterial()->getTexture(WaterSystemFeature::CausticTexture), texture);
+}
+
 TEST_F(WaterFeature, AMissingTextureIsLoggedOnceAndLeavesTheMapEmpty) {
   auto f = std::make_shared<WaterSystemFeature>();
   LogCapture log;
