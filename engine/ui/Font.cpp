@@ -116,8 +116,20 @@ std::shared_ptr<Font> Font::load(const std::string& path, std::string* error) {
     if (error) *error = "cannot open font file " + path;
     return nullptr;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+  // In one read where the size is known: byte by byte, a 650 kB font cost a level load 10 M
+  // instructions.
+  std::vector<unsigned char> bytes;
+  in.seekg(0, std::ios::end);
+  if (const std::streamoff size = in.tellg(); size > 0) {
+    bytes.resize(size_t(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(size_t(in.gcount()));
+  } else {
+    in.clear();
+    in.seekg(0);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   return fromBytes(std::move(bytes), path, error);
 }
 

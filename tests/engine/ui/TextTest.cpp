@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
@@ -81,6 +82,21 @@ TEST(UiText, FontsLoadFromTheArtDirectionListOrFailClearly) {
   EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
   EXPECT_EQ(Font::fromBytes({'n', 'o', 'p', 'e'}, "junk", &error), nullptr);
   EXPECT_EQ(Font::fromBytes(std::vector<unsigned char>(64, 0), "zeros", &error), nullptr);
+  const std::string empty = ::testing::TempDir() + "wr-empty-font.ttf";
+  std::ofstream(empty).close();
+  EXPECT_EQ(Font::load(empty, &error), nullptr) << "an empty file is no font";
+
+  // A file read whole: the same font as its bytes handed over in memory, to the last glyph.
+  const std::string& path = font() ? font()->name() : Font::defaultPaths().front();
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  auto loaded = Font::load(path);
+  auto given = Font::fromBytes(bytes, path);
+  ASSERT_TRUE(loaded && given);
+  EXPECT_EQ(loaded->lineWidth("Wake Rider ~ \xc3\xa9t\xc3\xa9", 37.0f),
+            given->lineWidth("Wake Rider ~ \xc3\xa9t\xc3\xa9", 37.0f));
+  EXPECT_EQ(loaded->atlas().pixels(), given->atlas().pixels());
 
   auto f = font();
   ASSERT_TRUE(f);
