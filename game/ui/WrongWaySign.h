@@ -35,6 +35,10 @@ class WrongWaySign : public engine::Component {
   bool shown() const { return _shown; }
   // Whether `forward` at `position` heads against the course (tested on its own).
   bool headsAgainst(glm::vec3 position, glm::vec3 forward) const;
+  // The station nearest `position` on the ground (course not empty): the first of the
+  // closest, as a scan of every station finds it, but skipping runs of stations whose box
+  // lies farther off than the best so far.
+  const Station& nearestStation(glm::vec3 position) const;
 
  protected:
   void onStart() override;
@@ -44,9 +48,22 @@ class WrongWaySign : public engine::Component {
   void ONLevelStart() { _racing = true; }
   void ONRaceEnded() { _racing = false; }
 
+  void indexCourse() const;
+
   bool _racing = false;
   bool _shown = false;
   float _againstFor = 0.0f;  // [Units: s]
+
+  // The course in runs of kRun stations, each with its ground box, made at the first look
+  // (again when the list is replaced or resized; stations moved in place are not seen).
+  static constexpr size_t kRun = 16;
+  struct RunBox {
+    glm::vec2 min, max;  // [Units: m] x and z
+  };
+  mutable std::vector<RunBox> _runs;
+  mutable const Station* _indexedData = nullptr;
+  mutable size_t _indexedSize = 0;
+  mutable size_t _lastNearest = 0;  // where the next look starts: the craft moves little
 };
 
 }  // namespace UI

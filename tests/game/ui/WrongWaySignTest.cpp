@@ -2,6 +2,10 @@
 // the race, and goes as soon as the craft turns back.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
@@ -62,6 +66,47 @@ TEST(WrongWaySign, HeadingAgainstTheCourseByPlace) {
   for (const Case& c : cases)
     EXPECT_EQ(rig.sign->headsAgainst(c.at, c.forward), c.against)
         << c.at.x << "," << c.at.z << " heading " << c.forward.x << "," << c.forward.z;
+}
+
+TEST(WrongWaySign, NearestStationIsTheFirstOfTheClosestAsAFullScanFindsIt) {
+  Rig rig;
+  auto& course = rig.sign->course;
+  // A winding lap of 300 stations that crosses itself, with stations repeated exactly (the
+  // lap's closing station among them): equal distances go to the lower index.
+  course.clear();
+  for (int i = 0; i < 300; ++i) {
+    const float t = float(i) * 0.021f;
+    course.push_back({{140.0f * std::sin(t), 0.0f, 90.0f * std::sin(2.0f * t)}, {0, 0, 1}});
+  }
+  for (int i : {0, 37, 150}) course.push_back(course[size_t(i)]);
+  course.push_back({{500, 0, 0}, {0, 0, 1}});  // and two out at sea, 20 m apart
+  course.push_back({{500, 0, 20}, {0, 0, 1}});
+  const auto scan = [&](glm::vec3 p) {
+    size_t best = 0;
+    float bestD2 = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < course.size(); ++i) {
+      const glm::vec2 d(course[i].position.x - p.x, course[i].position.z - p.z);
+      if (const float d2 = glm::dot(d, d); d2 < bestD2) {
+        bestD2 = d2;
+        best = i;
+      }
+    }
+    return best;
+  };
+  // At the later of the two, then halfway between them: the earlier one wins the tie.
+  std::vector<glm::vec3> points{{500, 0, 20}, {500, 3, 10}};
+  for (int i = 0; i < 300; ++i) points.push_back(course[size_t(i)].position);  // on stations
+  for (int i = 0; i < 2000; ++i) {  // all over the sea and far out, in a jumpy order
+    const float a = float(i) * 2.39996f, r = 4.0f * float(i % 97) + 0.37f * float(i % 13);
+    points.emplace_back(r * std::cos(a), 3.0f, r * std::sin(a));
+  }
+  for (const glm::vec3& p : points)
+    ASSERT_EQ(&rig.sign->nearestStation(p) - course.data(), std::ptrdiff_t(scan(p)))
+        << p.x << "," << p.z;
+
+  course.resize(5);  // a course replaced after the first look is looked at anew
+  EXPECT_EQ(&rig.sign->nearestStation({1e4f, 0, 1e4f}) - course.data(),
+            std::ptrdiff_t(scan({1e4f, 0, 1e4f})));
 }
 
 TEST(WrongWaySign, ShowsAfterASecondOfTheWrongWayAndGoesWhenTurnedBack) {
