@@ -260,6 +260,20 @@ void main() {
 }
 )";
 
+// The composite's: besides the uv, where the pixel lies from the screen's centre in the
+// vignette's measure (screen heights, times 1.2), which is linear across the triangle and so
+// costs the pixels nothing.
+const char* const kUberPostVertex = R"(
+out vec2 v_uv;
+out vec2 v_rim;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  v_rim = (p - 0.5) * vec2(wr_ScreenSize.x / max(wr_ScreenSize.y, 1.0), 1.0) * 1.2;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 const char* const kBlitFragment = R"(
 in vec2 v_uv;
 uniform sampler2D _MainTex;
@@ -363,8 +377,9 @@ uniform sampler2D _LayerTex;  // added to the sharp image (rgb, times _Layer.x);
 uniform vec4 _Layer;          // the layer's colour scale, unused, unused, unused
 uniform vec4 _ColorAdjust;  // exposure (EV), contrast, saturation, unused
 uniform vec4 _ColorFilter;
-uniform vec4 _Vignette;     // intensity, smoothness, unused, unused
+uniform vec4 _Vignette;     // intensity, smoothness, 1 / smoothness, unused
 uniform vec4 _VignetteColor;
+in vec2 v_rim;
 void main() {
 #ifdef WR_FRINGES
   vec3 c = fetch(v_uv);
@@ -378,8 +393,9 @@ void main() {
   c = (c - 0.5) * (1.0 + _ColorAdjust.y) + 0.5;
   float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
   c = mix(vec3(luma), c, 1.0 + _ColorAdjust.z);
-  vec2 e = (v_uv - 0.5) * vec2(wr_ScreenSize.x / max(wr_ScreenSize.y, 1.0), 1.0);
-  float v = smoothstep(0.9 - _Vignette.y, 0.9, length(e) * 1.2);
+  // smoothstep(0.9 - smoothness, 0.9, rim) without its division.
+  float t = clamp((length(v_rim) - 0.9) * _Vignette.z + 1.0, 0.0, 1.0);
+  float v = t * t * (3.0 - 2.0 * t);
   c = mix(c, _VignetteColor.rgb, v * _Vignette.x);
   fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }

@@ -17,6 +17,7 @@ std::string shaderPrelude(bool vertexStage, const std::vector<std::string>& defi
 
 // Full-screen passes of the post-processing stage (used by the GL backend only).
 extern const char* const kFullscreenVertex;
+extern const char* const kUberPostVertex;
 extern const char* const kBlitFragment;
 extern const char* const kBloomPrefilterFragment;
 extern const char* const kBlurFragment;

@@ -782,8 +782,8 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
   bindTarget(kCameraTarget);
   const bool fringes = radial.x <= 0.0f && chromatic.x > 0.0f;  // no blur carries them
   const GlProgram* uber =
-      fringes ? programs_.getRaw("wr_UberPostFringes", kFullscreenVertex, kUberPostFringesFragment)
-              : programs_.getRaw("wr_UberPost", kFullscreenVertex, kUberPostFragment);
+      fringes ? programs_.getRaw("wr_UberPostFringes", kUberPostVertex, kUberPostFringesFragment)
+              : programs_.getRaw("wr_UberPost", kUberPostVertex, kUberPostFragment);
   if (uber) {
     glUseProgram(uber->id);
     setEngineUniforms(*uber);
@@ -791,9 +791,10 @@ void GlBackend::postProcess(const CameraContext& context, const PostProcessSetti
     uniform4(*uber, propertyId("_ColorAdjust"),
              c.active ? glm::vec4(c.postExposure, c.contrast, c.saturation, 0) : glm::vec4(0.0f));
     uniform4(*uber, propertyId("_ColorFilter"), c.active ? c.colorFilter : glm::vec4(1.0f));
+    const float smoothness = std::clamp(p.vignette.smoothness, 0.01f, 1.0f);
     uniform4(*uber, propertyId("_Vignette"),
-             glm::vec4(p.vignette.active ? p.vignette.intensity : 0.0f,
-                       std::clamp(p.vignette.smoothness, 0.01f, 1.0f), 0, 0));
+             glm::vec4(p.vignette.active ? p.vignette.intensity : 0.0f, smoothness,
+                       1.0f / smoothness, 0));
     uniform4(*uber, propertyId("_VignetteColor"), p.vignette.color);
     uniform4(*uber, ids::Chromatic, chromatic);
     uniform4(*uber, ids::Layer, glm::vec4(layerScale, 0, 0, 0));

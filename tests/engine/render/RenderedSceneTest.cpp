@@ -5,6 +5,7 @@
 
 #include <glm/gtx/string_cast.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -206,6 +207,42 @@ TEST_F(RenderedScene, PostProcessingScalesWithTheVolumeWeight) {
   const float full = cornerBrightness(1.0f);
   EXPECT_GT(none, half + 0.1f);
   EXPECT_GT(half, full + 0.1f);
+}
+
+// The vignette's ring: clear out to (0.9 - smoothness) / 1.2 screen heights from the centre
+// and smoothly to full strength at 0.9 / 1.2, measured with the screen's aspect, so on a
+// wide screen the rim reaches further along the width than the height.
+TEST_F(RenderedScene, VignetteRingFollowsTheScreensShape) {
+  auto& cam = camera_->object().transform();
+  cam.setRotation(math::fromEuler(90.0f, 0.0f, 0.0f));  // straight down: one flat colour
+  addSea();
+  auto profile = std::make_shared<PostProcessProfile>();
+  profile->vignette = {true, 1.0f, 0.5f, glm::vec4(0, 0, 0, 1)};
+  runtime_.createObject("volume").addComponent<PostProcessVolume>().profile = profile;
+  runtime_.runFrame(1.0f / 60.0f);
+  const std::shared_ptr<Texture> shot = frame();
+  const int w = shot->width(), h = shot->height();
+  ASSERT_GT(w, h) << "the case needs a wide screen";
+  const glm::vec4 plain = shot->pixel(w / 2, h / 2);
+  const float base = plain.x + plain.y + plain.z;
+  ASSERT_GT(base, 0.3f);
+  // Points as fractions of the way from the centre to the right edge and to the top edge.
+  struct Point {
+    float alongWidth, alongHeight;
+  };
+  const Point points[] = {{0.3f, 0.0f}, {0.6f, 0.0f}, {0.8f, 0.0f}, {0.97f, 0.0f},
+                          {0.0f, 0.6f}, {0.0f, 0.97f}, {0.5f, 0.5f}, {0.7f, 0.7f}};
+  for (const Point& pt : points) {
+    const int x = w / 2 + int(pt.alongWidth * float(w / 2 - 1));
+    const int y = h / 2 + int(pt.alongHeight * float(h / 2 - 1));
+    const float ex = ((float(x) + 0.5f) / float(w) - 0.5f) * float(w) / float(h);
+    const float ey = (float(y) + 0.5f) / float(h) - 0.5f;
+    const float r = std::sqrt(ex * ex + ey * ey) * 1.2f;
+    const float t = std::clamp((r - 0.4f) / 0.5f, 0.0f, 1.0f);
+    const float want = base * (1.0f - t * t * (3.0f - 2.0f * t));
+    const glm::vec4 c = shot->pixel(x, y);
+    EXPECT_NEAR(c.x + c.y + c.z, want, 0.03f) << "pixel " << x << ", " << y << " at " << r;
+  }
 }
 
 // A camera draws only the layers its culling mask takes.
