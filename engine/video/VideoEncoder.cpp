@@ -17,9 +17,8 @@ constexpr const char* kCodecFile = "libwakerider-video-codec.so";
 
 struct CodecModule {
   std::mutex mutex;
-  std::string path;         // set by useCodecModule; else the game's own places
+  std::string path;  // set by useCodecModule; else the game's own places
   OpenVideoCodec open = nullptr;
-  std::string why;          // why it could not be opened
 };
 
 CodecModule& module() {
@@ -56,21 +55,16 @@ OpenVideoCodec openCodec(std::string* error) {
     // Kept open for the rest of the run: FFmpeg keeps threads and tables of its own.
     void* handle = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-      m.why = std::string("cannot load the video encoders: ") + dlerror();
-      if (error) *error = m.why;
+      if (error) *error = std::string("cannot load the video encoders: ") + dlerror();
       return nullptr;
     }
     m.open = reinterpret_cast<OpenVideoCodec>(dlsym(handle, kOpenVideoCodecSymbol));
-    if (!m.open) {
-      m.why = place.string() + " is not the game's video encoders";
-      if (error) *error = m.why;
-      return nullptr;
-    }
+    if (!m.open && error) *error = place.string() + " is not the game's video encoders";
     return m.open;
   }
-  m.why = std::string("the video encoders are not installed (") + kCodecFile + " in none of " +
-          (tried.empty() ? "the game's folders" : tried) + ")";
-  if (error) *error = m.why;
+  if (error)
+    *error = std::string("the video encoders are not installed (") + kCodecFile + " in none of " +
+             (tried.empty() ? "the game's folders" : tried) + ")";
   return nullptr;
 }
 

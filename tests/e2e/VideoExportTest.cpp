@@ -22,27 +22,18 @@
 #include "content/replay/ReplayDriver.h"
 #include "content/replay/ReplayFile.h"
 #include "tests/e2e/RunGame.h"
+#include "tests/support/VideoProbe.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using test_support::frameHashes;
+using test_support::outputOf;
 
 bool haveDisplay() {
   const char* display = std::getenv("DISPLAY");
   return display && *display;
-}
-
-// What a shell command prints on its standard output.
-std::string outputOf(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  pclose(pipe);
-  return out;
 }
 
 // A fresh folder for one test's videos; what a run leaves in it is seen.
@@ -66,20 +57,6 @@ const std::string kEnvironment = "ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=
 
 // A short race start: the camera sweep, the count-down and the first seconds racing.
 const std::string kRun = "--level 2 --autopilot --seed 3 --frames 420 --width 640 --height 360";
-
-std::vector<std::string> frameHashes(const std::string& video) {
-  std::vector<std::string> hashes;
-  const std::string out = outputOf("ffmpeg -v error -i '" + video + "' -map 0:v -f framemd5 -");
-  size_t start = 0;
-  while (start < out.size()) {
-    size_t end = out.find('\n', start);
-    if (end == std::string::npos) end = out.size();
-    const std::string line = out.substr(start, end - start);
-    if (!line.empty() && line[0] != '#') hashes.push_back(line.substr(line.rfind(',') + 1));
-    start = end + 1;
-  }
-  return hashes;
-}
 
 TEST(VideoExport, ARunGivesOneH264AndOneAacStreamOfItsLengthAndTheSameFramesTwice) {
   if (!haveDisplay()) GTEST_SKIP() << "a video export renders: it needs a display";

@@ -3,9 +3,7 @@
 // would check a clip (ffprobe, ffmpeg). A display is needed, as for any export.
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/content/replay/ReplayViewing.h"
+#include "tests/support/VideoProbe.h"
 
 namespace content {
 namespace {
@@ -35,34 +34,10 @@ using engine::input::GamepadButton;
 using engine::input::InputEvent;
 using engine::input::Key;
 using engine::input::MouseButton;
+using test_support::frameHashes;
+using test_support::outputOf;
 using viewing::recordRace;
 using viewing::Viewing;
-
-std::string outputOf(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  pclose(pipe);
-  return out;
-}
-
-std::vector<std::string> frameHashes(const fs::path& video) {
-  std::vector<std::string> hashes;
-  const std::string out =
-      outputOf("ffmpeg -v error -i '" + video.string() + "' -map 0:v -f framemd5 -");
-  size_t start = 0;
-  while (start < out.size()) {
-    size_t end = out.find('\n', start);
-    if (end == std::string::npos) end = out.size();
-    const std::string line = out.substr(start, end - start);
-    if (!line.empty() && line[0] != '#') hashes.push_back(line.substr(line.rfind(',') + 1));
-    start = end + 1;
-  }
-  return hashes;
-}
 
 // The viewer in a test runtime, worked by the player's devices, with the player's folders in
 // a scratch folder of the test's own.
@@ -237,9 +212,9 @@ TEST_F(Exporting, FinishedExportsArePlayableFilesOfTheWholeReplayWithTheSameFram
   }
   EXPECT_EQ(video, 1);
   EXPECT_EQ(audio, 1);
-  const std::vector<std::string> hashes = frameHashes(first);
+  const std::vector<std::string> hashes = frameHashes(first.string());
   EXPECT_EQ(hashes.size(), 180u);
-  EXPECT_EQ(hashes, frameHashes(second));
+  EXPECT_EQ(hashes, frameHashes(second.string()));
 }
 
 // A folder that cannot be made: the panel says so in one line, and Close (the same button,

@@ -75,6 +75,15 @@ class RenderedScene : public ::testing::Test {
     return std::make_shared<Texture>(w, h, std::move(pixels));
   }
 
+  // The scene drawn now, read back: pictures compared byte for byte.
+  std::vector<uint8_t> renderedPixels() {
+    renderer_->render(runtime_);
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer_->readFrame(pixels, w, h));
+    return pixels;
+  }
+
   Runtime runtime_;
   std::unique_ptr<app::Window> window_;
   Renderer* renderer_ = nullptr;
@@ -395,11 +404,7 @@ TEST_F(RenderedScene, DrawingStraightToTheScreenGivesTheSamePicture) {
   });
   auto picture = [&](bool straight) {
     renderer_->settings().drawStraightToScreen = straight;
-    renderer_->render(runtime_);  // the same moment each time: the waves stand still
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
-    EXPECT_TRUE(renderer_->readFrame(pixels, w, h));
-    return pixels;
+    return renderedPixels();  // the same moment each time: the waves stand still
   };
   const std::vector<uint8_t> throughTarget = picture(false);
   const std::vector<uint8_t> straight = picture(true);
@@ -426,17 +431,10 @@ TEST_F(RenderedScene, RenderersSharingMeshAndMaterialDrawInOneCallWithTheSamePic
     row.push_back(&o.addComponent<MeshRenderer>(mesh, shared));
   }
   addBox({0.0f, 3.5f, 9.0f}, hexColor(0x2a9d8f));  // another material: a call of its own
-  auto picture = [&]() {
-    renderer_->render(runtime_);
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
-    EXPECT_TRUE(renderer_->readFrame(pixels, w, h));
-    return pixels;
-  };
-  const std::vector<uint8_t> batched = picture();
+  const std::vector<uint8_t> batched = renderedPixels();
   EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 3);  // the row, the box, the sky
   for (MeshRenderer* r : row) r->material();            // each its own copy: no batch
-  const std::vector<uint8_t> separate = picture();
+  const std::vector<uint8_t> separate = renderedPixels();
   EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 6);
   EXPECT_TRUE(batched == separate);
   const auto p = camera_->worldToScreen({2.0f, 1.0f, 7.0f});
@@ -456,14 +454,7 @@ TEST_F(RenderedScene, RenderersOutOfViewAreLeftOutWithTheSamePicture) {
   auto& pane = runtime_.createObject("pane");
   pane.transform().setPosition({-2.0f, 1.5f, 5.0f});
   pane.addComponent<MeshRenderer>(primitives::box(), glass);
-  auto picture = [&]() {
-    renderer_->render(runtime_);
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
-    EXPECT_TRUE(renderer_->readFrame(pixels, w, h));
-    return pixels;
-  };
-  const std::vector<uint8_t> alone = picture();
+  const std::vector<uint8_t> alone = renderedPixels();
   const int calls = renderer_->lastFrameStats().drawCalls;
   // Behind the camera, far to the right, above the view, and a pane behind: each a call of its
   // own (different colours) were they drawn.
@@ -473,11 +464,11 @@ TEST_F(RenderedScene, RenderersOutOfViewAreLeftOutWithTheSamePicture) {
   auto& behind = runtime_.createObject("pane behind");
   behind.transform().setPosition({0.0f, 2.0f, -25.0f});
   behind.addComponent<MeshRenderer>(primitives::box(), glass);
-  EXPECT_TRUE(picture() == alone);
+  EXPECT_TRUE(renderedPixels() == alone);
   EXPECT_EQ(renderer_->lastFrameStats().drawCalls, calls);
   // Its centre far to the left, its 60 m reaching the view's left edge.
   addBox({-42.0f, 1.0f, 10.0f}, hexColor(0xe63946), 60.0f);
-  EXPECT_FALSE(picture() == alone);
+  EXPECT_FALSE(renderedPixels() == alone);
   EXPECT_EQ(renderer_->lastFrameStats().drawCalls, calls + 1);
 }
 

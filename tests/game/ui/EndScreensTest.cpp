@@ -29,6 +29,12 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
+// Two rects on the screen that share some area.
+bool meets(const engine::ui::ScreenRect& a, const engine::ui::ScreenRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+         b.y < a.y + a.height;
+}
+
 // A level scene with the managers and a HUD canvas holding both end screens, in a build of
 // five scenes so that the next level and a reload are told apart.
 struct EndScreens : ::testing::Test {
@@ -301,10 +307,6 @@ TEST_F(EndScreens, NoInputReachesTheButtonBeforeItHasLanded) {
 TEST_F(EndScreens, CardsLandBesideTheStandingsSoThatBothRead) {
   wholeHud = true;
   using engine::ui::ScreenRect;
-  auto meets = [](const ScreenRect& a, const ScreenRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-  };
   auto str = [](const ScreenRect& r) {
     return std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " +
            std::to_string(int(r.width)) + "x" + std::to_string(int(r.height));
@@ -363,10 +365,6 @@ TEST_F(EndScreens, CardsLandBesideTheStandingsSoThatBothRead) {
 TEST_F(EndScreens, TheFailCardsFaceKeepsClearOfItsTextsAndTheButtonAtAnySize) {
   wholeHud = true;
   using engine::ui::ScreenRect;
-  auto meets = [](const ScreenRect& a, const ScreenRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-           b.y < a.y + a.height;
-  };
   for (glm::vec2 window : {glm::vec2(1280, 720), glm::vec2(1600, 600), glm::vec2(2560, 1080),
                            glm::vec2(3440, 1440), glm::vec2(1024, 768), glm::vec2(800, 600)}) {
     const std::string where = std::to_string(int(window.x)) + "x" + std::to_string(int(window.y));
